@@ -1,0 +1,19 @@
+# pellamor_add_test_suite(NAME LABEL label LIBS lib...)
+# Builds every *.cpp of the calling folder into one GoogleTest program and registers its tests
+# with CTest under LABEL ("unit" runs in every build, including the sanitizer build; "e2e" only in
+# the normal build).
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(pellamor_add_test_suite name)
+  cmake_parse_arguments(ARG "" "LABEL" "LIBS" ${ARGN})
+  if(NOT ARG_LABEL)
+    set(ARG_LABEL unit)
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${name} ${sources})
+  pellamor_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${ARG_LABEL}
+                       WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,24 @@
+# Compiler flags shared by every Pellamor target. Applied per target (pellamor_target_defaults)
+# rather than globally, so a parent project that pulls us in keeps its own flags.
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+add_library(pellamor_flags INTERFACE)
+target_compile_options(pellamor_flags INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
+if(PELLAMOR_WERROR)
+  target_compile_options(pellamor_flags INTERFACE -Werror)
+endif()
+if(PELLAMOR_SANITIZE)
+  set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_compile_options(pellamor_flags INTERFACE ${_san})
+  target_link_options(pellamor_flags INTERFACE ${_san})
+endif()
+
+# Gives a target our language level and warnings without exporting them to users of the target.
+function(pellamor_target_defaults target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:pellamor_flags>)
+endfunction()

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The one test command: installs what is needed, then
+#   1. a normal build running every test (unit, screen, server and end-to-end),
+#   2. a short smoke run of every benchmark and fuzz target,
+#   3. an AddressSanitizer + UndefinedBehaviorSanitizer build running the unit tests.
+# Any failing test or sanitizer report makes it exit non-zero.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+export CTEST_OUTPUT_ON_FAILURE=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+
+echo "== normal build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLAMOR_WERROR=ON >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build -j "$jobs" --timeout 600
+
+echo "== benchmark smoke"
+for b in build/bench/*_bench; do
+  [ -x "$b" ] || continue
+  "$b" --benchmark_min_time=0.001 >/dev/null
+  echo "ok $(basename "$b")"
+done
+
+if command -v clang++ >/dev/null && [ -d fuzz ]; then
+  echo "== fuzz smoke"
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DPELLAMOR_BUILD_FUZZ=ON -DPELLAMOR_BUILD_TESTS=OFF -DPELLAMOR_BUILD_BENCH=OFF >/dev/null
+  cmake --build build-fuzz -j "$jobs"
+  for f in build-fuzz/fuzz/*_fuzz; do
+    [ -x "$f" ] || continue
+    corpus="$root/fuzz/corpus/$(basename "$f" _fuzz)"
+    work=$(mktemp -d)
+    [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+    "$f" -runs=50000 -max_total_time=60 "$work" >/dev/null 2>"$work.log" || { cat "$work.log"; exit 1; }
+    echo "ok $(basename "$f")"
+    rm -rf "$work" "$work.log"
+  done
+fi
+
+echo "== sanitizer build"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELLAMOR_SANITIZE=ON \
+  -DPELLAMOR_BUILD_BENCH=OFF -DPELLAMOR_WERROR=ON >/dev/null
+cmake --build build-asan -j "$jobs"
+ctest --test-dir build-asan -j "$jobs" -L unit --timeout 900
