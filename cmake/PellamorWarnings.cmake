@@ -17,6 +17,13 @@ if(PELLAMOR_SANITIZE)
   target_link_options(pellamor_flags INTERFACE ${_san})
 endif()
 
+# Fuzz builds instrument our own code for coverage and check it with the sanitizers.
+if(PELLAMOR_BUILD_FUZZ)
+  set(_fz -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_compile_options(pellamor_flags INTERFACE ${_fz})
+  target_link_options(pellamor_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
 # Gives a target our language level and warnings without exporting them to users of the target.
 function(pellamor_target_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)

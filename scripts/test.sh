@@ -37,7 +37,7 @@ if command -v clang++ >/dev/null && [ -d fuzz ]; then
     corpus="$root/fuzz/corpus/$(basename "$f" _fuzz)"
     work=$(mktemp -d)
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
-    "$f" -runs=50000 -max_total_time=60 "$work" >/dev/null 2>"$work.log" || { cat "$work.log"; exit 1; }
+    "$f" -runs=50000 -max_total_time=60 -rss_limit_mb=2048 "$work" >/dev/null 2>"$work.log" || { cat "$work.log"; exit 1; }
     echo "ok $(basename "$f")"
     rm -rf "$work" "$work.log"
   done
