@@ -1,8 +1,9 @@
 #include "engine/Log.h"
 
+#include "engine/Format.h"
+
 #include <cstdarg>
 #include <cstdio>
-#include <vector>
 
 namespace engine {
 
@@ -21,22 +22,13 @@ LogState& state()
     return s;
 }
 
-}  // namespace
+} // namespace
 
 void Log::print(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int size = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text;
-    if (size > 0) {
-        std::vector<char> buffer(static_cast<size_t>(size) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        text.assign(buffer.data(), static_cast<size_t>(size));
-    }
+    std::string text = formatV(format, args);
     va_end(args);
     line(text);
 }
@@ -68,7 +60,10 @@ void Log::setFile(const std::string& path)
     }
 }
 
-void Log::setQuiet(bool quiet) { state().quiet = quiet; }
+void Log::setQuiet(bool quiet)
+{
+    state().quiet = quiet;
+}
 
 void Log::setSink(Sink sink, void* context)
 {
@@ -76,4 +71,4 @@ void Log::setSink(Sink sink, void* context)
     state().sinkContext = context;
 }
 
-}  // namespace engine
+} // namespace engine
