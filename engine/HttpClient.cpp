@@ -1,7 +1,7 @@
 #include "engine/HttpClient.h"
 
 #include "PellamorSettings.h"
-#include "engine/CurlWorker.h"
+#include "engine/CurlHttpTransport.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -17,7 +17,12 @@ std::string withoutQuery(const std::string& url)
 } // namespace
 
 HttpClient::HttpClient()
-    : worker_(std::make_unique<CurlWorker>())
+    : HttpClient(std::make_unique<CurlHttpTransport>())
+{
+}
+
+HttpClient::HttpClient(std::unique_ptr<HttpTransport> transport)
+    : transport_(std::move(transport))
     , caFile_(pellamor::settings::kCaFile)
 {
 }
@@ -45,7 +50,7 @@ void HttpClient::submit(const RefPtr<HttpRequest>& request, bool queued)
     }
     const std::uint64_t id = nextId_++;
     inFlight_.emplace(id, request);
-    worker_->submit({ .id = id,
+    transport_->submit({ .id = id,
         .url = request->url(),
         .method = request->method(),
         .body = request->body(),
@@ -57,7 +62,7 @@ void HttpClient::submit(const RefPtr<HttpRequest>& request, bool queued)
 
 int HttpClient::dispatchReplies()
 {
-    std::vector<HttpTransferResult> results = worker_->takeResults();
+    std::vector<HttpTransferResult> results = transport_->takeResults();
     int delivered = 0;
     for (HttpTransferResult& result : results) {
         deliver(result);
@@ -95,8 +100,8 @@ void HttpClient::deliver(HttpTransferResult& result)
 
 void HttpClient::shutDown()
 {
-    worker_->stop();
-    worker_->takeResults();
+    transport_->stop();
+    transport_->takeResults();
     inFlight_.clear();
 }
 

@@ -12,17 +12,21 @@
 
 namespace engine {
 
-class CurlWorker;
+class HttpTransport;
 struct HttpTransferResult;
 
-/// The game's HTTP client. Transfers run on a worker thread; their replies wait in a queue until the
+/// The game's HTTP client. Transfers run on the transport's threads; their replies wait in a queue until the
 /// main thread calls dispatchReplies() (the Director does at the start of every frame), so callbacks
 /// only ever run on the main thread. The client keeps a reference to every request until its reply is
 /// delivered; a detached request is then released without any call. HTTPS is always verified.
 class HttpClient {
 public:
-    /// Trusts the build's certificate authority file (the system store when it is empty).
+    /// Sends through libcurl and trusts the build's certificate authority file (the system store when
+    /// it is empty).
     HttpClient();
+
+    /// Sends through another transport (a scripted one in screen tests).
+    explicit HttpClient(std::unique_ptr<HttpTransport> transport);
     /// Shuts down (see shutDown()).
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -53,7 +57,7 @@ public:
     void setCaFile(std::string path) { caFile_ = std::move(path); }
     const std::string& caFile() const { return caFile_; }
 
-    /// Aborts every transfer, stops the worker and releases the undelivered requests without calling
+    /// Aborts every transfer, stops the transport and releases the undelivered requests without calling
     /// them. Bounded: it does not wait for slow servers. Requests sent afterwards fail at once.
     void shutDown();
 
@@ -61,7 +65,7 @@ private:
     void submit(const RefPtr<HttpRequest>& request, bool queued);
     void deliver(HttpTransferResult& result);
 
-    std::unique_ptr<CurlWorker> worker_;
+    std::unique_ptr<HttpTransport> transport_;
     std::unordered_map<std::uint64_t, RefPtr<HttpRequest>> inFlight_;
     std::uint64_t nextId_ = 1;
     std::chrono::milliseconds connectTimeout_ { 10000 };

@@ -11,10 +11,7 @@ namespace engine {
 class RefCounted {
 public:
     RefCounted() = default;
-    RefCounted(const RefCounted&)
-        : refCount_(0)
-    {
-    }
+    RefCounted(const RefCounted&) : refCount_(0) {}
     RefCounted& operator=(const RefCounted&) { return *this; }
     virtual ~RefCounted() = default;
 
@@ -37,4 +34,4 @@ private:
     mutable std::uint32_t refCount_ = 0;
 };
 
-} // namespace engine
+}  // namespace engine

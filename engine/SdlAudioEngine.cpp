@@ -62,44 +62,35 @@ std::string SdlAudioEngine::resolve(const std::string& path)
     return full;
 }
 
-Mix_Music* SdlAudioEngine::music(const std::string& path)
+template <typename T, typename Load>
+T* SdlAudioEngine::loadCached(std::unordered_map<std::string, T*>& cache, const std::string& path, Load load)
 {
-    if (const auto it = musics_.find(path); it != musics_.end()) {
+    if (const auto it = cache.find(path); it != cache.end()) {
         return it->second;
     }
     const std::string full = resolve(path);
     if (full.empty()) {
         return nullptr;
     }
-    Mix_Music* loaded = Mix_LoadMUS(full.c_str());
+    T* loaded = load(full.c_str());
     if (!loaded) {
         if (reportedMissing_.insert(path).second) {
-            Log::print("AudioEngine: cannot load music %s: %s", full.c_str(), Mix_GetError());
+            Log::print("AudioEngine: cannot load %s: %s", full.c_str(), Mix_GetError());
         }
         return nullptr;
     }
-    musics_[path] = loaded;
+    cache[path] = loaded;
     return loaded;
+}
+
+Mix_Music* SdlAudioEngine::music(const std::string& path)
+{
+    return loadCached(musics_, path, [](const char* file) { return Mix_LoadMUS(file); });
 }
 
 Mix_Chunk* SdlAudioEngine::chunk(const std::string& path)
 {
-    if (const auto it = chunks_.find(path); it != chunks_.end()) {
-        return it->second;
-    }
-    const std::string full = resolve(path);
-    if (full.empty()) {
-        return nullptr;
-    }
-    Mix_Chunk* loaded = Mix_LoadWAV(full.c_str());
-    if (!loaded) {
-        if (reportedMissing_.insert(path).second) {
-            Log::print("AudioEngine: cannot load sound %s: %s", full.c_str(), Mix_GetError());
-        }
-        return nullptr;
-    }
-    chunks_[path] = loaded;
-    return loaded;
+    return loadCached(chunks_, path, [](const char* file) { return Mix_LoadWAV(file); });
 }
 
 void SdlAudioEngine::preloadMusic(const std::string& path)

@@ -48,6 +48,8 @@ private:
     enum class DeviceState { Closed, Open, Unavailable };
 
     bool ensureDevice();
+    template <typename T, typename Load>
+    T* loadCached(std::unordered_map<std::string, T*>& cache, const std::string& path, Load load);
     _Mix_Music* music(const std::string& path);
     Mix_Chunk* chunk(const std::string& path);
     std::string resolve(const std::string& path);

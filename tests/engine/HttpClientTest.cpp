@@ -355,7 +355,7 @@ TEST_F(HttpClientTest, ShutdownWithTransfersInFlightIsQuickAndCallsNothing)
         client->send(slow);
     }
     client->enqueue(request(url("/slow")));
-    ASSERT_TRUE(pumpUntil([this] { return slowArrivals.load() == 3; }));
+    ASSERT_TRUE(pumpUntil([this] { return slowArrivals.load() == 4; }));  // the queued one too
 
     const auto start = std::chrono::steady_clock::now();
     client->shutDown();

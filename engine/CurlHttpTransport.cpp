@@ -1,4 +1,4 @@
-#include "engine/CurlWorker.h"
+#include "engine/CurlHttpTransport.h"
 
 #include <algorithm>
 #include <curl/curl.h>
@@ -31,27 +31,27 @@ CURLM* multiHandle(void* multi)
 
 } // namespace
 
-struct CurlWorker::Active {
+struct CurlHttpTransport::Active {
     HttpTransfer transfer;
     CURL* easy = nullptr;
     std::string body;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
-CurlWorker::CurlWorker()
+CurlHttpTransport::CurlHttpTransport()
 {
     // libcurl's global set-up is not thread-safe and must happen once before any handle exists.
     std::call_once(curlGlobalOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     multi_ = curl_multi_init();
 }
 
-CurlWorker::~CurlWorker()
+CurlHttpTransport::~CurlHttpTransport()
 {
     stop();
     curl_multi_cleanup(multiHandle(multi_));
 }
 
-void CurlWorker::submit(HttpTransfer transfer)
+void CurlHttpTransport::submit(HttpTransfer transfer)
 {
     std::lock_guard lock(mutex_);
     if (stopping_) {
@@ -65,13 +65,13 @@ void CurlWorker::submit(HttpTransfer transfer)
     curl_multi_wakeup(multiHandle(multi_));
 }
 
-std::vector<HttpTransferResult> CurlWorker::takeResults()
+std::vector<HttpTransferResult> CurlHttpTransport::takeResults()
 {
     std::lock_guard lock(mutex_);
     return std::exchange(results_, {});
 }
 
-void CurlWorker::stop()
+void CurlHttpTransport::stop()
 {
     {
         std::lock_guard lock(mutex_);
@@ -83,13 +83,13 @@ void CurlWorker::stop()
     }
 }
 
-void CurlWorker::publish(HttpTransferResult result)
+void CurlHttpTransport::publish(HttpTransferResult result)
 {
     std::lock_guard lock(mutex_);
     results_.push_back(std::move(result));
 }
 
-void CurlWorker::run()
+void CurlHttpTransport::run()
 {
     for (;;) {
         std::vector<HttpTransfer> incoming;
@@ -133,7 +133,7 @@ void CurlWorker::run()
     active_.clear();
 }
 
-void CurlWorker::start(HttpTransfer transfer)
+void CurlHttpTransport::start(HttpTransfer transfer)
 {
     auto active = std::make_unique<Active>();
     active->transfer = std::move(transfer);
@@ -174,7 +174,7 @@ void CurlWorker::start(HttpTransfer transfer)
     active_.push_back(std::move(active));
 }
 
-void CurlWorker::finish(void* easy, int code)
+void CurlHttpTransport::finish(void* easy, int code)
 {
     const auto it = std::find_if(
         active_.begin(), active_.end(), [easy](const std::unique_ptr<Active>& a) { return a->easy == easy; });
