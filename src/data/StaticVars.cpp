@@ -65,6 +65,17 @@ int tableCoins(int row, const UniformRandom32& random)
     return static_cast<int>(lo + random() % (hi - lo + 1));
 }
 
+// The amount from the server's range in the given shape, or the built-in amount without one.
+template <typename BuiltIn>
+int fromServerRange(int lo, int hi, int (*shape)(const ServerRange&, const UniformRandom32&),
+    const UniformRandom32& random, BuiltIn builtIn)
+{
+    if (const auto range = serverRange(lo, hi)) {
+        return shape(*range, random);
+    }
+    return builtIn();
+}
+
 } // namespace
 
 int StaticVars::tableRow(int i)
@@ -87,83 +98,63 @@ int StaticVars::xpDaub(int i, const RewardConfigView& config)
 
 int StaticVars::xpReward(int i, const RewardConfigView& config, const UniformRandom32& random)
 {
-    if (const auto range = serverRange(config.xpMin, config.xpMax)) {
-        return bingoAmount(*range, random);
-    }
-    return 2 * xpRange[tableRow(i)];
+    return fromServerRange(
+        config.xpMin, config.xpMax, bingoAmount, random, [&] { return 2 * xpRange[tableRow(i)]; });
 }
 
 int StaticVars::chipReward(int i, const RewardConfigView& config, const UniformRandom32& random)
 {
-    if (const auto range = serverRange(config.chipMin, config.chipMax)) {
-        return bingoAmount(*range, random);
-    }
-    return chipsRange[tableRow(i)];
+    return fromServerRange(
+        config.chipMin, config.chipMax, bingoAmount, random, [&] { return chipsRange[tableRow(i)]; });
 }
 
 int StaticVars::coinReward(int i, const RewardConfigView& config, const UniformRandom32& random)
 {
-    if (const auto range = serverRange(config.coinMin, config.coinMax)) {
-        return bingoAmount(*range, random);
-    }
-    return tableCoins(tableRow(i), random);
+    return fromServerRange(
+        config.coinMin, config.coinMax, bingoAmount, random, [&] { return tableCoins(tableRow(i), random); });
 }
 
 int StaticVars::xpItem(int i, const RewardConfigView& config, const UniformRandom32& random)
 {
-    if (const auto range = serverRange(config.xpMin, config.xpMax)) {
-        return itemAmount(*range, random);
-    }
-    return 4 * xpRange[tableRow(i)];
+    return fromServerRange(
+        config.xpMin, config.xpMax, itemAmount, random, [&] { return 4 * xpRange[tableRow(i)]; });
 }
 
 int StaticVars::chipItem(int i, const RewardConfigView& config, const UniformRandom32& random)
 {
-    if (const auto range = serverRange(config.chipMin, config.chipMax)) {
-        return itemAmount(*range, random);
-    }
-    return chipsRange[tableRow(i)];
+    return fromServerRange(
+        config.chipMin, config.chipMax, itemAmount, random, [&] { return chipsRange[tableRow(i)]; });
 }
 
 int StaticVars::coinItem(int i, const RewardConfigView& config, const UniformRandom32& random)
 {
-    if (const auto range = serverRange(config.coinMin, config.coinMax)) {
-        return itemAmount(*range, random);
-    }
-    return tableCoins(tableRow(i), random) / 2;
+    return fromServerRange(config.coinMin, config.coinMax, itemAmount, random,
+        [&] { return tableCoins(tableRow(i), random) / 2; });
 }
 
 int StaticVars::xpChest(int i, const RewardConfigView& config, const UniformRandom32& random)
 {
-    if (const auto range = serverRange(config.xpMin, config.xpMax)) {
-        return chestAmount(*range, random);
-    }
-    return 4 * xpRange[tableRow(i)];
+    return fromServerRange(
+        config.xpMin, config.xpMax, chestAmount, random, [&] { return 4 * xpRange[tableRow(i)]; });
 }
 
 int StaticVars::chipChest(int i, const RewardConfigView& config, const UniformRandom32& random)
 {
-    if (const auto range = serverRange(config.chipMin, config.chipMax)) {
-        return chestAmount(*range, random);
-    }
-    return chipsRange[tableRow(i)];
+    return fromServerRange(
+        config.chipMin, config.chipMax, chestAmount, random, [&] { return chipsRange[tableRow(i)]; });
 }
 
 int StaticVars::coinChest(int i, const RewardConfigView& config, const UniformRandom32& random)
 {
-    if (const auto range = serverRange(config.coinMin, config.coinMax)) {
-        return chestAmount(*range, random);
-    }
-    return tableCoins(tableRow(i), random) / 2;
+    return fromServerRange(config.coinMin, config.coinMax, chestAmount, random,
+        [&] { return tableCoins(tableRow(i), random) / 2; });
 }
 
 int StaticVars::keyChest(int i, const RewardConfigView& config, const UniformRandom32& random)
 {
-    if (const auto range = serverRange(config.keyMin, config.keyMax)) {
-        return chestAmount(*range, random);
-    }
     // There is no key table: half the coins of a bingo stand in for it.
-    return coinReward(i, config, random) / 2;
+    return fromServerRange(
+        config.keyMin, config.keyMax, chestAmount, random, [&] { return coinReward(i, config, random) / 2; });
 }
 
 std::string StaticVars::themeTitle(int i)

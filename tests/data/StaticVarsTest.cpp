@@ -45,38 +45,6 @@ const NamedReward kXpDaub { "xpDaub", [](int i, const RewardConfigView& config, 
                                return StaticVars::xpDaub(i, config);
                            } };
 
-RewardConfigView xpPair(int lo, int hi)
-{
-    RewardConfigView config;
-    config.xpMin = lo;
-    config.xpMax = hi;
-    return config;
-}
-
-RewardConfigView coinPair(int lo, int hi)
-{
-    RewardConfigView config;
-    config.coinMin = lo;
-    config.coinMax = hi;
-    return config;
-}
-
-RewardConfigView chipPair(int lo, int hi)
-{
-    RewardConfigView config;
-    config.chipMin = lo;
-    config.chipMax = hi;
-    return config;
-}
-
-RewardConfigView keyPair(int lo, int hi)
-{
-    RewardConfigView config;
-    config.keyMin = lo;
-    config.keyMax = hi;
-    return config;
-}
-
 struct RewardCase {
     NamedReward reward;
     RewardConfigView config;
@@ -182,59 +150,59 @@ TEST(StaticVarsRewards, ServerRangeShapesBingoItemAndChest)
 {
     expectRewards({
         // lo = hi = 10: every formula gives 10.
-        { kXpReward, xpPair(10, 10), 3, 777, 10, 1 },
-        { kXpItem, xpPair(10, 10), 3, 777, 10, 1 },
-        { kXpChest, xpPair(10, 10), 3, 777, 10, 1 },
+        { kXpReward, RewardConfigView { .xpMin = 10, .xpMax = 10 }, 3, 777, 10, 1 },
+        { kXpItem, RewardConfigView { .xpMin = 10, .xpMax = 10 }, 3, 777, 10, 1 },
+        { kXpChest, RewardConfigView { .xpMin = 10, .xpMax = 10 }, 3, 777, 10, 1 },
         // (10, 20): bingo 15..20, item 10..15, chest 10..20; R wraps mod 11.
-        { kXpReward, xpPair(10, 20), 0, 0, 15, 1 },
-        { kXpReward, xpPair(10, 20), 0, 10, 20, 1 },
-        { kXpReward, xpPair(10, 20), 0, 11, 15, 1 },
-        { kXpItem, xpPair(10, 20), 0, 0, 10, 1 },
-        { kXpItem, xpPair(10, 20), 0, 10, 15, 1 },
-        { kXpChest, xpPair(10, 20), 0, 0, 10, 1 },
-        { kXpChest, xpPair(10, 20), 0, 10, 20, 1 },
+        { kXpReward, RewardConfigView { .xpMin = 10, .xpMax = 20 }, 0, 0, 15, 1 },
+        { kXpReward, RewardConfigView { .xpMin = 10, .xpMax = 20 }, 0, 10, 20, 1 },
+        { kXpReward, RewardConfigView { .xpMin = 10, .xpMax = 20 }, 0, 11, 15, 1 },
+        { kXpItem, RewardConfigView { .xpMin = 10, .xpMax = 20 }, 0, 0, 10, 1 },
+        { kXpItem, RewardConfigView { .xpMin = 10, .xpMax = 20 }, 0, 10, 15, 1 },
+        { kXpChest, RewardConfigView { .xpMin = 10, .xpMax = 20 }, 0, 0, 10, 1 },
+        { kXpChest, RewardConfigView { .xpMin = 10, .xpMax = 20 }, 0, 10, 20, 1 },
         // R = 2^32 - 1 is 3 mod 11.
-        { kXpReward, xpPair(10, 20), 0, UINT32_MAX, 16, 1 },
-        { kXpItem, xpPair(10, 20), 0, UINT32_MAX, 11, 1 },
-        { kXpChest, xpPair(10, 20), 0, UINT32_MAX, 13, 1 },
-        { kChipReward, chipPair(4, 6), 0, 2, 6, 1 },
-        { kChipItem, chipPair(4, 6), 0, 2, 5, 1 },
-        { kChipChest, chipPair(4, 6), 0, 2, 6, 1 },
-        { kCoinReward, coinPair(100, 200), 0, 0, 150, 1 },
-        { kCoinItem, coinPair(100, 200), 0, 100, 150, 1 },
-        { kCoinChest, coinPair(100, 200), 0, 100, 200, 1 },
-        { kKeyChest, keyPair(1, 3), 0, 2, 3, 1 },
+        { kXpReward, RewardConfigView { .xpMin = 10, .xpMax = 20 }, 0, UINT32_MAX, 16, 1 },
+        { kXpItem, RewardConfigView { .xpMin = 10, .xpMax = 20 }, 0, UINT32_MAX, 11, 1 },
+        { kXpChest, RewardConfigView { .xpMin = 10, .xpMax = 20 }, 0, UINT32_MAX, 13, 1 },
+        { kChipReward, RewardConfigView { .chipMin = 4, .chipMax = 6 }, 0, 2, 6, 1 },
+        { kChipItem, RewardConfigView { .chipMin = 4, .chipMax = 6 }, 0, 2, 5, 1 },
+        { kChipChest, RewardConfigView { .chipMin = 4, .chipMax = 6 }, 0, 2, 6, 1 },
+        { kCoinReward, RewardConfigView { .coinMin = 100, .coinMax = 200 }, 0, 0, 150, 1 },
+        { kCoinItem, RewardConfigView { .coinMin = 100, .coinMax = 200 }, 0, 100, 150, 1 },
+        { kCoinChest, RewardConfigView { .coinMin = 100, .coinMax = 200 }, 0, 100, 200, 1 },
+        { kKeyChest, RewardConfigView { .keyMin = 1, .keyMax = 3 }, 0, 2, 3, 1 },
     });
 }
 
 TEST(StaticVarsRewards, DaubReadsOnlyTheLowerBound)
 {
     expectRewards({
-        { kXpDaub, xpPair(5, 0), 2, 0, 5, 0 },
-        { kXpReward, xpPair(5, 0), 2, 0, 6, 0 },
-        { kXpItem, xpPair(5, 0), 2, 0, 12, 0 },
-        { kXpDaub, xpPair(0, 5), 2, 0, 3, 0 },
-        { kXpDaub, xpPair(-4, 5), 2, 0, 3, 0 },
+        { kXpDaub, RewardConfigView { .xpMin = 5, .xpMax = 0 }, 2, 0, 5, 0 },
+        { kXpReward, RewardConfigView { .xpMin = 5, .xpMax = 0 }, 2, 0, 6, 0 },
+        { kXpItem, RewardConfigView { .xpMin = 5, .xpMax = 0 }, 2, 0, 12, 0 },
+        { kXpDaub, RewardConfigView { .xpMin = 0, .xpMax = 5 }, 2, 0, 3, 0 },
+        { kXpDaub, RewardConfigView { .xpMin = -4, .xpMax = 5 }, 2, 0, 3, 0 },
     });
 }
 
 TEST(StaticVarsRewards, KeysFallBackToHalfTheBingoCoins)
 {
-    RewardConfigView coinsOnly = coinPair(100, 200);
+    RewardConfigView coinsOnly = RewardConfigView { .coinMin = 100, .coinMax = 200 };
     expectRewards({
         { kKeyChest, coinsOnly, 0, 0, 75, 1 },
         { kKeyChest, coinsOnly, 0, 100, 100, 1 },
         // A half-set key pair is no pair.
-        { kKeyChest, keyPair(3, 0), 0, 0, 25, 1 },
+        { kKeyChest, RewardConfigView { .keyMin = 3, .keyMax = 0 }, 0, 0, 25, 1 },
     });
 }
 
 TEST(StaticVarsRewards, PairsWithANonPositiveBoundUseTheTables)
 {
     expectRewards({
-        { kXpReward, xpPair(0, 20), 1, 5, 4, 0 },
-        { kChipChest, chipPair(-1, 20), 1, 5, 2, 0 },
-        { kCoinItem, coinPair(100, -200), 0, 0, 25, 1 },
+        { kXpReward, RewardConfigView { .xpMin = 0, .xpMax = 20 }, 1, 5, 4, 0 },
+        { kChipChest, RewardConfigView { .chipMin = -1, .chipMax = 20 }, 1, 5, 2, 0 },
+        { kCoinItem, RewardConfigView { .coinMin = 100, .coinMax = -200 }, 0, 0, 25, 1 },
     });
 }
 
@@ -242,24 +210,26 @@ TEST(StaticVarsRewards, ReversedServerRangeIsReadInOrder)
 {
     // hi = lo − 1 would otherwise divide by zero; a wider reversal would wrap to huge amounts.
     expectRewards({
-        { kXpReward, xpPair(11, 10), 0, 1, 11, 1 },
-        { kXpItem, xpPair(11, 10), 0, 1, 10, 1 },
-        { kXpChest, xpPair(11, 10), 0, 1, 11, 1 },
-        { kXpReward, xpPair(20, 10), 0, 10, 20, 1 },
-        { kCoinChest, coinPair(200, 100), 0, UINT32_MAX, 100 + static_cast<int>(UINT32_MAX % 101), 1 },
+        { kXpReward, RewardConfigView { .xpMin = 11, .xpMax = 10 }, 0, 1, 11, 1 },
+        { kXpItem, RewardConfigView { .xpMin = 11, .xpMax = 10 }, 0, 1, 10, 1 },
+        { kXpChest, RewardConfigView { .xpMin = 11, .xpMax = 10 }, 0, 1, 11, 1 },
+        { kXpReward, RewardConfigView { .xpMin = 20, .xpMax = 10 }, 0, 10, 20, 1 },
+        { kCoinChest, RewardConfigView { .coinMin = 200, .coinMax = 100 }, 0, UINT32_MAX,
+            100 + static_cast<int>(UINT32_MAX % 101), 1 },
     });
 }
 
 TEST(StaticVarsRewards, LargestBoundsDoNotWrap)
 {
     expectRewards({
-        { kXpReward, xpPair(INT_MAX, INT_MAX), 0, UINT32_MAX, INT_MAX, 1 },
-        { kXpItem, xpPair(INT_MAX, INT_MAX), 0, UINT32_MAX, INT_MAX, 1 },
-        { kXpChest, xpPair(INT_MAX, INT_MAX), 0, UINT32_MAX, INT_MAX, 1 },
+        { kXpReward, RewardConfigView { .xpMin = INT_MAX, .xpMax = INT_MAX }, 0, UINT32_MAX, INT_MAX, 1 },
+        { kXpItem, RewardConfigView { .xpMin = INT_MAX, .xpMax = INT_MAX }, 0, UINT32_MAX, INT_MAX, 1 },
+        { kXpChest, RewardConfigView { .xpMin = INT_MAX, .xpMax = INT_MAX }, 0, UINT32_MAX, INT_MAX, 1 },
         // Span 2^31 − 1: the largest offset is 2^31 − 2.
-        { kXpReward, xpPair(1, INT_MAX), 0, INT_MAX - 1, INT_MAX, 1 },
-        { kXpChest, xpPair(1, INT_MAX), 0, INT_MAX - 1, INT_MAX, 1 },
-        { kXpItem, xpPair(1, INT_MAX), 0, INT_MAX - 1, 1 + (INT_MAX - 1) / 2, 1 },
+        { kXpReward, RewardConfigView { .xpMin = 1, .xpMax = INT_MAX }, 0, INT_MAX - 1, INT_MAX, 1 },
+        { kXpChest, RewardConfigView { .xpMin = 1, .xpMax = INT_MAX }, 0, INT_MAX - 1, INT_MAX, 1 },
+        { kXpItem, RewardConfigView { .xpMin = 1, .xpMax = INT_MAX }, 0, INT_MAX - 1, 1 + (INT_MAX - 1) / 2,
+            1 },
     });
 }
 
