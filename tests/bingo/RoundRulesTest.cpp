@@ -1,6 +1,7 @@
 #include "FakeSources.h"
 #include "bingo/rules/ItemKindDraw.h"
 #include "bingo/rules/NumberCaller.h"
+#include "bingo/rules/PowerGauge.h"
 #include "bingo/rules/RoundCounts.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,21 @@ TEST(ItemKindDraw, PlayerDrawRepeatsUntilAnOwnedKindAndGivesUpWhenNoneCanCome)
     EXPECT_EQ(
         ItemKindDraw::drawOwned({ 1, 1, 1, 1, 1, 0 }, { 0, 0, 0, 0, 0, 3 }, idle.source()), ItemType::None);
     EXPECT_EQ(idle.draws, 0u);
+}
+
+TEST(PowerGauge, ThirdConfirmedDaubFillsItAndCoolingHoldsIt)
+{
+    std::vector<int> readings;
+    int percent = 0;
+    while (const auto next = PowerGauge::fill(percent, false)) {
+        percent = *next;
+        readings.push_back(percent);
+    }
+    EXPECT_EQ(readings, (std::vector<int> { 34, 68, 100 }));
+    EXPECT_TRUE(PowerGauge::isFull(percent));
+    EXPECT_EQ(PowerGauge::fill(99, false), 100);
+    EXPECT_FALSE(PowerGauge::fill(0, true).has_value());
+    EXPECT_FALSE(PowerGauge::isFull(68));
 }
 
 } // namespace
