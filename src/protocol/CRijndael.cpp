@@ -31,17 +31,20 @@ constexpr std::uint8_t rotl8(std::uint8_t x, int n)
     return static_cast<std::uint8_t>((x << n) | (x >> (8 - n)));
 }
 
-// S-box: the multiplicative inverse followed by the affine transformation.
+// S-box: the multiplicative inverse followed by the affine transformation. Inverses come from the
+// powers of the generator 3 (a^-1 = 3^(255 - log a)), which keeps compile-time work small.
 constexpr ByteTable makeSbox()
 {
+    ByteTable power {}, log {};
+    std::uint8_t p = 1;
+    for (int i = 0; i < 255; ++i) {
+        power[i] = p;
+        log[p] = static_cast<std::uint8_t>(i);
+        p = mul(p, 3);
+    }
     ByteTable inverse {};
     for (int a = 1; a < 256; ++a) {
-        for (int b = 1; b < 256; ++b) {
-            if (mul(static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)) == 1) {
-                inverse[a] = static_cast<std::uint8_t>(b);
-                break;
-            }
-        }
+        inverse[a] = power[(255 - log[a]) % 255];
     }
     ByteTable box {};
     for (int x = 0; x < 256; ++x) {
