@@ -2,6 +2,7 @@
 
 #include "TestCertificates.h"
 #include "TestLogCapture.h"
+#include "TestScopedEnv.h"
 #include "TestTempDirectory.h"
 #include "engine/FileSystem.h"
 
@@ -196,6 +197,8 @@ protected:
         return pumpUntil([&] { return replies.size() >= count; });
     }
 
+    // A proxy set in the environment must not see loopback traffic.
+    enginetest::TestScopedEnv noProxy { "no_proxy", "127.0.0.1" };
     enginetest::TestTempDirectory dir;
     enginetest::TestCertificates trusted { "Pellamor Test CA" };
     enginetest::TestCertificates untrusted { "Somebody Else CA" };
@@ -355,7 +358,7 @@ TEST_F(HttpClientTest, ShutdownWithTransfersInFlightIsQuickAndCallsNothing)
         client->send(slow);
     }
     client->enqueue(request(url("/slow")));
-    ASSERT_TRUE(pumpUntil([this] { return slowArrivals.load() == 4; }));  // the queued one too
+    ASSERT_TRUE(pumpUntil([this] { return slowArrivals.load() == 4; })); // the queued one too
 
     const auto start = std::chrono::steady_clock::now();
     client->shutDown();
