@@ -91,39 +91,15 @@ void CurlHttpTransport::publish(HttpTransferResult result)
 
 void CurlHttpTransport::run()
 {
-    for (;;) {
-        std::vector<HttpTransfer> incoming;
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_) {
-                break;
-            }
-            incoming.swap(incoming_);
-        }
-        for (HttpTransfer& transfer : incoming) {
-            if (transfer.queued) {
-                waitingQueued_.push_back(std::move(transfer));
-            } else {
-                start(std::move(transfer));
-            }
-        }
-        if (!queuedBusy_ && !waitingQueued_.empty()) {
-            queuedBusy_ = true;
-            start(std::move(waitingQueued_.front()));
-            waitingQueued_.pop_front();
-        }
+    while (acceptIncoming()) {
+        startNextQueued();
         int running = 0;
         curl_multi_perform(multiHandle(multi_), &running);
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multiHandle(multi_), &left)) {
-            if (message->msg == CURLMSG_DONE) {
-                finish(message->easy_handle, message->data.result);
-            }
+        collectFinished();
+        // When the queued lane has just become free, its next transfer starts without waiting.
+        if (queuedBusy_ || waitingQueued_.empty()) {
+            curl_multi_poll(multiHandle(multi_), nullptr, 0, 1000, nullptr);
         }
-        if (!queuedBusy_ && !waitingQueued_.empty()) {
-            continue; // the queued lane is free: start its next transfer without waiting
-        }
-        curl_multi_poll(multiHandle(multi_), nullptr, 0, 1000, nullptr);
     }
     // Abort whatever is still on the way; the client releases those requests without calling them.
     for (const std::unique_ptr<Active>& active : active_) {
@@ -131,6 +107,46 @@ void CurlHttpTransport::run()
         curl_easy_cleanup(active->easy);
     }
     active_.clear();
+}
+
+bool CurlHttpTransport::acceptIncoming()
+{
+    std::vector<HttpTransfer> incoming;
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) {
+            return false;
+        }
+        incoming.swap(incoming_);
+    }
+    for (HttpTransfer& transfer : incoming) {
+        if (transfer.queued) {
+            waitingQueued_.push_back(std::move(transfer));
+        } else {
+            start(std::move(transfer));
+        }
+    }
+    return true;
+}
+
+void CurlHttpTransport::startNextQueued()
+{
+    if (!queuedBusy_ && !waitingQueued_.empty()) {
+        queuedBusy_ = true;
+        HttpTransfer next = std::move(waitingQueued_.front());
+        waitingQueued_.pop_front();
+        start(std::move(next));
+    }
+}
+
+void CurlHttpTransport::collectFinished()
+{
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multiHandle(multi_), &left)) {
+        if (message->msg == CURLMSG_DONE) {
+            finish(message->easy_handle, message->data.result);
+        }
+    }
 }
 
 void CurlHttpTransport::start(HttpTransfer transfer)

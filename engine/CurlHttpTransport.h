@@ -33,6 +33,9 @@ public:
 private:
     struct Active;
     void run();
+    bool acceptIncoming();
+    void startNextQueued();
+    void collectFinished();
     void start(HttpTransfer transfer);
     void finish(void* easy, int code);
     void publish(HttpTransferResult result);
