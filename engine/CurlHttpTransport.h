@@ -16,6 +16,7 @@ namespace engine {
 /// never waits for a slow server. The thread starts with the first transfer.
 class CurlHttpTransport : public HttpTransport {
 public:
+    /// Sets libcurl up (once per process); the worker thread starts with the first transfer.
     CurlHttpTransport();
     /// Stops the thread (see stop()).
     ~CurlHttpTransport() override;
@@ -25,6 +26,7 @@ public:
     /// Hands a transfer to the worker thread (thread-safe).
     void submit(HttpTransfer transfer) override;
 
+    /// The transfers that ended since the last call (thread-safe).
     std::vector<HttpTransferResult> takeResults() override;
 
     /// Aborts every transfer and joins the thread; returns within a poll wake-up, not a time-out.

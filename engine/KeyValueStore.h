@@ -47,9 +47,11 @@ public:
     /// Writes every value to the file atomically; false (and logged) when it could not be written.
     bool flush();
 
-    /// File text for a set of values (also used by tests to write fixtures).
+    /// One stored value and the whole set, as kept in memory and in the file.
     using Value = std::variant<bool, std::int64_t, std::string>;
     using Values = std::map<std::string, Value>;
+
+    /// File text for a set of values (also used by tests to write fixtures).
     static std::string serialize(const Values& values);
 
     /// Strict reading of a file's text: nothing when the text is not one complete store document.

@@ -25,6 +25,7 @@ public:
     SdlAudioEngine(const SdlAudioEngine&) = delete;
     SdlAudioEngine& operator=(const SdlAudioEngine&) = delete;
 
+    // AudioEngine (documented there).
     void preloadMusic(const std::string& path) override;
     void playMusic(const std::string& path, bool loop = true) override;
     void stopMusic() override;

@@ -15,7 +15,8 @@
 namespace engine {
 
 /// The platform services the game reaches through the Director: one instance of each, real by
-/// default, each replaceable by a test. Services are used from the main thread only.
+/// default, each replaceable by a test. Services are used from the main thread only; the Director
+/// calls httpClient().dispatchReplies() at the start of every frame.
 class Services {
 public:
     /// Real services: files in the XDG data home, SDL2_mixer audio (silent when there is no device),

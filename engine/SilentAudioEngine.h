@@ -21,6 +21,7 @@ public:
         bool loop = false;
     };
 
+    // AudioEngine (documented there).
     void preloadMusic(const std::string& path) override;
     void playMusic(const std::string& path, bool loop = true) override;
     void stopMusic() override;
