@@ -21,7 +21,7 @@ LogState& state()
     return s;
 }
 
-}  // namespace
+} // namespace
 
 void Log::print(const char* format, ...)
 {
@@ -68,7 +68,10 @@ void Log::setFile(const std::string& path)
     }
 }
 
-void Log::setQuiet(bool quiet) { state().quiet = quiet; }
+void Log::setQuiet(bool quiet)
+{
+    state().quiet = quiet;
+}
 
 void Log::setSink(Sink sink, void* context)
 {
@@ -76,4 +79,4 @@ void Log::setSink(Sink sink, void* context)
     state().sinkContext = context;
 }
 
-}  // namespace engine
+} // namespace engine
