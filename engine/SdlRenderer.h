@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/TextureRenderer.h"
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace engine {
+
+/// Draws the node tree with SDL2's renderer, into a window or into an off-screen picture. Pictures are
+/// drawn as textured triangles (SDL_RenderGeometry), so any affine transform works; colours and opacity
+/// multiply the texture. The off-screen form uses SDL's software renderer on a plain surface and needs
+/// no video driver, so screenshots work on machines without a display.
+class SdlRenderer : public TextureRenderer {
+public:
+    /// A renderer drawing into a new width x height picture; null (logged) when SDL refuses.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
+    /// A renderer drawing into a window (not owned; it must outlive the renderer); null when SDL refuses.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window);
+
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame(const Size& frameSize, const AffineTransform& designToFrame) override;
+    void endFrame() override;
+    void fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B color) override;
+    void drawTriangles(const Texture* texture, std::span<const TexturedVertex> vertices,
+        std::span<const int> indices) override;
+    void pushClip(const Rect& worldRect) override;
+    void popClip() override;
+
+    /// The colour each frame starts from (opaque black by default).
+    void setClearColor(Color4B color) { clearColor_ = color; }
+    /// Size of the drawing target in pixels.
+    Size outputSize() const;
+    /// The colour of one pixel of the last frame (origin at the top-left corner); transparent outside.
+    Color4B pixelAt(int x, int y) const;
+    /// Writes the last frame as a PNG file; false (logged) on failure.
+    bool savePng(const std::string& path) const;
+
+    /// Bookkeeping between textures and the renderers they were uploaded to.
+    void textureUploaded(const Texture* texture) { textures_.insert(texture); }
+    void textureDestroyed(const Texture* texture) { textures_.erase(texture); }
+
+private:
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target);
+    SDL_Surface* readBack() const;
+    void applyClip();
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;
+    AffineTransform designToFrame_;
+    Color4B clearColor_ { 0, 0, 0, 255 };
+    std::vector<Rect> clips_;
+    std::unordered_set<const Texture*> textures_;
+};
+
+} // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/Sprite.h"
+
+#include "engine/AssetLocator.h"
+#include "engine/QuadBatch.h"
+#include "engine/SheetCache.h"
+#include "engine/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+RefPtr<SheetFrame> pictureFrame(const std::string& path)
+{
+    RefPtr<Texture> texture = TextureCache::shared().load(path);
+    return SheetFrame::wholePicture(path, texture ? texture : Texture::placeholder());
+}
+
+RefPtr<SheetFrame> namedFrame(const std::string& name)
+{
+    RefPtr<SheetFrame> frame = SheetCache::shared().find(name);
+    if (!frame) {
+        AssetLocator::reportMissing(name, "sheet frame");
+        return SheetFrame::wholePicture(name, Texture::placeholder());
+    }
+    return frame;
+}
+
+} // namespace
+
+RefPtr<Sprite> Sprite::create()
+{
+    RefPtr<Sprite> sprite(new Sprite());
+    if (!sprite->init()) {
+        return nullptr;
+    }
+    sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+    return sprite;
+}
+
+RefPtr<Sprite> Sprite::createWithFile(const std::string& path)
+{
+    return createWithFrame(pictureFrame(path));
+}
+
+RefPtr<Sprite> Sprite::createWithFrameName(const std::string& name)
+{
+    return createWithFrame(namedFrame(name));
+}
+
+RefPtr<Sprite> Sprite::createWithFrame(const RefPtr<SheetFrame>& frame)
+{
+    RefPtr<Sprite> sprite = create();
+    if (sprite) {
+        sprite->setFrame(frame);
+    }
+    return sprite;
+}
+
+RefPtr<Sprite> Sprite::createWithTexture(const RefPtr<Texture>& texture)
+{
+    return createWithFrame(SheetFrame::wholePicture("", texture ? texture : Texture::placeholder()));
+}
+
+void Sprite::setPictureFile(const std::string& path)
+{
+    setFrame(pictureFrame(path));
+}
+
+bool Sprite::setFrameName(const std::string& name)
+{
+    RefPtr<SheetFrame> frame = SheetCache::shared().find(name);
+    if (!frame) {
+        return false;
+    }
+    setFrame(frame);
+    return true;
+}
+
+void Sprite::setFrame(const RefPtr<SheetFrame>& frame)
+{
+    frame_ = frame;
+    setContentSize(frame ? frame->getOriginalSize() : Size());
+}
+
+void Sprite::setTextureRect(const Rect& rect)
+{
+    if (frame_) {
+        setFrame(SheetFrame::create(frame_->getName(), frame_->getTexture(), rect, false, Vec2(), rect.size));
+    }
+}
+
+void Sprite::setDisplayFrame(const RefPtr<RefCounted>& frame)
+{
+    if (auto* sheetFrame = dynamic_cast<SheetFrame*>(frame.get())) {
+        setFrame(RefPtr<SheetFrame>(sheetFrame));
+    }
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity,
+    const Color3B& displayedColor)
+{
+    if (!frame_ || !frame_->getTexture()) {
+        return;
+    }
+    Size original = frame_->getOriginalSize();
+    Size trimmed = frame_->getTrimmedSize();
+    Vec2 offset = frame_->getOffset();
+    // The stored picture sits centred in the original, moved by its offset (mirrored with the picture).
+    float x = (original.width - trimmed.width) / 2 + (flipX_ ? -offset.x : offset.x);
+    float y = (original.height - trimmed.height) / 2 + (flipY_ ? -offset.y : offset.y);
+    // Scale in case the content size was changed from the picture's size.
+    Size content = getContentSize();
+    float sx = original.width > 0 ? content.width / original.width : 1;
+    float sy = original.height > 0 ? content.height / original.height : 1;
+    Rect dest(x * sx, y * sy, trimmed.width * sx, trimmed.height * sy);
+
+    QuadBatch batch(frame_->getTexture().get());
+    batch.addQuad(nodeToWorld, dest, frame_->getRect(), Color4B(displayedColor, displayedOpacity),
+        { flipX_, flipY_, frame_->isRotated() });
+    batch.draw(renderer);
+}
+
+} // namespace engine

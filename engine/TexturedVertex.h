@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/Color4B.h"
+#include "engine/Vec2.h"
+
+namespace engine {
+
+/// A corner of a drawn triangle: where it lands in world (design) points, which point of the texture it
+/// shows (0..1, origin at the picture's top-left corner) and the colour the texture is multiplied by.
+struct TexturedVertex {
+    Vec2 position;
+    Vec2 texCoord;
+    Color4B color;
+};
+
+} // namespace engine
