@@ -1,0 +1,315 @@
+#include "engine/Button.h"
+
+#include "engine/FontCache.h"
+#include "engine/NineSliceSprite.h"
+#include "engine/ScrollView.h"
+#include "engine/Sprite.h"
+
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+// The picture holder draws below every child the game adds.
+constexpr int kHolderZ = std::numeric_limits<int>::min() / 2;
+// A finger moving this far along a scroll view's direction starts a drag of the view instead of a tap.
+constexpr float kDragThreshold = 10.0f;
+constexpr float kDefaultTitleSize = 24.0f;
+
+float dragDistance(const Touch& touch, ScrollView::Direction direction)
+{
+    Vec2 d = touch.location - touch.startLocation;
+    switch (direction) {
+    case ScrollView::Direction::Vertical:
+        return std::fabs(d.y);
+    case ScrollView::Direction::Horizontal:
+        return std::fabs(d.x);
+    case ScrollView::Direction::Both:
+        break;
+    }
+    return std::hypot(d.x, d.y);
+}
+
+} // namespace
+
+RefPtr<Button> Button::create(
+    const std::string& normal, const std::string& pressed, const std::string& disabled, PictureKind kind)
+{
+    RefPtr<Button> button(new Button());
+    return button->initButton(normal, pressed, disabled, kind) ? button : nullptr;
+}
+
+bool Button::initButton(
+    const std::string& normal, const std::string& pressed, const std::string& disabled, PictureKind kind)
+{
+    if (!init()) {
+        return false;
+    }
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    holder_ = Node::create();
+    holder_->setAnchorPoint(Vec2(0.5f, 0.5f));
+    addChild(holder_, kHolderZ);
+    loadPictures(normal, pressed, disabled, kind);
+
+    auto listener = TouchListener::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch& touch) {
+        return touchBegan(touch);
+    };
+    listener->onTouchMoved = [this](Touch& touch) {
+        touchMoved(touch);
+    };
+    listener->onTouchEnded = [this](Touch& touch) {
+        touchEnded(touch, false);
+    };
+    listener->onTouchCancelled = [this](Touch& touch) {
+        touchEnded(touch, true);
+    };
+    addTouchListener(listener);
+    return true;
+}
+
+void Button::loadPictures(
+    const std::string& normal, const std::string& pressed, const std::string& disabled, PictureKind kind)
+{
+    names_[0] = normal;
+    names_[1] = pressed;
+    names_[2] = disabled;
+    kind_ = kind;
+    rebuildPictures();
+}
+
+void Button::loadNormalPicture(const std::string& normal, PictureKind kind)
+{
+    names_[0] = normal;
+    kind_ = kind;
+    rebuildPictures();
+}
+
+void Button::setNineSliceEnabled(bool enabled, const Rect& capInsets)
+{
+    nineSlice_ = enabled;
+    capInsets_ = capInsets;
+    Size size = getContentSize();
+    rebuildPictures();
+    if (!sizeFromPicture_) {
+        setContentSize(size);
+    }
+}
+
+void Button::setSizeFromPicture(bool follow)
+{
+    sizeFromPicture_ = follow;
+    rebuildPictures();
+}
+
+void Button::setContentSize(const Size& size)
+{
+    Node::setContentSize(size);
+    if (holder_) {
+        layoutChildren();
+    }
+}
+
+RefPtr<Node> Button::makePicture(const std::string& name, PictureKind kind) const
+{
+    bool frame = kind == PictureKind::Frame;
+    if (nineSlice_) {
+        return frame ? RefPtr<Node>(NineSliceSprite::createWithFrameName(name, capInsets_))
+                     : RefPtr<Node>(NineSliceSprite::createWithFile(name, capInsets_));
+    }
+    return frame ? RefPtr<Node>(Sprite::createWithFrameName(name))
+                 : RefPtr<Node>(Sprite::createWithFile(name));
+}
+
+void Button::rebuildPictures()
+{
+    for (RefPtr<Node>& picture : pictures_) {
+        if (picture) {
+            picture->removeFromParent();
+            picture.reset();
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        const std::string& name = names_[i].empty() ? names_[0] : names_[i];
+        if (name.empty()) {
+            continue;
+        }
+        pictures_[i] = i > 0 && name == names_[0] && pictures_[0] ? nullptr : makePicture(name, kind_);
+        if (pictures_[i]) {
+            holder_->addChild(pictures_[i], -1);
+        }
+    }
+    if (sizeFromPicture_ && pictures_[0]) {
+        Size picture = pictures_[0]->getContentSize();
+        if (auto* nine = dynamic_cast<NineSliceSprite*>(pictures_[0].get())) {
+            picture = nine->getOriginalSize();
+        }
+        Node::setContentSize(picture);
+    }
+    layoutChildren();
+}
+
+void Button::layoutChildren()
+{
+    Size size = getContentSize();
+    holder_->setContentSize(size);
+    holder_->setPosition(size.width / 2, size.height / 2);
+    for (RefPtr<Node>& picture : pictures_) {
+        if (!picture) {
+            continue;
+        }
+        picture->setPosition(size.width / 2, size.height / 2);
+        if (nineSlice_ || !sizeFromPicture_) {
+            picture->setContentSize(size);
+        }
+    }
+    if (title_) {
+        title_->setPosition(size.width / 2, size.height / 2);
+        if (titleBox_.height > 0 || titleBox_.width > 0) {
+            title_->setDimensions(titleBox_.width > 0 ? titleBox_.width : size.width, titleBox_.height);
+        }
+    }
+    showState();
+}
+
+void Button::showState()
+{
+    int shown = !enabled_ ? 2 : highlighted_ ? 1 : 0;
+    // A state without its own picture shows the normal one.
+    Node* visible = pictures_[shown] ? pictures_[shown].get() : pictures_[0].get();
+    for (RefPtr<Node>& picture : pictures_) {
+        if (picture) {
+            picture->setVisible(picture.get() == visible);
+        }
+    }
+}
+
+void Button::setHighlighted(bool highlighted)
+{
+    highlighted_ = highlighted;
+    holder_->setScale(highlighted ? 1 + pressZoom_ : 1);
+    showState();
+}
+
+void Button::setEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    if (!enabled) {
+        setHighlighted(false);
+    }
+    showState();
+}
+
+Label& Button::ensureTitle()
+{
+    if (!title_) {
+        title_ = Label::createWithFont("", FontCache::systemFontPath("DroidSans"), kDefaultTitleSize, Size(),
+            Label::HAlign::Center, Label::VAlign::Center);
+        holder_->addChild(title_, 1);
+        layoutChildren();
+    }
+    return *title_;
+}
+
+void Button::setTitleText(const std::string& text)
+{
+    ensureTitle().setString(text);
+}
+
+std::string Button::getTitleText() const
+{
+    return title_ ? title_->getString() : std::string();
+}
+
+void Button::setTitleFont(const std::string& fontPath, float size)
+{
+    Label& old = ensureTitle();
+    RefPtr<Label> label = Label::createWithFont(
+        old.getString(), fontPath, size, old.getDimensions(), Label::HAlign::Center, Label::VAlign::Center);
+    label->setTextColor(old.getTextColor());
+    label->setColor(old.getColor());
+    title_->removeFromParent();
+    title_ = label;
+    holder_->addChild(title_, 1);
+    layoutChildren();
+}
+
+void Button::setTitleColor(const Color3B& color)
+{
+    ensureTitle().setTextColor(Color4B(color, 255));
+}
+
+void Button::enableTitleOutline(Color4B color, int width)
+{
+    ensureTitle().enableOutline(color, width);
+}
+
+void Button::setTitleBox(const Size& box)
+{
+    titleBox_ = box;
+    ensureTitle();
+    layoutChildren();
+}
+
+bool Button::touchBegan(Touch& touch)
+{
+    if (!enabled_ || !touchEnabled_ || !isRunning() || !isVisibleInTree() || !hitTest(touch.location)
+        || !ScrollView::isVisibleThroughAncestors(this, touch.location)) {
+        return false;
+    }
+    handedToScroll_ = false;
+    setHighlighted(true);
+    if (onTouch_) {
+        onTouch_(*this, TouchPhase::Began);
+    }
+    return true;
+}
+
+void Button::touchMoved(Touch& touch)
+{
+    ScrollView* scroll = ScrollView::enclosing(this);
+    if (handedToScroll_) {
+        if (scroll) {
+            scroll->dragTouch(touch);
+        }
+        return;
+    }
+    if (scroll && scroll->isTouchEnabled() && dragDistance(touch, scroll->getDirection()) > kDragThreshold) {
+        handedToScroll_ = true;
+        setHighlighted(false);
+        if (onTouch_) {
+            onTouch_(*this, TouchPhase::Cancelled);
+        }
+        scroll->takeOverTouch(touch);
+        return;
+    }
+    setHighlighted(hitTest(touch.location));
+    if (onTouch_) {
+        onTouch_(*this, TouchPhase::Moved);
+    }
+}
+
+void Button::touchEnded(Touch& touch, bool cancelled)
+{
+    RefPtr<Node> keepAlive(this);
+    if (handedToScroll_) {
+        handedToScroll_ = false;
+        if (ScrollView* scroll = ScrollView::enclosing(this)) {
+            scroll->releaseTouch(touch);
+        }
+        return;
+    }
+    bool clicked = highlighted_ && !cancelled;
+    setHighlighted(false);
+    if (onTouch_) {
+        onTouch_(*this, cancelled ? TouchPhase::Cancelled : TouchPhase::Ended);
+    }
+    if (clicked && onClick_) {
+        onClick_(*this);
+    }
+}
+
+} // namespace engine

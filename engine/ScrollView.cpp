@@ -1,0 +1,259 @@
+#include "engine/ScrollView.h"
+
+#include "engine/TextureRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+const std::string kAutoScrollKey = "ScrollView.autoScroll";
+// How far past its end a container may be dragged with bounce, as a share of the view.
+constexpr float kBounceReach = 0.25f;
+constexpr float kBounceBackSeconds = 0.3f;
+
+} // namespace
+
+RefPtr<ScrollView> ScrollView::create(const Size& viewSize, Direction direction)
+{
+    RefPtr<ScrollView> view(new ScrollView());
+    return view->initScrollView(viewSize, direction) ? view : nullptr;
+}
+
+bool ScrollView::initScrollView(const Size& viewSize, Direction direction)
+{
+    if (!init()) {
+        return false;
+    }
+    container_ = Node::create();
+    Node::addChild(container_);
+    direction_ = direction;
+    setContentSize(viewSize);
+    container_->setContentSize(viewSize);
+
+    auto listener = TouchListener::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch& touch) {
+        if (!touchEnabled_ || !isVisibleInTree() || !hitTest(touch.location)
+            || !isVisibleThroughAncestors(this, touch.location)) {
+            return false;
+        }
+        takeOverTouch(touch);
+        return true;
+    };
+    listener->onTouchMoved = [this](Touch& touch) {
+        dragTouch(touch);
+    };
+    listener->onTouchEnded = [this](Touch& touch) {
+        releaseTouch(touch);
+    };
+    listener->onTouchCancelled = [this](Touch& touch) {
+        releaseTouch(touch);
+    };
+    addTouchListener(listener);
+    return true;
+}
+
+void ScrollView::setContentSize(const Size& size)
+{
+    Node::setContentSize(size);
+    if (container_) {
+        setInnerContainerSize(container_->getContentSize());
+    }
+}
+
+void ScrollView::addContent(const RefPtr<Node>& node, int localZOrder)
+{
+    container_->addChild(node, localZOrder);
+}
+
+void ScrollView::setInnerContainerSize(const Size& size)
+{
+    Size view = getContentSize();
+    Size inner(std::max(size.width, view.width), std::max(size.height, view.height));
+    container_->setContentSize(inner);
+    // Keep the top-left corner of the content in view.
+    setInnerContainerPosition(Vec2(0, view.height - inner.height));
+}
+
+void ScrollView::setInnerContainerPosition(const Vec2& position)
+{
+    container_->setPosition(position);
+    if (onScrolled_) {
+        onScrolled_(*this);
+    }
+}
+
+Vec2 ScrollView::minContainerPosition() const
+{
+    Size view = getContentSize();
+    Size inner = container_->getContentSize();
+    return { std::min(0.0f, view.width - inner.width), std::min(0.0f, view.height - inner.height) };
+}
+
+Vec2 ScrollView::clampPosition(const Vec2& position) const
+{
+    Vec2 low = minContainerPosition();
+    return { std::clamp(position.x, low.x, 0.0f), std::clamp(position.y, low.y, 0.0f) };
+}
+
+void ScrollView::jumpToPosition(const Vec2& position)
+{
+    stopAutoScroll();
+    setInnerContainerPosition(clampPosition(position));
+}
+
+void ScrollView::scrollToPosition(const Vec2& position, float seconds)
+{
+    Vec2 target = clampPosition(position);
+    if (seconds <= 0) {
+        jumpToPosition(target);
+        onAutoScrollEnded();
+        return;
+    }
+    scrollFrom_ = container_->getPosition();
+    scrollTo_ = target;
+    scrollDuration_ = seconds;
+    scrollElapsed_ = 0;
+    autoScrolling_ = true;
+    schedule([this](float dt) { stepAutoScroll(dt); }, kAutoScrollKey);
+}
+
+void ScrollView::stepAutoScroll(float dt)
+{
+    scrollElapsed_ += dt;
+    float t = std::min(1.0f, scrollElapsed_ / scrollDuration_);
+    float eased = 1 - (1 - t) * (1 - t) * (1 - t);
+    setInnerContainerPosition(scrollFrom_ + (scrollTo_ - scrollFrom_) * eased);
+    if (t >= 1) {
+        stopAutoScroll();
+        onAutoScrollEnded();
+    }
+}
+
+void ScrollView::stopAutoScroll()
+{
+    if (autoScrolling_) {
+        autoScrolling_ = false;
+        unschedule(kAutoScrollKey);
+    }
+}
+
+void ScrollView::jumpToTop()
+{
+    jumpToPosition(Vec2(container_->getPositionX(), minContainerPosition().y));
+}
+
+void ScrollView::jumpToBottom()
+{
+    jumpToPosition(Vec2(container_->getPositionX(), 0));
+}
+
+void ScrollView::jumpToLeft()
+{
+    jumpToPosition(Vec2(0, container_->getPositionY()));
+}
+
+void ScrollView::jumpToRight()
+{
+    jumpToPosition(Vec2(minContainerPosition().x, container_->getPositionY()));
+}
+
+void ScrollView::scrollToBottom(float seconds)
+{
+    scrollToPosition(Vec2(container_->getPositionX(), 0), seconds);
+}
+
+void ScrollView::takeOverTouch(const Touch&)
+{
+    stopAutoScroll();
+    dragging_ = true;
+}
+
+void ScrollView::dragTouch(const Touch& touch)
+{
+    if (dragging_) {
+        moveBy(touch.getDelta());
+    }
+}
+
+void ScrollView::releaseTouch(const Touch& touch)
+{
+    if (!dragging_) {
+        return;
+    }
+    dragging_ = false;
+    Vec2 total = touch.location - touch.startLocation;
+    RefPtr<Node> self(this);
+    onDragEnded(total);
+}
+
+void ScrollView::moveBy(const Vec2& worldDelta)
+{
+    // Touch deltas are in world points; bring them into the view's own scale.
+    AffineTransform toNode = getWorldToNodeTransform();
+    Vec2 delta(
+        toNode.a * worldDelta.x + toNode.c * worldDelta.y, toNode.b * worldDelta.x + toNode.d * worldDelta.y);
+    if (direction_ == Direction::Vertical) {
+        delta.x = 0;
+    } else if (direction_ == Direction::Horizontal) {
+        delta.y = 0;
+    }
+    Vec2 wanted = container_->getPosition() + delta;
+    Vec2 inside = clampPosition(wanted);
+    if (!bounce_) {
+        setInnerContainerPosition(inside);
+        return;
+    }
+    // Past an end the container follows the finger at half speed, up to a quarter of the view.
+    Size view = getContentSize();
+    Vec2 over = wanted - inside;
+    Vec2 limit(view.width * kBounceReach, view.height * kBounceReach);
+    Vec2 past(std::clamp(over.x * 0.5f, -limit.x, limit.x), std::clamp(over.y * 0.5f, -limit.y, limit.y));
+    setInnerContainerPosition(inside + past);
+}
+
+void ScrollView::onDragEnded(const Vec2&)
+{
+    Vec2 inside = clampPosition(container_->getPosition());
+    if (!(inside == container_->getPosition())) {
+        scrollToPosition(inside, kBounceBackSeconds);
+    }
+}
+
+ScrollView* ScrollView::enclosing(const Node* node)
+{
+    for (Node* p = node ? node->getParent() : nullptr; p; p = p->getParent()) {
+        if (auto* view = dynamic_cast<ScrollView*>(p)) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+bool ScrollView::isVisibleThroughAncestors(const Node* node, const Vec2& worldPoint)
+{
+    for (ScrollView* view = enclosing(node); view; view = enclosing(view)) {
+        if (view->clipping_ && !view->hitTest(worldPoint)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld)
+{
+    TextureRenderer* clipper = clipping_ ? TextureRenderer::from(renderer) : nullptr;
+    if (!clipper || !isVisible()) {
+        Node::visit(renderer, parentToWorld);
+        return;
+    }
+    AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
+    clipper->pushClip(toWorld.apply(Rect(Vec2(), getContentSize())));
+    Node::visit(renderer, parentToWorld);
+    clipper->popClip();
+}
+
+} // namespace engine

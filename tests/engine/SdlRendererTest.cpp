@@ -1,0 +1,147 @@
+#include "engine/SdlRenderer.h"
+#include "engine/ColorLayer.h"
+#include "engine/Director.h"
+#include "engine/NineSliceSprite.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+
+#include "TestLogCapture.h"
+#include "TestPictures.h"
+#include "TestTempDirectory.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+// Pixel coordinates count from the top of the picture; the scene's y grows upwards.
+Color4B pixelAtScene(const SdlRenderer& r, float x, float y)
+{
+    return r.pixelAt(static_cast<int>(x), static_cast<int>(r.outputSize().height - 1 - y));
+}
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Director::resetInstance();
+        Director::getInstance().setFrameSize(Size(200, 100));
+        Director::getInstance().setDesignResolutionSize(200, 100, ResolutionPolicy::ShowAll);
+        renderer_ = SdlRenderer::createOffscreen(200, 100);
+        ASSERT_TRUE(renderer_);
+        scene_ = Scene::create();
+        ASSERT_TRUE(writeSolid("red.png", 20, 10, 0xFFFF0000));
+    }
+    void TearDown() override
+    {
+        TextureCache::shared().clear();
+        Director::resetInstance();
+    }
+
+    bool writeSolid(const std::string& name, int w, int h, Uint32 argb)
+    {
+        return enginetest::writeSolidPng(dir_.file(name), w, h, argb);
+    }
+
+    void render()
+    {
+        renderer_->beginFrame(Size(200, 100), Director::getInstance().getDesignToFrameTransform());
+        scene_->visit(*renderer_, AffineTransform::identity());
+        renderer_->endFrame();
+    }
+
+    enginetest::TestTempDirectory dir_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    RefPtr<Scene> scene_;
+};
+
+TEST_F(SdlRendererTest, DrawsASpriteWhereItStandsWithItsOpacityAndTint)
+{
+    auto sprite = Sprite::createWithFile(dir_.file("red.png"));
+    ASSERT_EQ(sprite->getContentSize(), Size(20, 10));
+    sprite->setPosition(50, 50);
+    sprite->setScale(2.0f); // covers x 30..70, y 40..60
+    scene_->addChild(sprite);
+    render();
+    EXPECT_EQ(pixelAtScene(*renderer_, 35, 45), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 65, 58), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 75, 50), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 50, 65), Color4B(0, 0, 0, 255));
+
+    // Half opacity over black halves the red; a green tint of a red picture leaves black.
+    sprite->setOpacity(128);
+    render();
+    Color4B half = pixelAtScene(*renderer_, 50, 50);
+    EXPECT_NEAR(half.r, 128, 3);
+    sprite->setOpacity(255);
+    sprite->setColor(Color3B(0, 255, 0));
+    render();
+    EXPECT_EQ(pixelAtScene(*renderer_, 50, 50), Color4B(0, 0, 0, 255));
+}
+
+TEST_F(SdlRendererTest, RotationTurnsThePicture)
+{
+    auto sprite = Sprite::createWithFile(dir_.file("red.png"));
+    sprite->setPosition(100, 50);
+    sprite->setRotation(90); // now 10 wide and 20 tall around (100, 50)
+    scene_->addChild(sprite);
+    render();
+    EXPECT_EQ(pixelAtScene(*renderer_, 100, 58).r, 255);
+    EXPECT_EQ(pixelAtScene(*renderer_, 108, 50).r, 0);
+}
+
+TEST_F(SdlRendererTest, ColourLayersBlendAndTheFrameIsSavedAsPng)
+{
+    scene_->addChild(ColorLayer::create(Color4B(0, 0, 255, 255), 100, 100));
+    auto dim = ColorLayer::create(Color4B(0, 0, 0, 127), 200, 100);
+    scene_->addChild(dim);
+    render();
+    EXPECT_NEAR(pixelAtScene(*renderer_, 10, 10).b, 128, 3);
+    EXPECT_EQ(pixelAtScene(*renderer_, 150, 10).b, 0);
+
+    std::string out = dir_.file("frame.png");
+    ASSERT_TRUE(renderer_->savePng(out));
+    auto saved = Texture::createFromFile(out);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->getContentSize(), Size(200, 100));
+}
+
+TEST_F(SdlRendererTest, NineSliceKeepsCornersAndStretchesTheCentre)
+{
+    // 30 x 30 picture: a 10-pixel green border around a white centre.
+    ASSERT_TRUE(enginetest::writePng(dir_.file("frame9.png"), 30, 30, [](int x, int y) -> Uint32 {
+        bool centre = x >= 10 && x < 20 && y >= 10 && y < 20;
+        return centre ? 0xFFFFFFFF : 0xFF00FF00;
+    }));
+    auto panel = NineSliceSprite::createWithFile(dir_.file("frame9.png"), Rect(10, 10, 10, 10));
+    EXPECT_EQ(panel->getContentSize(), Size(30, 30));
+    panel->setPreferredSize(Size(150, 60));
+    panel->setAnchorPoint(Vec2(0, 0));
+    panel->setPosition(20, 20); // covers 20..170 x 20..80
+    scene_->addChild(panel);
+    render();
+    EXPECT_EQ(pixelAtScene(*renderer_, 25, 25), Color4B(0, 255, 0, 255)); // corner
+    EXPECT_EQ(pixelAtScene(*renderer_, 95, 50), Color4B(255, 255, 255, 255)); // stretched centre
+    EXPECT_EQ(pixelAtScene(*renderer_, 35, 50), Color4B(255, 255, 255, 255)); // just inside the 10-point cap
+    EXPECT_EQ(pixelAtScene(*renderer_, 95, 75), Color4B(0, 255, 0, 255)); // top edge keeps its height
+    EXPECT_EQ(pixelAtScene(*renderer_, 175, 50), Color4B(0, 0, 0, 255)); // outside
+}
+
+TEST_F(SdlRendererTest, AMissingPictureIsLoggedOnceAndDrawnAsAPlaceholder)
+{
+    enginetest::TestLogCapture log;
+    auto a = Sprite::createWithFile("images/nowhere.png");
+    auto b = Sprite::createWithFile("images/nowhere.png");
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->isPlaceholder());
+    EXPECT_EQ(a->getContentSize(), Size(64, 64));
+    EXPECT_EQ(log.count("images/nowhere.png"), 1) << log.joined();
+    a->setPosition(100, 50);
+    scene_->addChild(a);
+    render();
+    EXPECT_EQ(pixelAtScene(*renderer_, 100, 60), Color4B(255, 0, 255, 255));
+}
+
+} // namespace
