@@ -35,14 +35,14 @@ float dragDistance(const Touch& touch, ScrollView::Direction direction)
 } // namespace
 
 RefPtr<Button> Button::create(
-    const std::string& normal, const std::string& pressed, const std::string& disabled, PictureKind kind)
+    const std::string& normal, const std::string& pressed, const std::string& disabled, PictureSource kind)
 {
     RefPtr<Button> button(new Button());
     return button->initButton(normal, pressed, disabled, kind) ? button : nullptr;
 }
 
 bool Button::initButton(
-    const std::string& normal, const std::string& pressed, const std::string& disabled, PictureKind kind)
+    const std::string& normal, const std::string& pressed, const std::string& disabled, PictureSource kind)
 {
     if (!init()) {
         return false;
@@ -72,7 +72,7 @@ bool Button::initButton(
 }
 
 void Button::loadPictures(
-    const std::string& normal, const std::string& pressed, const std::string& disabled, PictureKind kind)
+    const std::string& normal, const std::string& pressed, const std::string& disabled, PictureSource kind)
 {
     names_[0] = normal;
     names_[1] = pressed;
@@ -81,7 +81,7 @@ void Button::loadPictures(
     rebuildPictures();
 }
 
-void Button::loadNormalPicture(const std::string& normal, PictureKind kind)
+void Button::loadNormalPicture(const std::string& normal, PictureSource kind)
 {
     names_[0] = normal;
     kind_ = kind;
@@ -113,9 +113,9 @@ void Button::setContentSize(const Size& size)
     }
 }
 
-RefPtr<Node> Button::makePicture(const std::string& name, PictureKind kind) const
+RefPtr<Node> Button::makePicture(const std::string& name, PictureSource kind) const
 {
-    bool frame = kind == PictureKind::Frame;
+    bool frame = kind == PictureSource::Frame;
     if (nineSlice_) {
         return frame ? RefPtr<Node>(NineSliceSprite::createWithFrameName(name, capInsets_))
                      : RefPtr<Node>(NineSliceSprite::createWithFile(name, capInsets_));

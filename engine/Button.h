@@ -3,6 +3,7 @@
 #include "engine/Color4B.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
+#include "engine/PictureSource.h"
 
 #include <functional>
 #include <string>
@@ -15,20 +16,18 @@ namespace engine {
 /// it. It swallows the touches it claims. A disabled button, or one with touch off, claims nothing.
 class Button : public Node {
 public:
-    /// Where pictures come from.
-    enum class PictureKind { File, Frame };
     /// Steps of a touch, for the touch callback.
     enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
     /// A button of these pictures; empty names fall back to the normal picture.
     static RefPtr<Button> create(const std::string& normal, const std::string& pressed = "",
-        const std::string& disabled = "", PictureKind kind = PictureKind::File);
+        const std::string& disabled = "", PictureSource kind = PictureSource::File);
 
     /// Replaces the three pictures (empty names fall back to the normal one).
     void loadPictures(const std::string& normal, const std::string& pressed, const std::string& disabled,
-        PictureKind kind = PictureKind::File);
+        PictureSource kind = PictureSource::File);
     /// Replaces the normal picture only.
-    void loadNormalPicture(const std::string& normal, PictureKind kind = PictureKind::File);
+    void loadNormalPicture(const std::string& normal, PictureSource kind = PictureSource::File);
     /// Draws the pictures as 9-slices with these cap insets (an empty rectangle: middle third).
     void setNineSliceEnabled(bool enabled, const Rect& capInsets = Rect());
     bool isNineSliceEnabled() const { return nineSlice_; }
@@ -75,11 +74,11 @@ public:
 
 protected:
     Button() = default;
-    bool initButton(
-        const std::string& normal, const std::string& pressed, const std::string& disabled, PictureKind kind);
+    bool initButton(const std::string& normal, const std::string& pressed, const std::string& disabled,
+        PictureSource kind);
 
 private:
-    RefPtr<Node> makePicture(const std::string& name, PictureKind kind) const;
+    RefPtr<Node> makePicture(const std::string& name, PictureSource kind) const;
     void rebuildPictures();
     void layoutChildren();
     void showState();
@@ -90,7 +89,7 @@ private:
     void touchEnded(Touch& touch, bool cancelled);
 
     std::string names_[3];
-    PictureKind kind_ = PictureKind::File;
+    PictureSource kind_ = PictureSource::File;
     RefPtr<Node> pictures_[3];
     RefPtr<Node> holder_;
     RefPtr<Label> title_;

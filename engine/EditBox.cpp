@@ -1,0 +1,270 @@
+#include "engine/EditBox.h"
+
+#include "engine/FontCache.h"
+#include "engine/NineSliceSprite.h"
+#include "engine/ScrollView.h"
+
+#include <SDL.h>
+
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+constexpr float kPadding = 8.0f;
+constexpr float kDefaultFontSize = 24.0f;
+
+EditBox*& focusedBox()
+{
+    static EditBox* box = nullptr;
+    return box;
+}
+
+// Splits UTF-8 into code points, keeping each one's bytes; malformed bytes are dropped.
+template <typename F> void forEachCodePoint(const std::string& s, F f)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        auto lead = static_cast<unsigned char>(s[i]);
+        std::size_t n = lead < 0x80 ? 1
+            : (lead >> 5) == 6      ? 2
+            : (lead >> 4) == 14     ? 3
+            : (lead >> 3) == 30     ? 4
+                                    : 0;
+        if (n == 0 || i + n > s.size()) {
+            ++i;
+            continue;
+        }
+        char32_t c = n == 1 ? lead : lead & (0x7F >> n);
+        bool ok = true;
+        for (std::size_t k = 1; k < n; ++k) {
+            auto b = static_cast<unsigned char>(s[i + k]);
+            ok = ok && (b & 0xC0) == 0x80;
+            c = (c << 6) | (b & 0x3F);
+        }
+        if (ok) {
+            f(c, s.substr(i, n));
+        }
+        i += ok ? n : 1;
+    }
+}
+
+std::size_t countCodePoints(const std::string& s)
+{
+    std::size_t n = 0;
+    forEachCodePoint(s, [&](char32_t, const std::string&) { ++n; });
+    return n;
+}
+
+} // namespace
+
+RefPtr<EditBox> EditBox::create(
+    const Size& size, const std::string& background, PictureSource source, const Rect& capInsets)
+{
+    RefPtr<EditBox> box(new EditBox());
+    if (!box->init()) {
+        return nullptr;
+    }
+    box->setAnchorPoint(Vec2(0.5f, 0.5f));
+    if (!background.empty()) {
+        box->background_ = source == PictureSource::Frame
+            ? NineSliceSprite::createWithFrameName(background, capInsets)
+            : NineSliceSprite::createWithFile(background, capInsets);
+        box->addChild(box->background_, std::numeric_limits<int>::min() / 2);
+    }
+    std::string font = FontCache::systemFontPath("DroidSans");
+    box->textLabel_ = box->makeLabel(font, kDefaultFontSize);
+    box->placeholderLabel_ = box->makeLabel(font, kDefaultFontSize);
+    box->placeholderLabel_->setTextColor(Color4B(128, 128, 128, 255));
+    box->addChild(box->textLabel_, 1);
+    box->addChild(box->placeholderLabel_, 1);
+    box->setContentSize(size);
+
+    auto listener = TouchListener::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [raw = box.get()](Touch& touch) {
+        return raw->isVisibleInTree() && raw->hitTest(touch.location)
+            && ScrollView::isVisibleThroughAncestors(raw, touch.location);
+    };
+    listener->onTouchEnded = [raw = box.get()](Touch& touch) {
+        if (raw->hitTest(touch.location)) {
+            raw->beginEditing();
+        }
+    };
+    box->addTouchListener(listener);
+    box->refreshLabels();
+    return box;
+}
+
+EditBox::~EditBox()
+{
+    if (focusedBox() == this) {
+        focusedBox() = nullptr;
+    }
+}
+
+RefPtr<Label> EditBox::makeLabel(const std::string& fontPath, float size) const
+{
+    RefPtr<Label> label = Label::createWithFont("", fontPath, size);
+    label->setAnchorPoint(Vec2(0, 0.5f));
+    return label;
+}
+
+void EditBox::setContentSize(const Size& size)
+{
+    Node::setContentSize(size);
+    if (background_) {
+        background_->setContentSize(size);
+        background_->setPosition(size.width / 2, size.height / 2);
+    }
+    for (Label* label : { textLabel_.get(), placeholderLabel_.get() }) {
+        if (label) {
+            label->setPosition(kPadding, size.height / 2);
+        }
+    }
+}
+
+void EditBox::setMaxLength(int length)
+{
+    maxLength_ = length < 0 ? 0 : length;
+    setText(text_);
+}
+
+void EditBox::setFont(const std::string& fontPath, float size)
+{
+    RefPtr<Label> label = makeLabel(fontPath, size);
+    label->setTextColor(textLabel_->getTextColor());
+    label->setPosition(textLabel_->getPosition());
+    textLabel_->removeFromParent();
+    textLabel_ = label;
+    addChild(textLabel_, 1);
+    refreshLabels();
+}
+
+void EditBox::setFontColor(const Color3B& color)
+{
+    textLabel_->setTextColor(Color4B(color, 255));
+}
+
+void EditBox::setPlaceholder(const std::string& text)
+{
+    placeholderLabel_->setString(text);
+    refreshLabels();
+}
+
+void EditBox::setPlaceholderFont(const std::string& fontPath, float size)
+{
+    RefPtr<Label> label = makeLabel(fontPath, size);
+    label->setString(placeholderLabel_->getString());
+    label->setTextColor(placeholderLabel_->getTextColor());
+    label->setPosition(placeholderLabel_->getPosition());
+    placeholderLabel_->removeFromParent();
+    placeholderLabel_ = label;
+    addChild(placeholderLabel_, 1);
+    refreshLabels();
+}
+
+void EditBox::setPlaceholderColor(const Color3B& color)
+{
+    placeholderLabel_->setTextColor(Color4B(color, 255));
+}
+
+bool EditBox::accepts(char32_t c) const
+{
+    if (mode_ == InputMode::Numeric) {
+        return c >= U'0' && c <= U'9';
+    }
+    return c >= 0x20 && c != 0x7F;
+}
+
+void EditBox::setText(const std::string& text)
+{
+    std::string old = text_;
+    text_.clear();
+    insertText(text);
+    if (text_ == old) {
+        refreshLabels();
+    }
+}
+
+void EditBox::insertText(const std::string& utf8)
+{
+    std::size_t length = countCodePoints(text_);
+    std::string before = text_;
+    forEachCodePoint(utf8, [&](char32_t c, const std::string& bytes) {
+        if (accepts(c) && (maxLength_ == 0 || length < static_cast<std::size_t>(maxLength_))) {
+            text_ += bytes;
+            ++length;
+        }
+    });
+    if (text_ != before) {
+        refreshLabels();
+        if (onChanged_) {
+            onChanged_(*this);
+        }
+    }
+}
+
+void EditBox::deleteBackward()
+{
+    if (text_.empty()) {
+        return;
+    }
+    std::size_t end = text_.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    text_.erase(end);
+    refreshLabels();
+    if (onChanged_) {
+        onChanged_(*this);
+    }
+}
+
+void EditBox::pressReturn()
+{
+    RefPtr<Node> keepAlive(this);
+    endEditing();
+    if (onReturn_) {
+        onReturn_(*this);
+    }
+}
+
+void EditBox::beginEditing()
+{
+    focusedBox() = this;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_StartTextInput();
+    }
+}
+
+void EditBox::endEditing()
+{
+    if (focusedBox() != this) {
+        return;
+    }
+    focusedBox() = nullptr;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_StopTextInput();
+    }
+}
+
+EditBox* EditBox::focused()
+{
+    return focusedBox();
+}
+
+void EditBox::onExit()
+{
+    endEditing();
+    Node::onExit();
+}
+
+void EditBox::refreshLabels()
+{
+    textLabel_->setString(text_);
+    textLabel_->setVisible(!text_.empty());
+    placeholderLabel_->setVisible(text_.empty());
+}
+
+} // namespace engine

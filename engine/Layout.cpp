@@ -1,0 +1,81 @@
+#include "engine/Layout.h"
+
+#include "engine/NineSliceSprite.h"
+#include "engine/Sprite.h"
+
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+constexpr int kBackgroundZ = std::numeric_limits<int>::min() / 2;
+
+} // namespace
+
+RefPtr<Layout> Layout::create(const Size& size)
+{
+    RefPtr<Layout> layout(new Layout());
+    if (!layout->init()) {
+        return nullptr;
+    }
+    layout->setContentSize(size);
+    return layout;
+}
+
+void Layout::setBackgroundImage(const std::string& name, PictureSource source)
+{
+    backgroundName_ = name;
+    source_ = source;
+    rebuildBackground();
+}
+
+void Layout::setBackgroundNineSlice(bool enabled, const Rect& capInsets)
+{
+    nineSlice_ = enabled;
+    capInsets_ = capInsets;
+    rebuildBackground();
+}
+
+void Layout::setContentSize(const Size& size)
+{
+    Node::setContentSize(size);
+    placeBackground();
+}
+
+void Layout::rebuildBackground()
+{
+    if (background_) {
+        background_->removeFromParent();
+        background_.reset();
+    }
+    if (backgroundName_.empty()) {
+        return;
+    }
+    bool frame = source_ == PictureSource::Frame;
+    if (nineSlice_) {
+        background_ = frame ? NineSliceSprite::createWithFrameName(backgroundName_, capInsets_)
+                            : NineSliceSprite::createWithFile(backgroundName_, capInsets_);
+    } else {
+        background_
+            = frame ? Sprite::createWithFrameName(backgroundName_) : Sprite::createWithFile(backgroundName_);
+    }
+    if (background_) {
+        addChild(background_, kBackgroundZ);
+    }
+    placeBackground();
+}
+
+void Layout::placeBackground()
+{
+    if (!background_) {
+        return;
+    }
+    Size size = getContentSize();
+    background_->setPosition(size.width / 2, size.height / 2);
+    if (nineSlice_) {
+        background_->setContentSize(size);
+    }
+}
+
+} // namespace engine
