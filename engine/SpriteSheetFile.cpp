@@ -52,6 +52,7 @@ bool SpriteSheetFile::load(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
+        clear();
         Log::print("Sprite sheet %s: cannot open the file", path.c_str());
         return false;
     }
@@ -62,9 +63,16 @@ bool SpriteSheetFile::load(const std::string& path)
 
 bool SpriteSheetFile::parse(std::string_view text, const std::string& origin)
 {
-    textureFile_.clear();
-    textureWidth_ = textureHeight_ = 0;
-    frames_.clear();
+    clear();
+    if (parseText(text, origin)) {
+        return true;
+    }
+    clear();
+    return false;
+}
+
+bool SpriteSheetFile::parseText(std::string_view text, const std::string& origin)
+{
     int lineNumber = 0;
     bool sawHeader = false;
     while (!text.empty()) {
@@ -151,6 +159,13 @@ bool SpriteSheetFile::parseFrame(std::string_view rest, const std::string& where
     }
     frames_.push_back(std::move(f));
     return true;
+}
+
+void SpriteSheetFile::clear()
+{
+    textureFile_.clear();
+    textureWidth_ = textureHeight_ = 0;
+    frames_.clear();
 }
 
 const SpriteSheetFile::Frame* SpriteSheetFile::find(std::string_view name) const

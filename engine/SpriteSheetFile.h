@@ -37,9 +37,11 @@ public:
     };
 
     /// Reads a sheet file from disk; false (and a log line naming the file) when it is missing or invalid.
+    /// A failed read leaves the object empty.
     bool load(const std::string& path);
 
-    /// Parses sheet text; `origin` names the text in log messages. False, with a log line, when invalid.
+    /// Parses sheet text; `origin` names the text in log messages. False, with a log line, when invalid
+    /// (the object is then empty).
     bool parse(std::string_view text, const std::string& origin);
 
     /// The atlas file name, relative to the folder of the sheet file.
@@ -58,6 +60,8 @@ public:
     const Frame* find(std::string_view name) const;
 
 private:
+    void clear();
+    bool parseText(std::string_view text, const std::string& origin);
     bool parseLine(std::string_view line, const std::string& where);
     bool parseFrame(std::string_view rest, const std::string& where);
 
