@@ -133,55 +133,55 @@ void AssetGenerator::makeSheets(FontBook& fonts)
 // the game keeps its file names, the pack chooses what is inside.
 void AssetGenerator::makeSheet(const SheetSpec& sheet, FontBook& fonts)
 {
-    Painter painter(fonts);
-    std::vector<SDL_Surface*> drawn;
     std::vector<AtlasPacker::Size> sizes;
-    bool ok = true;
     for (const PictureSpec& frame : sheet.frames) {
-        std::string error;
-        SDL_Surface* surface = painter.render(frame, error);
-        if (!surface) {
-            report_.error(frame.origin + ": " + frame.path, "cannot draw the frame: " + error);
-            ok = false;
-        }
-        drawn.push_back(surface);
         sizes.push_back({ frame.width, frame.height });
     }
     AtlasPacker::Layout layout;
-    if (ok && !AtlasPacker::pack(sizes, kAtlasPadding, kMaxAtlasSide, layout)) {
+    if (!AtlasPacker::pack(sizes, kAtlasPadding, kMaxAtlasSide, layout)) {
         report_.error(
             sheet.plist, "the frames do not fit one " + std::to_string(kMaxAtlasSide) + " px atlas");
-        ok = false;
+        return;
     }
-    SDL_Surface* atlas = ok
-        ? SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_RGBA32)
-        : nullptr;
-    if (atlas) {
-        std::string text = "pellamor-sheet 1\n# frame x y width height rotated offsetX offsetY sourceWidth "
-                           "sourceHeight name\ntexture "
-            + fileName(sheet.texture) + "\nsize " + std::to_string(layout.width) + " "
-            + std::to_string(layout.height) + "\n";
-        for (size_t i = 0; i < drawn.size(); ++i) {
-            SDL_Rect to { layout.places[i].x, layout.places[i].y, drawn[i]->w, drawn[i]->h };
-            SDL_SetSurfaceBlendMode(drawn[i], SDL_BLENDMODE_NONE);
-            SDL_BlitSurface(drawn[i], nullptr, atlas, &to);
-            text += "frame " + std::to_string(to.x) + " " + std::to_string(to.y) + " " + std::to_string(to.w)
-                + " " + std::to_string(to.h) + " 0 0 0 " + std::to_string(to.w) + " " + std::to_string(to.h)
-                + " " + sheet.frames[i].path + "\n";
+    SDL_Surface* atlas
+        = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!atlas) {
+        report_.error(sheet.plist, std::string("cannot make the atlas: ") + SDL_GetError());
+        return;
+    }
+    Painter painter(fonts);
+    bool ok = true;
+    std::string text
+        = "pellamor-sheet 1\n# frame x y width height rotated offsetX offsetY sourceWidth sourceHeight "
+          "name\ntexture "
+        + fileName(sheet.texture) + "\nsize " + std::to_string(layout.width) + " "
+        + std::to_string(layout.height) + "\n";
+    for (size_t i = 0; i < sheet.frames.size(); ++i) {
+        const PictureSpec& frame = sheet.frames[i];
+        std::string error;
+        SDL_Surface* drawn = painter.render(frame, error);
+        if (!drawn) {
+            report_.error(frame.origin + ": " + frame.path, "cannot draw the frame: " + error);
+            ok = false;
+            continue;
         }
-        if (save(atlas, sheet.texture, sheet.plist)) {
-            const std::string out = outputPath(sheet.plist, sheet.plist);
-            std::ofstream file(out, std::ios::binary | std::ios::trunc);
-            file << text;
-            if (!file) {
-                report_.error(sheet.plist, "cannot write " + out);
-            }
+        SDL_Rect to { layout.places[i].x, layout.places[i].y, frame.width, frame.height };
+        SDL_SetSurfaceBlendMode(drawn, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(drawn, nullptr, atlas, &to);
+        SDL_FreeSurface(drawn);
+        const std::string w = std::to_string(frame.width), h = std::to_string(frame.height);
+        text += "frame " + std::to_string(to.x) + " " + std::to_string(to.y) + " " + w + " " + h + " 0 0 0 "
+            + w + " " + h + " " + frame.path + "\n";
+    }
+    if (ok && save(atlas, sheet.texture, sheet.plist)) {
+        const std::string out = outputPath(sheet.plist, sheet.plist);
+        std::ofstream file(out, std::ios::binary | std::ios::trunc);
+        file << text;
+        if (!file) {
+            report_.error(sheet.plist, "cannot write " + out);
         }
-        SDL_FreeSurface(atlas);
     }
-    for (SDL_Surface* s : drawn) {
-        SDL_FreeSurface(s);
-    }
+    SDL_FreeSurface(atlas);
 }
 
 // Particle files are JSON of our own: the texture beside the file and the emitter settings as given.

@@ -185,6 +185,12 @@ bool readPicture(
     out.width = size[0];
     out.height = size[1];
     out.hasSlice9 = r.intArray(v, "slice9", out.slice9);
+    const auto& s9 = out.slice9;
+    if (out.hasSlice9
+        && (s9[0] < 0 || s9[1] < 0 || s9[2] < 1 || s9[3] < 1 || s9[0] + s9[2] > out.width
+            || s9[1] + s9[3] > out.height)) {
+        r.fail("\"slice9\" must be a centre slice [x, y, width, height] inside the picture");
+    }
     const auto layers = v.FindMember("layers");
     if (layers != v.MemberEnd()) {
         if (!layers->value.IsArray() || layers->value.Empty()) {
