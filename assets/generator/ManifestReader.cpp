@@ -227,21 +227,31 @@ bool checkPath(EntryReader& r, const std::string& path, const std::string& prefi
     return true;
 }
 
+// "file: path" for messages, or "file: <kind> without "<key>"" when the entry has no path.
+std::string label(
+    const std::string& origin, const std::string& path, const char* kind, const char* key = "path")
+{
+    return origin + ": " + (path.empty() ? std::string(kind) + " without \"" + key + "\"" : path);
+}
+
+template <typename Spec> bool isNamed(const std::vector<Spec>& specs, const std::string& path)
+{
+    return std::any_of(specs.begin(), specs.end(), [&](const Spec& s) { return s.path == path; });
+}
+
 // Each section reader adds its valid entries and returns false when one is invalid.
 bool readPictures(const Value& list, const std::string& origin, Manifest& into, Report& report)
 {
     bool ok = true;
     for (const Value& v : list.GetArray()) {
         const std::string path = v.IsObject() ? stringMember(v, "path") : std::string();
-        EntryReader r(
-            origin + ": " + (path.empty() ? std::string("picture without \"path\"") : path), report);
+        EntryReader r(label(origin, path, "picture"), report);
         const bool picture = endsWith(path, ".png") || endsWith(path, ".jpg");
         if (!checkPath(r, path, "images/", picture ? path.substr(path.size() - 4) : ".png")) {
             ok = false;
             continue;
         }
-        const bool duplicate = std::any_of(
-            into.pictures.begin(), into.pictures.end(), [&](const PictureSpec& p) { return p.path == path; });
+        const bool duplicate = isNamed(into.pictures, path);
         PictureSpec spec;
         if (duplicate) {
             r.fail("named twice");
@@ -277,8 +287,7 @@ bool readSheets(const Value& list, const std::string& origin, Manifest& into, Re
     for (const Value& v : list.GetArray()) {
         const std::string plist = v.IsObject() ? stringMember(v, "plist") : std::string();
         const std::string texture = v.IsObject() ? stringMember(v, "texture") : std::string();
-        EntryReader r(
-            origin + ": " + (plist.empty() ? std::string("sheet without \"plist\"") : plist), report);
+        EntryReader r(label(origin, plist, "sheet", "plist"), report);
         const auto frames = v.IsObject() ? v.FindMember("frames") : v.MemberEnd();
         if (!checkPath(r, plist, "images/Pack/", ".plist")
             || !checkPath(r, texture, "images/Pack/", ".pvr.ccz")) {
@@ -297,15 +306,12 @@ bool readSheets(const Value& list, const std::string& origin, Manifest& into, Re
         }
         for (const Value& f : frames->value.GetArray()) {
             const std::string name = f.IsObject() ? stringMember(f, "name") : std::string();
-            EntryReader fr(
-                origin + ": " + plist + ": " + (name.empty() ? std::string("frame without \"name\"") : name),
-                report);
+            EntryReader fr(label(origin + ": " + plist, name, "frame", "name"), report);
             PictureSpec spec;
             if (name.empty() || name.find_first_of("\n\r") != std::string::npos) {
                 fr.fail("a frame needs a one-line \"name\"");
                 ok = false;
-            } else if (std::any_of(sheet->frames.begin(), sheet->frames.end(),
-                           [&](const PictureSpec& p) { return p.path == name; })) {
+            } else if (isNamed(sheet->frames, name)) {
                 fr.fail("named twice in the sheet");
                 ok = false;
             } else if (readPicture(f, name, origin + ": " + plist, report, spec)) {
@@ -325,8 +331,7 @@ bool readFonts(const Value& list, const std::string& origin, Manifest& into, Rep
         FontSpec spec;
         spec.path = v.IsObject() ? stringMember(v, "path") : std::string();
         spec.origin = origin;
-        EntryReader r(
-            origin + ": " + (spec.path.empty() ? std::string("font without \"path\"") : spec.path), report);
+        EntryReader r(label(origin, spec.path, "font"), report);
         if (!checkPath(r, spec.path, "fonts/", ".ttf")) {
             ok = false;
             continue;
@@ -343,8 +348,7 @@ bool readFonts(const Value& list, const std::string& origin, Manifest& into, Rep
         if (spec.sources.empty()) {
             r.fail("\"sources\" must list at least one installed font file");
         }
-        if (std::any_of(into.fonts.begin(), into.fonts.end(),
-                [&](const FontSpec& f) { return f.path == spec.path; })) {
+        if (isNamed(into.fonts, spec.path)) {
             r.fail("named twice");
         }
         if (r.ok()) {
@@ -390,8 +394,7 @@ bool readSounds(const Value& list, const std::string& origin, Manifest& into, Re
         SoundSpec spec;
         spec.path = v.IsObject() ? stringMember(v, "path") : std::string();
         spec.origin = origin;
-        EntryReader r(
-            origin + ": " + (spec.path.empty() ? std::string("sound without \"path\"") : spec.path), report);
+        EntryReader r(label(origin, spec.path, "sound"), report);
         if (!checkPath(r, spec.path, "sounds/", endsWith(spec.path, ".wav") ? ".wav" : ".mp3")) {
             ok = false;
             continue;
@@ -403,8 +406,7 @@ bool readSounds(const Value& list, const std::string& origin, Manifest& into, Re
         } else if (spec.speech.empty()) {
             r.fail("a sound needs a \"tone\" object or a \"speech\" text");
         }
-        if (std::any_of(into.sounds.begin(), into.sounds.end(),
-                [&](const SoundSpec& s) { return s.path == spec.path; })) {
+        if (isNamed(into.sounds, spec.path)) {
             r.fail("named twice");
         }
         if (r.ok()) {
@@ -424,9 +426,7 @@ bool readParticles(const Value& list, const std::string& origin, Manifest& into,
         spec.path = v.IsObject() ? stringMember(v, "path") : std::string();
         spec.texture = v.IsObject() ? stringMember(v, "texture") : std::string();
         spec.origin = origin;
-        EntryReader r(
-            origin + ": " + (spec.path.empty() ? std::string("particles without \"path\"") : spec.path),
-            report);
+        EntryReader r(label(origin, spec.path, "particles"), report);
         if (!checkPath(r, spec.path, "images/", ".plist") || !checkPath(r, spec.texture, "images/", ".png")) {
             ok = false;
             continue;
