@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -92,8 +93,9 @@ public:
         if (it == v.MemberEnd()) {
             return;
         }
-        if (!it->value.IsNumber()) {
-            fail(std::string("\"") + name + "\" is not a number");
+        // The bound keeps every later conversion to int defined; no look needs larger numbers.
+        if (!it->value.IsNumber() || std::fabs(it->value.GetDouble()) > 100000.0) {
+            fail(std::string("\"") + name + "\" is not a number between -100000 and 100000");
             return;
         }
         out = static_cast<T>(it->value.GetDouble());
@@ -141,6 +143,11 @@ public:
             fail("a layer has no \"shape\"");
         }
         l.hasRect = intArray(v, "rect", l.rect);
+        if (l.hasRect && std::any_of(l.rect.begin(), l.rect.end(), [](int c) {
+                return c < -kMaxPictureSide || c > kMaxPictureSide;
+            })) {
+            fail("\"rect\" must lie within " + std::to_string(kMaxPictureSide) + " pixels of the picture");
+        }
         color(v, "fill", l.fill);
         color(v, "fill2", l.fill2, &l.hasFill2);
         color(v, "border", l.border);
