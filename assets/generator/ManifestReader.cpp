@@ -487,9 +487,10 @@ bool ManifestReader::readText(
         { "particles", readParticles },
     };
     bool ok = true;
+    const Value& root = doc;  // const, so member iterators compare without C++20 ambiguity
     for (const auto& [name, read] : sections) {
-        const auto it = doc.FindMember(name);
-        if (it == doc.MemberEnd()) {
+        const auto it = root.FindMember(name);
+        if (it == root.MemberEnd()) {
             continue;
         }
         if (!it->value.IsArray()) {
