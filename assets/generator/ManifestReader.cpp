@@ -487,7 +487,7 @@ bool ManifestReader::readText(
         { "particles", readParticles },
     };
     bool ok = true;
-    const Value& root = doc;  // const, so member iterators compare without C++20 ambiguity
+    const Value& root = doc; // const, so member iterators compare without C++20 ambiguity
     for (const auto& [name, read] : sections) {
         const auto it = root.FindMember(name);
         if (it == root.MemberEnd()) {
