@@ -74,7 +74,7 @@ std::string AssetGenerator::outputPath(const std::string& gamePath, const std::s
 
 void AssetGenerator::makeFonts(FontBook& fonts)
 {
-    for (const FontSpec& font : manifest_.fonts) {
+    for (const FontEntry& font : manifest_.fonts) {
         const std::string where = font.origin + ": " + font.path;
         std::string error;
         if (!fonts.add(font, error)) {
@@ -109,7 +109,7 @@ bool AssetGenerator::save(SDL_Surface* surface, const std::string& gamePath, con
 void AssetGenerator::makePictures(FontBook& fonts)
 {
     Painter painter(fonts);
-    for (const PictureSpec& picture : manifest_.pictures) {
+    for (const PictureEntry& picture : manifest_.pictures) {
         const std::string where = picture.origin + ": " + picture.path;
         std::string error;
         SDL_Surface* surface = painter.render(picture, error);
@@ -124,17 +124,17 @@ void AssetGenerator::makePictures(FontBook& fonts)
 
 void AssetGenerator::makeSheets(FontBook& fonts)
 {
-    for (const SheetSpec& sheet : manifest_.sheets) {
+    for (const SheetEntry& sheet : manifest_.sheets) {
         makeSheet(sheet, fonts);
     }
 }
 
 // The sheet file is our own text format (engine/SpriteSheetFile.h) and the ".pvr.ccz" atlas is a PNG:
 // the game keeps its file names, the pack chooses what is inside.
-void AssetGenerator::makeSheet(const SheetSpec& sheet, FontBook& fonts)
+void AssetGenerator::makeSheet(const SheetEntry& sheet, FontBook& fonts)
 {
     std::vector<AtlasPacker::Size> sizes;
-    for (const PictureSpec& frame : sheet.frames) {
+    for (const PictureEntry& frame : sheet.frames) {
         sizes.push_back({ frame.width, frame.height });
     }
     AtlasPacker::Layout layout;
@@ -157,7 +157,7 @@ void AssetGenerator::makeSheet(const SheetSpec& sheet, FontBook& fonts)
         + fileName(sheet.texture) + "\nsize " + std::to_string(layout.width) + " "
         + std::to_string(layout.height) + "\n";
     for (size_t i = 0; i < sheet.frames.size(); ++i) {
-        const PictureSpec& frame = sheet.frames[i];
+        const PictureEntry& frame = sheet.frames[i];
         std::string error;
         SDL_Surface* drawn = painter.render(frame, error);
         if (!drawn) {
@@ -187,10 +187,10 @@ void AssetGenerator::makeSheet(const SheetSpec& sheet, FontBook& fonts)
 // Particle files are JSON of our own: the texture beside the file and the emitter settings as given.
 void AssetGenerator::makeParticles()
 {
-    for (const ParticleSpec& p : manifest_.particles) {
+    for (const ParticleEntry& p : manifest_.particles) {
         const std::string where = p.origin + ": " + p.path;
         const bool hasTexture = std::any_of(manifest_.pictures.begin(), manifest_.pictures.end(),
-            [&](const PictureSpec& s) { return s.path == p.texture; });
+            [&](const PictureEntry& s) { return s.path == p.texture; });
         if (!hasTexture) {
             report_.error(where, "its texture " + p.texture + " is not a picture of the manifest");
             continue;
@@ -205,7 +205,7 @@ void AssetGenerator::makeParticles()
     }
 }
 
-void AssetGenerator::makeTone(const SoundSpec& sound)
+void AssetGenerator::makeTone(const SoundEntry& sound)
 {
     const std::string where = sound.origin + ": " + sound.path;
     if (!ToneWriter::isKnownWave(sound.wave)) {
@@ -222,8 +222,8 @@ void AssetGenerator::makeTone(const SoundSpec& sound)
 void AssetGenerator::makeSounds()
 {
     std::vector<SpeechRunner::Job> jobs;
-    std::vector<const SoundSpec*> spoken;
-    for (const SoundSpec& sound : manifest_.sounds) {
+    std::vector<const SoundEntry*> spoken;
+    for (const SoundEntry& sound : manifest_.sounds) {
         if (sound.speech.empty()) {
             makeTone(sound);
             continue;
@@ -249,7 +249,7 @@ void AssetGenerator::makeSounds()
         if (!missing) {
             report_.warning(spoken[i]->origin + ": " + spoken[i]->path, "speech failed; a tone stands in");
         }
-        SoundSpec beep = *spoken[i];
+        SoundEntry beep = *spoken[i];
         beep.wave = "sine";
         beep.notes = { { 660, 0.15f, 660 }, { 0, 0.05f, 0 }, { 880, 0.2f, 880 } };
         makeTone(beep);

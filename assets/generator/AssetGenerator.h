@@ -39,10 +39,10 @@ private:
     void makeFonts(FontBook& fonts);
     void makePictures(FontBook& fonts);
     void makeSheets(FontBook& fonts);
-    void makeSheet(const SheetSpec& sheet, FontBook& fonts);
+    void makeSheet(const SheetEntry& sheet, FontBook& fonts);
     void makeParticles();
     void makeSounds();
-    void makeTone(const SoundSpec& sound);
+    void makeTone(const SoundEntry& sound);
     std::string outputPath(const std::string& gamePath, const std::string& where);
     bool save(SDL_Surface* surface, const std::string& gamePath, const std::string& where);
 

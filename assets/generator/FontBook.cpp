@@ -11,17 +11,17 @@ FontBook::~FontBook()
     }
 }
 
-bool FontBook::add(const FontSpec& spec, std::string& error)
+bool FontBook::add(const FontEntry& entry, std::string& error)
 {
-    for (const std::string& source : spec.sources) {
+    for (const std::string& source : entry.sources) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(source, ec)) {
-            sources_[spec.path] = source;
+            sources_[entry.path] = source;
             return true;
         }
     }
     error = "none of its sources is installed (tried";
-    for (const std::string& source : spec.sources) {
+    for (const std::string& source : entry.sources) {
         error += " " + source;
     }
     error += "); install fonts-noto-core and fonts-noto-extra";

@@ -19,7 +19,7 @@ public:
     ~FontBook();
 
     /// Adds a font; false when none of its sources exists (`error` says which were tried).
-    bool add(const FontSpec& spec, std::string& error);
+    bool add(const FontEntry& entry, std::string& error);
 
     /// The installed file behind a game font path, or empty when the path is not in the book.
     std::string sourceOf(const std::string& gamePath) const;

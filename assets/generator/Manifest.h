@@ -46,7 +46,7 @@ struct Layer {
 };
 
 /// A picture of its own ("images/x.png") or a frame of a sheet ("x.png").
-struct PictureSpec {
+struct PictureEntry {
     std::string path; // the game's path, or the frame name inside a sheet
     std::string origin; // manifest file, for messages
     int width = 0;
@@ -58,14 +58,14 @@ struct PictureSpec {
 };
 
 /// A sprite sheet: its sheet file, its atlas and its frames.
-struct SheetSpec {
+struct SheetEntry {
     std::string plist; // "images/Pack/NAME.plist"
     std::string texture; // "images/Pack/NAME.pvr.ccz"
-    std::vector<PictureSpec> frames;
+    std::vector<PictureEntry> frames;
 };
 
 /// A font the game names, copied from the first installed source that exists.
-struct FontSpec {
+struct FontEntry {
     std::string path; // "fonts/....ttf", or "fonts/system/<name>.ttf" for a system font
     std::string systemName; // set for system fonts ("DroidSans")
     std::vector<std::string> sources;
@@ -80,7 +80,7 @@ struct ToneNote {
 };
 
 /// A generated sound: a tone, or a spoken text.
-struct SoundSpec {
+struct SoundEntry {
     std::string path; // "sounds/x.mp3"
     std::string origin;
     std::string speech; // spoken text; empty for a tone
@@ -90,7 +90,7 @@ struct SoundSpec {
 };
 
 /// A particle effect file with its texture and emitter settings (written as JSON).
-struct ParticleSpec {
+struct ParticleEntry {
     std::string path; // "images/x.plist"
     std::string texture; // "images/x.png", a picture of the manifest
     std::string settingsJson;
@@ -99,11 +99,11 @@ struct ParticleSpec {
 
 /// Everything every manifest file names, merged.
 struct Manifest {
-    std::vector<PictureSpec> pictures;
-    std::vector<SheetSpec> sheets;
-    std::vector<FontSpec> fonts;
-    std::vector<SoundSpec> sounds;
-    std::vector<ParticleSpec> particles;
+    std::vector<PictureEntry> pictures;
+    std::vector<SheetEntry> sheets;
+    std::vector<FontEntry> fonts;
+    std::vector<SoundEntry> sounds;
+    std::vector<ParticleEntry> particles;
 };
 
 } // namespace assetgen

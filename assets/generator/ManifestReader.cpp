@@ -179,7 +179,7 @@ private:
 
 // A picture's look: its "layers", or the entry itself as one layer; a "caption" is a text layer on top.
 bool readPicture(
-    const Value& v, const std::string& path, const std::string& origin, Report& report, PictureSpec& out)
+    const Value& v, const std::string& path, const std::string& origin, Report& report, PictureEntry& out)
 {
     EntryReader r(origin + ": " + path, report);
     out.path = path;
@@ -241,9 +241,9 @@ std::string label(
     return origin + ": " + (path.empty() ? std::string(kind) + " without \"" + key + "\"" : path);
 }
 
-template <typename Spec> bool isNamed(const std::vector<Spec>& specs, const std::string& path)
+template <typename Entry> bool isNamed(const std::vector<Entry>& entries, const std::string& path)
 {
-    return std::any_of(specs.begin(), specs.end(), [&](const Spec& s) { return s.path == path; });
+    return std::any_of(entries.begin(), entries.end(), [&](const Entry& s) { return s.path == path; });
 }
 
 // Each section reader adds its valid entries and returns false when one is invalid.
@@ -259,12 +259,12 @@ bool readPictures(const Value& list, const std::string& origin, Manifest& into, 
             continue;
         }
         const bool duplicate = isNamed(into.pictures, path);
-        PictureSpec spec;
+        PictureEntry entry;
         if (duplicate) {
             r.fail("named twice");
             ok = false;
-        } else if (readPicture(v, path, origin, report, spec)) {
-            into.pictures.push_back(std::move(spec));
+        } else if (readPicture(v, path, origin, report, entry)) {
+            into.pictures.push_back(std::move(entry));
         } else {
             ok = false;
         }
@@ -272,9 +272,9 @@ bool readPictures(const Value& list, const std::string& origin, Manifest& into, 
     return ok;
 }
 
-SheetSpec* sheetFor(Manifest& into, const std::string& plist, const std::string& texture, EntryReader& r)
+SheetEntry* sheetFor(Manifest& into, const std::string& plist, const std::string& texture, EntryReader& r)
 {
-    for (SheetSpec& s : into.sheets) {
+    for (SheetEntry& s : into.sheets) {
         if (s.plist == plist) {
             if (s.texture != texture) {
                 r.fail("the sheet is named with two textures: " + s.texture + " and " + texture);
@@ -283,7 +283,7 @@ SheetSpec* sheetFor(Manifest& into, const std::string& plist, const std::string&
             return &s;
         }
     }
-    into.sheets.push_back(SheetSpec { plist, texture, {} });
+    into.sheets.push_back(SheetEntry { plist, texture, {} });
     return &into.sheets.back();
 }
 
@@ -306,7 +306,7 @@ bool readSheets(const Value& list, const std::string& origin, Manifest& into, Re
             ok = false;
             continue;
         }
-        SheetSpec* sheet = sheetFor(into, plist, texture, r);
+        SheetEntry* sheet = sheetFor(into, plist, texture, r);
         if (!sheet) {
             ok = false;
             continue;
@@ -314,15 +314,15 @@ bool readSheets(const Value& list, const std::string& origin, Manifest& into, Re
         for (const Value& f : frames->value.GetArray()) {
             const std::string name = f.IsObject() ? stringMember(f, "name") : std::string();
             EntryReader fr(label(origin + ": " + plist, name, "frame", "name"), report);
-            PictureSpec spec;
+            PictureEntry entry;
             if (name.empty() || name.find_first_of("\n\r") != std::string::npos) {
                 fr.fail("a frame needs a one-line \"name\"");
                 ok = false;
             } else if (isNamed(sheet->frames, name)) {
                 fr.fail("named twice in the sheet");
                 ok = false;
-            } else if (readPicture(f, name, origin + ": " + plist, report, spec)) {
-                sheet->frames.push_back(std::move(spec));
+            } else if (readPicture(f, name, origin + ": " + plist, report, entry)) {
+                sheet->frames.push_back(std::move(entry));
             } else {
                 ok = false;
             }
@@ -335,31 +335,31 @@ bool readFonts(const Value& list, const std::string& origin, Manifest& into, Rep
 {
     bool ok = true;
     for (const Value& v : list.GetArray()) {
-        FontSpec spec;
-        spec.path = v.IsObject() ? stringMember(v, "path") : std::string();
-        spec.origin = origin;
-        EntryReader r(label(origin, spec.path, "font"), report);
-        if (!checkPath(r, spec.path, "fonts/", ".ttf")) {
+        FontEntry entry;
+        entry.path = v.IsObject() ? stringMember(v, "path") : std::string();
+        entry.origin = origin;
+        EntryReader r(label(origin, entry.path, "font"), report);
+        if (!checkPath(r, entry.path, "fonts/", ".ttf")) {
             ok = false;
             continue;
         }
-        r.text(v, "systemName", spec.systemName);
+        r.text(v, "systemName", entry.systemName);
         const auto sources = v.FindMember("sources");
         if (sources != v.MemberEnd() && sources->value.IsArray()) {
             for (const Value& s : sources->value.GetArray()) {
                 if (s.IsString()) {
-                    spec.sources.emplace_back(s.GetString());
+                    entry.sources.emplace_back(s.GetString());
                 }
             }
         }
-        if (spec.sources.empty()) {
+        if (entry.sources.empty()) {
             r.fail("\"sources\" must list at least one installed font file");
         }
-        if (isNamed(into.fonts, spec.path)) {
+        if (isNamed(into.fonts, entry.path)) {
             r.fail("named twice");
         }
         if (r.ok()) {
-            into.fonts.push_back(std::move(spec));
+            into.fonts.push_back(std::move(entry));
         } else {
             ok = false;
         }
@@ -367,10 +367,10 @@ bool readFonts(const Value& list, const std::string& origin, Manifest& into, Rep
     return ok;
 }
 
-void readTone(const Value& tone, EntryReader& r, SoundSpec& spec)
+void readTone(const Value& tone, EntryReader& r, SoundEntry& entry)
 {
-    r.text(tone, "wave", spec.wave);
-    r.number(tone, "volume", spec.volume);
+    r.text(tone, "wave", entry.wave);
+    r.number(tone, "volume", entry.volume);
     const auto notes = tone.FindMember("notes");
     if (notes == tone.MemberEnd() || !notes->value.IsArray() || notes->value.Empty()) {
         r.fail("\"tone\" needs \"notes\": [[frequency, seconds], ...]");
@@ -390,7 +390,7 @@ void readTone(const Value& tone, EntryReader& r, SoundSpec& spec)
             r.fail("a note lasts between 0 and 10 seconds at a frequency of 0 or more");
             return;
         }
-        spec.notes.push_back(note);
+        entry.notes.push_back(note);
     }
 }
 
@@ -398,26 +398,26 @@ bool readSounds(const Value& list, const std::string& origin, Manifest& into, Re
 {
     bool ok = true;
     for (const Value& v : list.GetArray()) {
-        SoundSpec spec;
-        spec.path = v.IsObject() ? stringMember(v, "path") : std::string();
-        spec.origin = origin;
-        EntryReader r(label(origin, spec.path, "sound"), report);
-        if (!checkPath(r, spec.path, "sounds/", endsWith(spec.path, ".wav") ? ".wav" : ".mp3")) {
+        SoundEntry entry;
+        entry.path = v.IsObject() ? stringMember(v, "path") : std::string();
+        entry.origin = origin;
+        EntryReader r(label(origin, entry.path, "sound"), report);
+        if (!checkPath(r, entry.path, "sounds/", endsWith(entry.path, ".wav") ? ".wav" : ".mp3")) {
             ok = false;
             continue;
         }
         const auto tone = v.FindMember("tone");
-        r.text(v, "speech", spec.speech);
+        r.text(v, "speech", entry.speech);
         if (tone != v.MemberEnd() && tone->value.IsObject()) {
-            readTone(tone->value, r, spec);
-        } else if (spec.speech.empty()) {
+            readTone(tone->value, r, entry);
+        } else if (entry.speech.empty()) {
             r.fail("a sound needs a \"tone\" object or a \"speech\" text");
         }
-        if (isNamed(into.sounds, spec.path)) {
+        if (isNamed(into.sounds, entry.path)) {
             r.fail("named twice");
         }
         if (r.ok()) {
-            into.sounds.push_back(std::move(spec));
+            into.sounds.push_back(std::move(entry));
         } else {
             ok = false;
         }
@@ -429,12 +429,12 @@ bool readParticles(const Value& list, const std::string& origin, Manifest& into,
 {
     bool ok = true;
     for (const Value& v : list.GetArray()) {
-        ParticleSpec spec;
-        spec.path = v.IsObject() ? stringMember(v, "path") : std::string();
-        spec.texture = v.IsObject() ? stringMember(v, "texture") : std::string();
-        spec.origin = origin;
-        EntryReader r(label(origin, spec.path, "particles"), report);
-        if (!checkPath(r, spec.path, "images/", ".plist") || !checkPath(r, spec.texture, "images/", ".png")) {
+        ParticleEntry entry;
+        entry.path = v.IsObject() ? stringMember(v, "path") : std::string();
+        entry.texture = v.IsObject() ? stringMember(v, "texture") : std::string();
+        entry.origin = origin;
+        EntryReader r(label(origin, entry.path, "particles"), report);
+        if (!checkPath(r, entry.path, "images/", ".plist") || !checkPath(r, entry.texture, "images/", ".png")) {
             ok = false;
             continue;
         }
@@ -447,8 +447,8 @@ bool readParticles(const Value& list, const std::string& origin, Manifest& into,
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
         settings->value.Accept(writer);
-        spec.settingsJson = buffer.GetString();
-        into.particles.push_back(std::move(spec));
+        entry.settingsJson = buffer.GetString();
+        into.particles.push_back(std::move(entry));
     }
     return ok;
 }

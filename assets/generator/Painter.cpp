@@ -40,10 +40,10 @@ SDL_Color sdlColor(const Color& c)
 
 } // namespace
 
-SDL_Surface* Painter::render(const PictureSpec& spec, std::string& error)
+SDL_Surface* Painter::render(const PictureEntry& entry, std::string& error)
 {
-    Canvas canvas(spec.width, spec.height);
-    for (const Layer& layer : spec.layers) {
+    Canvas canvas(entry.width, entry.height);
+    for (const Layer& layer : entry.layers) {
         if (!drawLayer(layer, canvas, error)) {
             return nullptr;
         }

@@ -21,7 +21,7 @@ public:
 
     /// The drawn picture as a new RGBA32 surface the caller frees; null with `error` set when a layer
     /// cannot be drawn (unknown shape, unmapped font...).
-    SDL_Surface* render(const PictureSpec& spec, std::string& error);
+    SDL_Surface* render(const PictureEntry& entry, std::string& error);
 
 private:
     bool drawLayer(const Layer& layer, Canvas& canvas, std::string& error);

@@ -37,14 +37,14 @@ void putLe(std::ofstream& out, uint32_t value, int bytes)
 
 } // namespace
 
-std::vector<int16_t> ToneWriter::synthesize(const SoundSpec& spec)
+std::vector<int16_t> ToneWriter::synthesize(const SoundEntry& entry)
 {
     std::vector<int16_t> samples;
     uint32_t noise = 12345u;
-    const float volume = std::clamp(spec.volume, 0.0f, 1.0f);
-    for (const ToneNote& note : spec.notes) {
+    const float volume = std::clamp(entry.volume, 0.0f, 1.0f);
+    for (const ToneNote& note : entry.notes) {
         const int count = static_cast<int>(note.seconds * kSampleRate);
-        const bool rest = note.frequency <= 0 && spec.wave != "noise";
+        const bool rest = note.frequency <= 0 && entry.wave != "noise";
         const int fade = std::min(count / 4, kSampleRate / 200); // 5 ms ramps keep the notes from clicking
         float phase = 0;
         for (int i = 0; i < count; ++i) {
@@ -57,7 +57,7 @@ std::vector<int16_t> ToneWriter::synthesize(const SoundSpec& spec)
             } else if (i >= count - fade * 4) {
                 envelope = static_cast<float>(count - i) / static_cast<float>(fade * 4);
             }
-            const float value = rest ? 0.0f : waveAt(spec.wave, phase, noise) * envelope * volume;
+            const float value = rest ? 0.0f : waveAt(entry.wave, phase, noise) * envelope * volume;
             samples.push_back(static_cast<int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f)));
         }
     }

@@ -18,7 +18,7 @@ public:
     static constexpr int kSampleRate = 22050;
 
     /// The samples of a tone (notes in order; frequency 0 rests, except for noise).
-    static std::vector<int16_t> synthesize(const SoundSpec& spec);
+    static std::vector<int16_t> synthesize(const SoundEntry& entry);
 
     /// Writes samples as a WAV file; false with `error` set when the file cannot be written.
     static bool writeWav(const std::string& path, const std::vector<int16_t>& samples, std::string& error);

@@ -117,10 +117,10 @@ TEST_F(Generator, MissingSpeakerFallsBackToTonesWithAWarning)
         << allErrors();
     ASSERT_EQ(warnings_.size(), 1u);
     EXPECT_NE(warnings_[0].find("tones instead"), std::string::npos) << warnings_[0];
-    SDL_AudioSpec spec;
+    SDL_AudioSpec entry;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    ASSERT_NE(SDL_LoadWAV((dir_ / "pack/sounds/m_7.mp3").string().c_str(), &spec, &buffer, &length), nullptr)
+    ASSERT_NE(SDL_LoadWAV((dir_ / "pack/sounds/m_7.mp3").string().c_str(), &entry, &buffer, &length), nullptr)
         << SDL_GetError();
     EXPECT_GT(length, 0u);
     SDL_FreeWAV(buffer);

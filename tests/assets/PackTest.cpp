@@ -85,7 +85,7 @@ TEST_F(AssetPack, ManifestIsValid)
 
 TEST_F(AssetPack, EveryPictureHasItsStatedSizeAndSomethingDrawn)
 {
-    for (const assetgen::PictureSpec& p : manifest().pictures) {
+    for (const assetgen::PictureEntry& p : manifest().pictures) {
         SDL_Surface* s = loadRgba(kPack / p.path);
         ASSERT_NE(s, nullptr) << p.path << ": " << IMG_GetError();
         EXPECT_EQ(s->w, p.width) << p.path;
@@ -97,18 +97,18 @@ TEST_F(AssetPack, EveryPictureHasItsStatedSizeAndSomethingDrawn)
 
 TEST_F(AssetPack, EverySheetHoldsItsFramesInsideOneAtlasWithoutOverlap)
 {
-    for (const assetgen::SheetSpec& spec : manifest().sheets) {
+    for (const assetgen::SheetEntry& entry : manifest().sheets) {
         engine::SpriteSheetFile sheet;
-        ASSERT_TRUE(sheet.load((kPack / spec.plist).string())) << spec.plist;
-        EXPECT_EQ(sheet.textureFile(), fs::path(spec.texture).filename().string()) << spec.plist;
-        SDL_Surface* atlas = loadRgba(kPack / fs::path(spec.plist).parent_path() / sheet.textureFile());
-        ASSERT_NE(atlas, nullptr) << spec.texture << ": " << IMG_GetError();
+        ASSERT_TRUE(sheet.load((kPack / entry.plist).string())) << entry.plist;
+        EXPECT_EQ(sheet.textureFile(), fs::path(entry.texture).filename().string()) << entry.plist;
+        SDL_Surface* atlas = loadRgba(kPack / fs::path(entry.plist).parent_path() / sheet.textureFile());
+        ASSERT_NE(atlas, nullptr) << entry.texture << ": " << IMG_GetError();
         EXPECT_EQ(atlas->w, sheet.textureWidth());
         EXPECT_EQ(atlas->h, sheet.textureHeight());
-        EXPECT_EQ(sheet.frames().size(), spec.frames.size()) << spec.plist;
-        for (const assetgen::PictureSpec& f : spec.frames) {
+        EXPECT_EQ(sheet.frames().size(), entry.frames.size()) << entry.plist;
+        for (const assetgen::PictureEntry& f : entry.frames) {
             const engine::SpriteSheetFile::Frame* frame = sheet.find(f.path);
-            ASSERT_NE(frame, nullptr) << spec.plist << " lacks " << f.path;
+            ASSERT_NE(frame, nullptr) << entry.plist << " lacks " << f.path;
             EXPECT_EQ(frame->width, f.width) << f.path;
             EXPECT_EQ(frame->height, f.height) << f.path;
             EXPECT_EQ(frame->sourceWidth, f.width) << f.path;
@@ -132,7 +132,7 @@ TEST_F(AssetPack, EverySheetHoldsItsFramesInsideOneAtlasWithoutOverlap)
 TEST_F(AssetPack, EveryFontOpens)
 {
     ASSERT_FALSE(manifest().fonts.empty());
-    for (const assetgen::FontSpec& f : manifest().fonts) {
+    for (const assetgen::FontEntry& f : manifest().fonts) {
         TTF_Font* font = TTF_OpenFont((kPack / f.path).string().c_str(), 24);
         EXPECT_NE(font, nullptr) << f.path << ": " << TTF_GetError();
         if (font) {
@@ -143,11 +143,11 @@ TEST_F(AssetPack, EveryFontOpens)
 
 TEST_F(AssetPack, EverySoundIsAWavWithSamples)
 {
-    for (const assetgen::SoundSpec& s : manifest().sounds) {
-        SDL_AudioSpec spec;
+    for (const assetgen::SoundEntry& s : manifest().sounds) {
+        SDL_AudioSpec entry;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        ASSERT_NE(SDL_LoadWAV((kPack / s.path).string().c_str(), &spec, &buffer, &length), nullptr)
+        ASSERT_NE(SDL_LoadWAV((kPack / s.path).string().c_str(), &entry, &buffer, &length), nullptr)
             << s.path << ": " << SDL_GetError();
         EXPECT_GT(length, 1000u) << s.path;
         SDL_FreeWAV(buffer);
@@ -156,7 +156,7 @@ TEST_F(AssetPack, EverySoundIsAWavWithSamples)
 
 TEST_F(AssetPack, ParticleFilesNameATextureBesideThem)
 {
-    for (const assetgen::ParticleSpec& p : manifest().particles) {
+    for (const assetgen::ParticleEntry& p : manifest().particles) {
         std::ifstream in(kPack / p.path);
         std::stringstream text;
         text << in.rdbuf();
