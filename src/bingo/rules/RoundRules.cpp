@@ -20,10 +20,10 @@ RoundRules::CallOrder RoundRules::randomCallOrder(UniformRandom32 random, Entrop
     };
 }
 
-RoundRules::RoundRules(const Setup& setup, CallOrder order, RewardBooking book, UniformRandom32 random)
+RoundRules::RoundRules(const Setup& setup, CallOrder order, RewardBooking booking, UniformRandom32 random)
     : setup_(setup)
     , order_(std::move(order))
-    , book_(std::move(book))
+    , book_(std::move(booking))
     , random_(std::move(random))
     , bingosTotal_(bingosAvailable(setup.opponentCards, setup.percent))
     , bingosLeft_(bingosTotal_)

@@ -81,7 +81,7 @@ public:
 
     /// Builds the round: books the price of the cards, −(cards × (hotel + 1)) under `COST`, and
     /// sets the bingos available from the opponents' cards.
-    RoundRules(const Setup& setup, CallOrder order, RewardBooking book, UniformRandom32 random);
+    RoundRules(const Setup& setup, CallOrder order, RewardBooking booking, UniformRandom32 random);
 
     /// The start signal: the round runs.
     void start() { running_ = true; }
