@@ -34,15 +34,16 @@ std::vector<AutoPlayerRules::BingoReport> AutoPlayerRules::updateAuto(std::int64
         }
         int done = 0;
         for (int c = 0; c < opponents_[i].cardCount; ++c) {
-            // Items used on a hit may change any card of the opponent, so the card is looked up anew.
-            if (opponents_[i].autoCards[c].hasBingo) {
+            AutoCard& card = opponents_[i].autoCards[c];
+            if (card.hasBingo) {
                 ++done;
                 continue;
             }
-            if (lastNumber_ != 0 && opponents_[i].autoCards[c].daub(lastNumber_)) {
+            // A hit may use a power item, which also changes this card (an instant bingo or a
+            // freed cell can complete it), so the bingo is looked for after the hit.
+            if (lastNumber_ != 0 && card.daub(lastNumber_)) {
                 onHit(i, wallSeconds);
             }
-            AutoCard& card = opponents_[i].autoCards[c];
             if (card.getBingoCount() >= 1) {
                 card.hasBingo = true;
                 ++done;
