@@ -34,17 +34,6 @@ struct BookingLog {
     }
 };
 
-// A call order playing back a list.
-RoundRules::CallOrder scriptedOrder(std::vector<int> numbers)
-{
-    return [numbers = std::move(numbers), next = std::size_t { 0 }]() mutable -> std::optional<int> {
-        if (next == numbers.size()) {
-            return std::nullopt;
-        }
-        return numbers[next++];
-    };
-}
-
 RoundRules::Setup setupWith(int cards, int opponentCards, int percent)
 {
     RoundRules::Setup setup;

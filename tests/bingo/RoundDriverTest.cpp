@@ -13,16 +13,6 @@ using Kind = RoundDriver::EventKind;
 using Event = RoundDriver::Event;
 using std::chrono::milliseconds;
 
-RoundRules::CallOrder scriptedOrder(std::vector<int> numbers)
-{
-    return [numbers = std::move(numbers), next = std::size_t { 0 }]() mutable -> std::optional<int> {
-        if (next == numbers.size()) {
-            return std::nullopt;
-        }
-        return numbers[next++];
-    };
-}
-
 std::int64_t wallAt(milliseconds t)
 {
     return 1'700'000'000 + t.count() / 1000;
