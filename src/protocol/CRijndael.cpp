@@ -170,6 +170,7 @@ bool CRijndael::MakeKey(const std::uint8_t* key, const std::uint8_t* chain, int 
 {
     m_bKeyInit = false;
     m_hardware = false;
+    m_decryptKeysReady = false;
     if (key == nullptr || chain == nullptr || !validLength(keyLength) || !validLength(blockSize)) {
         m_keylength = m_blockSize = m_iROUNDS = 0;
         return false;
@@ -180,17 +181,13 @@ bool CRijndael::MakeKey(const std::uint8_t* key, const std::uint8_t* chain, int 
     std::memset(m_chain0, 0, sizeof m_chain0);
     std::memcpy(m_chain0, chain, static_cast<std::size_t>(blockSize));
     std::memcpy(m_chain, m_chain0, sizeof m_chain);
-    expandKey(key);
     m_hardware = m_allowHardware && blockSize == 16 && aes_hardware::available();
-    if (m_hardware) {
-        prepareHardwareKeys();
-    }
+    expandKey(key);
     m_bKeyInit = true;
     return true;
 }
 
-// The key schedule of the Rijndael specification, for any key and block size, followed by the
-// decryption keys of the equivalent inverse cipher (reversed, with InvMixColumns on the inner rounds).
+// The key schedule of the Rijndael specification, for any key and block size.
 void CRijndael::expandKey(const std::uint8_t* key)
 {
     const int keyWords = m_keylength / 4;
@@ -214,24 +211,31 @@ void CRijndael::expandKey(const std::uint8_t* key)
     for (int r = 0; r <= m_iROUNDS; ++r) {
         for (int c = 0; c < columns; ++c) {
             m_Ke[r][c] = w[r * columns + c];
-        }
-    }
-    for (int r = 0; r <= m_iROUNDS; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const std::uint32_t k = m_Ke[m_iROUNDS - r][c];
-            m_Kd[r][c] = (r == 0 || r == m_iROUNDS) ? k : invMixColumn(k);
+            if (m_hardware) {
+                storeWord(&m_hwKe[r][4 * c], m_Ke[r][c]);
+            }
         }
     }
 }
 
-void CRijndael::prepareHardwareKeys()
+// Decryption keys of the equivalent inverse cipher: the encryption keys in reverse order, with
+// InvMixColumns applied to the inner rounds. Made on first use: requests are only ever enciphered.
+void CRijndael::prepareDecryptKeys()
 {
+    if (m_decryptKeysReady) {
+        return;
+    }
+    const int columns = m_blockSize / 4;
     for (int r = 0; r <= m_iROUNDS; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            storeWord(&m_hwKe[r][4 * c], m_Ke[r][c]);
-            storeWord(&m_hwKd[r][4 * c], m_Kd[r][c]);
+        for (int c = 0; c < columns; ++c) {
+            const std::uint32_t k = m_Ke[m_iROUNDS - r][c];
+            m_Kd[r][c] = (r == 0 || r == m_iROUNDS) ? k : invMixColumn(k);
+            if (m_hardware) {
+                storeWord(&m_hwKd[r][4 * c], m_Kd[r][c]);
+            }
         }
     }
+    m_decryptKeysReady = true;
 }
 
 void CRijndael::ResetChain()
@@ -239,8 +243,69 @@ void CRijndael::ResetChain()
     std::memcpy(m_chain, m_chain0, sizeof m_chain);
 }
 
+// AES proper (four columns) spelled out; the general routines below serve the wider blocks.
+void CRijndael::tableEncrypt16(const std::uint8_t* in, std::uint8_t* result) const
+{
+    std::uint32_t a0 = loadWord(in) ^ m_Ke[0][0], a1 = loadWord(in + 4) ^ m_Ke[0][1];
+    std::uint32_t a2 = loadWord(in + 8) ^ m_Ke[0][2], a3 = loadWord(in + 12) ^ m_Ke[0][3];
+    for (int r = 1; r < m_iROUNDS; ++r) {
+        const std::uint32_t* k = m_Ke[r];
+        const std::uint32_t t0
+            = kT1[a0 >> 24] ^ kT2[(a1 >> 16) & 255] ^ kT3[(a2 >> 8) & 255] ^ kT4[a3 & 255] ^ k[0];
+        const std::uint32_t t1
+            = kT1[a1 >> 24] ^ kT2[(a2 >> 16) & 255] ^ kT3[(a3 >> 8) & 255] ^ kT4[a0 & 255] ^ k[1];
+        const std::uint32_t t2
+            = kT1[a2 >> 24] ^ kT2[(a3 >> 16) & 255] ^ kT3[(a0 >> 8) & 255] ^ kT4[a1 & 255] ^ k[2];
+        const std::uint32_t t3
+            = kT1[a3 >> 24] ^ kT2[(a0 >> 16) & 255] ^ kT3[(a1 >> 8) & 255] ^ kT4[a2 & 255] ^ k[3];
+        a0 = t0;
+        a1 = t1;
+        a2 = t2;
+        a3 = t3;
+    }
+    const std::uint32_t* k = m_Ke[m_iROUNDS];
+    storeWord(result, word(kS[a0 >> 24], kS[(a1 >> 16) & 255], kS[(a2 >> 8) & 255], kS[a3 & 255]) ^ k[0]);
+    storeWord(result + 4, word(kS[a1 >> 24], kS[(a2 >> 16) & 255], kS[(a3 >> 8) & 255], kS[a0 & 255]) ^ k[1]);
+    storeWord(result + 8, word(kS[a2 >> 24], kS[(a3 >> 16) & 255], kS[(a0 >> 8) & 255], kS[a1 & 255]) ^ k[2]);
+    storeWord(
+        result + 12, word(kS[a3 >> 24], kS[(a0 >> 16) & 255], kS[(a1 >> 8) & 255], kS[a2 & 255]) ^ k[3]);
+}
+
+void CRijndael::tableDecrypt16(const std::uint8_t* in, std::uint8_t* result) const
+{
+    std::uint32_t a0 = loadWord(in) ^ m_Kd[0][0], a1 = loadWord(in + 4) ^ m_Kd[0][1];
+    std::uint32_t a2 = loadWord(in + 8) ^ m_Kd[0][2], a3 = loadWord(in + 12) ^ m_Kd[0][3];
+    for (int r = 1; r < m_iROUNDS; ++r) {
+        const std::uint32_t* k = m_Kd[r];
+        const std::uint32_t t0
+            = kT5[a0 >> 24] ^ kT6[(a3 >> 16) & 255] ^ kT7[(a2 >> 8) & 255] ^ kT8[a1 & 255] ^ k[0];
+        const std::uint32_t t1
+            = kT5[a1 >> 24] ^ kT6[(a0 >> 16) & 255] ^ kT7[(a3 >> 8) & 255] ^ kT8[a2 & 255] ^ k[1];
+        const std::uint32_t t2
+            = kT5[a2 >> 24] ^ kT6[(a1 >> 16) & 255] ^ kT7[(a0 >> 8) & 255] ^ kT8[a3 & 255] ^ k[2];
+        const std::uint32_t t3
+            = kT5[a3 >> 24] ^ kT6[(a2 >> 16) & 255] ^ kT7[(a1 >> 8) & 255] ^ kT8[a0 & 255] ^ k[3];
+        a0 = t0;
+        a1 = t1;
+        a2 = t2;
+        a3 = t3;
+    }
+    const std::uint32_t* k = m_Kd[m_iROUNDS];
+    storeWord(result, word(kSi[a0 >> 24], kSi[(a3 >> 16) & 255], kSi[(a2 >> 8) & 255], kSi[a1 & 255]) ^ k[0]);
+    storeWord(
+        result + 4, word(kSi[a1 >> 24], kSi[(a0 >> 16) & 255], kSi[(a3 >> 8) & 255], kSi[a2 & 255]) ^ k[1]);
+    storeWord(
+        result + 8, word(kSi[a2 >> 24], kSi[(a1 >> 16) & 255], kSi[(a0 >> 8) & 255], kSi[a3 & 255]) ^ k[2]);
+    storeWord(
+        result + 12, word(kSi[a3 >> 24], kSi[(a2 >> 16) & 255], kSi[(a1 >> 8) & 255], kSi[a0 & 255]) ^ k[3]);
+}
+
 void CRijndael::tableEncrypt(const std::uint8_t* in, std::uint8_t* result) const
 {
+    if (m_blockSize == 16) {
+        tableEncrypt16(in, result);
+        return;
+    }
     const int columns = m_blockSize / 4;
     const int* shift = shiftsFor(columns);
     std::uint32_t a[kMaxColumns], t[kMaxColumns];
@@ -266,6 +331,10 @@ void CRijndael::tableEncrypt(const std::uint8_t* in, std::uint8_t* result) const
 
 void CRijndael::tableDecrypt(const std::uint8_t* in, std::uint8_t* result) const
 {
+    if (m_blockSize == 16) {
+        tableDecrypt16(in, result);
+        return;
+    }
     const int columns = m_blockSize / 4;
     const int* shift = shiftsFor(columns);
     // Rows shift right when deciphering: row i of column c comes from column c - shift.
@@ -323,6 +392,7 @@ bool CRijndael::DecryptBlock(const std::uint8_t* in, std::uint8_t* result)
     if (!m_bKeyInit) {
         return false;
     }
+    prepareDecryptKeys();
     decryptOne(in, result);
     return true;
 }
@@ -419,6 +489,9 @@ bool CRijndael::Decrypt(const std::uint8_t* in, std::uint8_t* result, std::uint6
 {
     if (!m_bKeyInit || mode < ECB || mode > CFB) {
         return false;
+    }
+    if (mode != CFB) {
+        prepareDecryptKeys(); // CFB deciphers with the enciphering direction
     }
     const std::uint64_t blocks = count / static_cast<std::uint64_t>(m_blockSize);
     if (blocks == 0) {
