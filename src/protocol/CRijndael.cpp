@@ -105,14 +105,6 @@ constexpr WordTable kT5 = makeDecTable(kSi, 0), kT6 = makeDecTable(kSi, 1), kT7 
 
 static_assert(kS[0x00] == 0x63 && kS[0x53] == 0xED && kSi[0x63] == 0x00, "S-box of FIPS-197");
 
-// Row-shift offsets of rows 1 to 3 for 4, 6 and 8 columns (16, 24 and 32-byte blocks).
-constexpr int kShifts[3][3] = { { 1, 2, 3 }, { 1, 2, 3 }, { 1, 3, 4 } };
-
-constexpr const int* shiftsFor(int columns)
-{
-    return kShifts[(columns - 4) / 2];
-}
-
 constexpr bool validLength(int bytes)
 {
     return bytes == 16 || bytes == 24 || bytes == 32;
@@ -145,6 +137,47 @@ std::uint32_t invMixColumn(std::uint32_t w)
 {
     // The decryption tables include InvSubBytes; going through the S-box first cancels it.
     return kT5[kS[byteOf(w, 0)]] ^ kT6[kS[byteOf(w, 1)]] ^ kT7[kS[byteOf(w, 2)]] ^ kT8[kS[byteOf(w, 3)]];
+}
+
+// Row-shift offsets of rows 1 to 3 for 4, 6 and 8 columns (16, 24 and 32-byte blocks): row i of
+// column c comes from column c + offset when enciphering and from c - offset when deciphering.
+constexpr int rowSource(bool forward, int columns, int row, int column)
+{
+    const int offset = columns == 8 ? (row == 1 ? 1 : row + 1) : row;
+    return (column + (forward ? offset : columns - offset)) % columns;
+}
+
+// All rounds of one block with the round tables (T-tables) in either direction; the column count is
+// a template argument so that every index is a constant and the loops unroll.
+template <bool Forward, int Columns>
+void tableRounds(const std::uint32_t (*keys)[8], int rounds, const std::uint8_t* in, std::uint8_t* out)
+{
+    const WordTable& t0 = Forward ? kT1 : kT5;
+    const WordTable& t1 = Forward ? kT2 : kT6;
+    const WordTable& t2 = Forward ? kT3 : kT7;
+    const WordTable& t3 = Forward ? kT4 : kT8;
+    const ByteTable& box = Forward ? kS : kSi;
+    std::uint32_t a[Columns], t[Columns];
+    for (int c = 0; c < Columns; ++c) {
+        a[c] = loadWord(in + 4 * c) ^ keys[0][c];
+    }
+    for (int r = 1; r < rounds; ++r) {
+        for (int c = 0; c < Columns; ++c) {
+            t[c] = t0[byteOf(a[c], 0)] ^ t1[byteOf(a[rowSource(Forward, Columns, 1, c)], 1)]
+                ^ t2[byteOf(a[rowSource(Forward, Columns, 2, c)], 2)]
+                ^ t3[byteOf(a[rowSource(Forward, Columns, 3, c)], 3)] ^ keys[r][c];
+        }
+        for (int c = 0; c < Columns; ++c) {
+            a[c] = t[c];
+        }
+    }
+    for (int c = 0; c < Columns; ++c) {
+        const std::uint32_t last
+            = word(box[byteOf(a[c], 0)], box[byteOf(a[rowSource(Forward, Columns, 1, c)], 1)],
+                box[byteOf(a[rowSource(Forward, Columns, 2, c)], 2)],
+                box[byteOf(a[rowSource(Forward, Columns, 3, c)], 3)]);
+        storeWord(out + 4 * c, last ^ keys[rounds][c]);
+    }
 }
 
 void xorBytes(std::uint8_t* target, const std::uint8_t* source, int count)
@@ -243,120 +276,33 @@ void CRijndael::ResetChain()
     std::memcpy(m_chain, m_chain0, sizeof m_chain);
 }
 
-// AES proper (four columns) spelled out; the general routines below serve the wider blocks.
-void CRijndael::tableEncrypt16(const std::uint8_t* in, std::uint8_t* result) const
-{
-    std::uint32_t a0 = loadWord(in) ^ m_Ke[0][0], a1 = loadWord(in + 4) ^ m_Ke[0][1];
-    std::uint32_t a2 = loadWord(in + 8) ^ m_Ke[0][2], a3 = loadWord(in + 12) ^ m_Ke[0][3];
-    for (int r = 1; r < m_iROUNDS; ++r) {
-        const std::uint32_t* k = m_Ke[r];
-        const std::uint32_t t0
-            = kT1[a0 >> 24] ^ kT2[(a1 >> 16) & 255] ^ kT3[(a2 >> 8) & 255] ^ kT4[a3 & 255] ^ k[0];
-        const std::uint32_t t1
-            = kT1[a1 >> 24] ^ kT2[(a2 >> 16) & 255] ^ kT3[(a3 >> 8) & 255] ^ kT4[a0 & 255] ^ k[1];
-        const std::uint32_t t2
-            = kT1[a2 >> 24] ^ kT2[(a3 >> 16) & 255] ^ kT3[(a0 >> 8) & 255] ^ kT4[a1 & 255] ^ k[2];
-        const std::uint32_t t3
-            = kT1[a3 >> 24] ^ kT2[(a0 >> 16) & 255] ^ kT3[(a1 >> 8) & 255] ^ kT4[a2 & 255] ^ k[3];
-        a0 = t0;
-        a1 = t1;
-        a2 = t2;
-        a3 = t3;
-    }
-    const std::uint32_t* k = m_Ke[m_iROUNDS];
-    storeWord(result, word(kS[a0 >> 24], kS[(a1 >> 16) & 255], kS[(a2 >> 8) & 255], kS[a3 & 255]) ^ k[0]);
-    storeWord(result + 4, word(kS[a1 >> 24], kS[(a2 >> 16) & 255], kS[(a3 >> 8) & 255], kS[a0 & 255]) ^ k[1]);
-    storeWord(result + 8, word(kS[a2 >> 24], kS[(a3 >> 16) & 255], kS[(a0 >> 8) & 255], kS[a1 & 255]) ^ k[2]);
-    storeWord(
-        result + 12, word(kS[a3 >> 24], kS[(a0 >> 16) & 255], kS[(a1 >> 8) & 255], kS[a2 & 255]) ^ k[3]);
-}
-
-void CRijndael::tableDecrypt16(const std::uint8_t* in, std::uint8_t* result) const
-{
-    std::uint32_t a0 = loadWord(in) ^ m_Kd[0][0], a1 = loadWord(in + 4) ^ m_Kd[0][1];
-    std::uint32_t a2 = loadWord(in + 8) ^ m_Kd[0][2], a3 = loadWord(in + 12) ^ m_Kd[0][3];
-    for (int r = 1; r < m_iROUNDS; ++r) {
-        const std::uint32_t* k = m_Kd[r];
-        const std::uint32_t t0
-            = kT5[a0 >> 24] ^ kT6[(a3 >> 16) & 255] ^ kT7[(a2 >> 8) & 255] ^ kT8[a1 & 255] ^ k[0];
-        const std::uint32_t t1
-            = kT5[a1 >> 24] ^ kT6[(a0 >> 16) & 255] ^ kT7[(a3 >> 8) & 255] ^ kT8[a2 & 255] ^ k[1];
-        const std::uint32_t t2
-            = kT5[a2 >> 24] ^ kT6[(a1 >> 16) & 255] ^ kT7[(a0 >> 8) & 255] ^ kT8[a3 & 255] ^ k[2];
-        const std::uint32_t t3
-            = kT5[a3 >> 24] ^ kT6[(a2 >> 16) & 255] ^ kT7[(a1 >> 8) & 255] ^ kT8[a0 & 255] ^ k[3];
-        a0 = t0;
-        a1 = t1;
-        a2 = t2;
-        a3 = t3;
-    }
-    const std::uint32_t* k = m_Kd[m_iROUNDS];
-    storeWord(result, word(kSi[a0 >> 24], kSi[(a3 >> 16) & 255], kSi[(a2 >> 8) & 255], kSi[a1 & 255]) ^ k[0]);
-    storeWord(
-        result + 4, word(kSi[a1 >> 24], kSi[(a0 >> 16) & 255], kSi[(a3 >> 8) & 255], kSi[a2 & 255]) ^ k[1]);
-    storeWord(
-        result + 8, word(kSi[a2 >> 24], kSi[(a1 >> 16) & 255], kSi[(a0 >> 8) & 255], kSi[a3 & 255]) ^ k[2]);
-    storeWord(
-        result + 12, word(kSi[a3 >> 24], kSi[(a2 >> 16) & 255], kSi[(a1 >> 8) & 255], kSi[a0 & 255]) ^ k[3]);
-}
-
 void CRijndael::tableEncrypt(const std::uint8_t* in, std::uint8_t* result) const
 {
-    if (m_blockSize == 16) {
-        tableEncrypt16(in, result);
-        return;
-    }
-    const int columns = m_blockSize / 4;
-    const int* shift = shiftsFor(columns);
-    std::uint32_t a[kMaxColumns], t[kMaxColumns];
-    for (int c = 0; c < columns; ++c) {
-        a[c] = loadWord(in + 4 * c) ^ m_Ke[0][c];
-    }
-    for (int r = 1; r < m_iROUNDS; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            t[c] = kT1[byteOf(a[c], 0)] ^ kT2[byteOf(a[(c + shift[0]) % columns], 1)]
-                ^ kT3[byteOf(a[(c + shift[1]) % columns], 2)] ^ kT4[byteOf(a[(c + shift[2]) % columns], 3)]
-                ^ m_Ke[r][c];
-        }
-        std::memcpy(a, t, sizeof(std::uint32_t) * static_cast<std::size_t>(columns));
-    }
-    for (int c = 0; c < columns; ++c) {
-        const std::uint32_t k = m_Ke[m_iROUNDS][c];
-        storeWord(result + 4 * c,
-            word(kS[byteOf(a[c], 0)], kS[byteOf(a[(c + shift[0]) % columns], 1)],
-                kS[byteOf(a[(c + shift[1]) % columns], 2)], kS[byteOf(a[(c + shift[2]) % columns], 3)])
-                ^ k);
+    switch (m_blockSize) {
+    case 16:
+        tableRounds<true, 4>(m_Ke, m_iROUNDS, in, result);
+        break;
+    case 24:
+        tableRounds<true, 6>(m_Ke, m_iROUNDS, in, result);
+        break;
+    default:
+        tableRounds<true, 8>(m_Ke, m_iROUNDS, in, result);
+        break;
     }
 }
 
 void CRijndael::tableDecrypt(const std::uint8_t* in, std::uint8_t* result) const
 {
-    if (m_blockSize == 16) {
-        tableDecrypt16(in, result);
-        return;
-    }
-    const int columns = m_blockSize / 4;
-    const int* shift = shiftsFor(columns);
-    // Rows shift right when deciphering: row i of column c comes from column c - shift.
-    const int back[3] = { columns - shift[0], columns - shift[1], columns - shift[2] };
-    std::uint32_t a[kMaxColumns], t[kMaxColumns];
-    for (int c = 0; c < columns; ++c) {
-        a[c] = loadWord(in + 4 * c) ^ m_Kd[0][c];
-    }
-    for (int r = 1; r < m_iROUNDS; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            t[c] = kT5[byteOf(a[c], 0)] ^ kT6[byteOf(a[(c + back[0]) % columns], 1)]
-                ^ kT7[byteOf(a[(c + back[1]) % columns], 2)] ^ kT8[byteOf(a[(c + back[2]) % columns], 3)]
-                ^ m_Kd[r][c];
-        }
-        std::memcpy(a, t, sizeof(std::uint32_t) * static_cast<std::size_t>(columns));
-    }
-    for (int c = 0; c < columns; ++c) {
-        const std::uint32_t k = m_Kd[m_iROUNDS][c];
-        storeWord(result + 4 * c,
-            word(kSi[byteOf(a[c], 0)], kSi[byteOf(a[(c + back[0]) % columns], 1)],
-                kSi[byteOf(a[(c + back[1]) % columns], 2)], kSi[byteOf(a[(c + back[2]) % columns], 3)])
-                ^ k);
+    switch (m_blockSize) {
+    case 16:
+        tableRounds<false, 4>(m_Kd, m_iROUNDS, in, result);
+        break;
+    case 24:
+        tableRounds<false, 6>(m_Kd, m_iROUNDS, in, result);
+        break;
+    default:
+        tableRounds<false, 8>(m_Kd, m_iROUNDS, in, result);
+        break;
     }
 }
 

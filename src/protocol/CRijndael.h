@@ -79,8 +79,6 @@ private:
     void prepareDecryptKeys();
     void tableEncrypt(const std::uint8_t* in, std::uint8_t* result) const;
     void tableDecrypt(const std::uint8_t* in, std::uint8_t* result) const;
-    void tableEncrypt16(const std::uint8_t* in, std::uint8_t* result) const;
-    void tableDecrypt16(const std::uint8_t* in, std::uint8_t* result) const;
     void encryptOne(const std::uint8_t* in, std::uint8_t* result) const;
     void decryptOne(const std::uint8_t* in, std::uint8_t* result) const;
     void encryptCbc(const std::uint8_t* in, std::uint8_t* result, std::uint64_t blocks);
