@@ -105,14 +105,6 @@ constexpr WordTable kT5 = makeDecTable(kSi, 0), kT6 = makeDecTable(kSi, 1), kT7 
 
 static_assert(kS[0x00] == 0x63 && kS[0x53] == 0xED && kSi[0x63] == 0x00, "S-box of FIPS-197");
 
-// Row-shift offsets of rows 1 to 3 for 4, 6 and 8 columns (16, 24 and 32-byte blocks).
-constexpr int kShifts[3][3] = { { 1, 2, 3 }, { 1, 2, 3 }, { 1, 3, 4 } };
-
-constexpr const int* shiftsFor(int columns)
-{
-    return kShifts[(columns - 4) / 2];
-}
-
 constexpr bool validLength(int bytes)
 {
     return bytes == 16 || bytes == 24 || bytes == 32;
@@ -147,6 +139,47 @@ std::uint32_t invMixColumn(std::uint32_t w)
     return kT5[kS[byteOf(w, 0)]] ^ kT6[kS[byteOf(w, 1)]] ^ kT7[kS[byteOf(w, 2)]] ^ kT8[kS[byteOf(w, 3)]];
 }
 
+// Row-shift offsets of rows 1 to 3 for 4, 6 and 8 columns (16, 24 and 32-byte blocks): row i of
+// column c comes from column c + offset when enciphering and from c - offset when deciphering.
+constexpr int rowSource(bool forward, int columns, int row, int column)
+{
+    const int offset = columns == 8 ? (row == 1 ? 1 : row + 1) : row;
+    return (column + (forward ? offset : columns - offset)) % columns;
+}
+
+// All rounds of one block with the round tables (T-tables) in either direction; the column count is
+// a template argument so that every index is a constant and the loops unroll.
+template <bool Forward, int Columns>
+void tableRounds(const std::uint32_t (*keys)[8], int rounds, const std::uint8_t* in, std::uint8_t* out)
+{
+    const WordTable& t0 = Forward ? kT1 : kT5;
+    const WordTable& t1 = Forward ? kT2 : kT6;
+    const WordTable& t2 = Forward ? kT3 : kT7;
+    const WordTable& t3 = Forward ? kT4 : kT8;
+    const ByteTable& box = Forward ? kS : kSi;
+    std::uint32_t a[Columns], t[Columns];
+    for (int c = 0; c < Columns; ++c) {
+        a[c] = loadWord(in + 4 * c) ^ keys[0][c];
+    }
+    for (int r = 1; r < rounds; ++r) {
+        for (int c = 0; c < Columns; ++c) {
+            t[c] = t0[byteOf(a[c], 0)] ^ t1[byteOf(a[rowSource(Forward, Columns, 1, c)], 1)]
+                ^ t2[byteOf(a[rowSource(Forward, Columns, 2, c)], 2)]
+                ^ t3[byteOf(a[rowSource(Forward, Columns, 3, c)], 3)] ^ keys[r][c];
+        }
+        for (int c = 0; c < Columns; ++c) {
+            a[c] = t[c];
+        }
+    }
+    for (int c = 0; c < Columns; ++c) {
+        const std::uint32_t last
+            = word(box[byteOf(a[c], 0)], box[byteOf(a[rowSource(Forward, Columns, 1, c)], 1)],
+                box[byteOf(a[rowSource(Forward, Columns, 2, c)], 2)],
+                box[byteOf(a[rowSource(Forward, Columns, 3, c)], 3)]);
+        storeWord(out + 4 * c, last ^ keys[rounds][c]);
+    }
+}
+
 void xorBytes(std::uint8_t* target, const std::uint8_t* source, int count)
 {
     for (int i = 0; i < count; ++i) {
@@ -170,6 +203,7 @@ bool CRijndael::MakeKey(const std::uint8_t* key, const std::uint8_t* chain, int 
 {
     m_bKeyInit = false;
     m_hardware = false;
+    m_decryptKeysReady = false;
     if (key == nullptr || chain == nullptr || !validLength(keyLength) || !validLength(blockSize)) {
         m_keylength = m_blockSize = m_iROUNDS = 0;
         return false;
@@ -180,17 +214,13 @@ bool CRijndael::MakeKey(const std::uint8_t* key, const std::uint8_t* chain, int 
     std::memset(m_chain0, 0, sizeof m_chain0);
     std::memcpy(m_chain0, chain, static_cast<std::size_t>(blockSize));
     std::memcpy(m_chain, m_chain0, sizeof m_chain);
-    expandKey(key);
     m_hardware = m_allowHardware && blockSize == 16 && aes_hardware::available();
-    if (m_hardware) {
-        prepareHardwareKeys();
-    }
+    expandKey(key);
     m_bKeyInit = true;
     return true;
 }
 
-// The key schedule of the Rijndael specification, for any key and block size, followed by the
-// decryption keys of the equivalent inverse cipher (reversed, with InvMixColumns on the inner rounds).
+// The key schedule of the Rijndael specification, for any key and block size.
 void CRijndael::expandKey(const std::uint8_t* key)
 {
     const int keyWords = m_keylength / 4;
@@ -214,24 +244,31 @@ void CRijndael::expandKey(const std::uint8_t* key)
     for (int r = 0; r <= m_iROUNDS; ++r) {
         for (int c = 0; c < columns; ++c) {
             m_Ke[r][c] = w[r * columns + c];
-        }
-    }
-    for (int r = 0; r <= m_iROUNDS; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const std::uint32_t k = m_Ke[m_iROUNDS - r][c];
-            m_Kd[r][c] = (r == 0 || r == m_iROUNDS) ? k : invMixColumn(k);
+            if (m_hardware) {
+                storeWord(&m_hwKe[r][4 * c], m_Ke[r][c]);
+            }
         }
     }
 }
 
-void CRijndael::prepareHardwareKeys()
+// Decryption keys of the equivalent inverse cipher: the encryption keys in reverse order, with
+// InvMixColumns applied to the inner rounds. Made on first use: requests are only ever enciphered.
+void CRijndael::prepareDecryptKeys()
 {
+    if (m_decryptKeysReady) {
+        return;
+    }
+    const int columns = m_blockSize / 4;
     for (int r = 0; r <= m_iROUNDS; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            storeWord(&m_hwKe[r][4 * c], m_Ke[r][c]);
-            storeWord(&m_hwKd[r][4 * c], m_Kd[r][c]);
+        for (int c = 0; c < columns; ++c) {
+            const std::uint32_t k = m_Ke[m_iROUNDS - r][c];
+            m_Kd[r][c] = (r == 0 || r == m_iROUNDS) ? k : invMixColumn(k);
+            if (m_hardware) {
+                storeWord(&m_hwKd[r][4 * c], m_Kd[r][c]);
+            }
         }
     }
+    m_decryptKeysReady = true;
 }
 
 void CRijndael::ResetChain()
@@ -241,53 +278,31 @@ void CRijndael::ResetChain()
 
 void CRijndael::tableEncrypt(const std::uint8_t* in, std::uint8_t* result) const
 {
-    const int columns = m_blockSize / 4;
-    const int* shift = shiftsFor(columns);
-    std::uint32_t a[kMaxColumns], t[kMaxColumns];
-    for (int c = 0; c < columns; ++c) {
-        a[c] = loadWord(in + 4 * c) ^ m_Ke[0][c];
-    }
-    for (int r = 1; r < m_iROUNDS; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            t[c] = kT1[byteOf(a[c], 0)] ^ kT2[byteOf(a[(c + shift[0]) % columns], 1)]
-                ^ kT3[byteOf(a[(c + shift[1]) % columns], 2)] ^ kT4[byteOf(a[(c + shift[2]) % columns], 3)]
-                ^ m_Ke[r][c];
-        }
-        std::memcpy(a, t, sizeof(std::uint32_t) * static_cast<std::size_t>(columns));
-    }
-    for (int c = 0; c < columns; ++c) {
-        const std::uint32_t k = m_Ke[m_iROUNDS][c];
-        storeWord(result + 4 * c,
-            word(kS[byteOf(a[c], 0)], kS[byteOf(a[(c + shift[0]) % columns], 1)],
-                kS[byteOf(a[(c + shift[1]) % columns], 2)], kS[byteOf(a[(c + shift[2]) % columns], 3)])
-                ^ k);
+    switch (m_blockSize) {
+    case 16:
+        tableRounds<true, 4>(m_Ke, m_iROUNDS, in, result);
+        break;
+    case 24:
+        tableRounds<true, 6>(m_Ke, m_iROUNDS, in, result);
+        break;
+    default:
+        tableRounds<true, 8>(m_Ke, m_iROUNDS, in, result);
+        break;
     }
 }
 
 void CRijndael::tableDecrypt(const std::uint8_t* in, std::uint8_t* result) const
 {
-    const int columns = m_blockSize / 4;
-    const int* shift = shiftsFor(columns);
-    // Rows shift right when deciphering: row i of column c comes from column c - shift.
-    const int back[3] = { columns - shift[0], columns - shift[1], columns - shift[2] };
-    std::uint32_t a[kMaxColumns], t[kMaxColumns];
-    for (int c = 0; c < columns; ++c) {
-        a[c] = loadWord(in + 4 * c) ^ m_Kd[0][c];
-    }
-    for (int r = 1; r < m_iROUNDS; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            t[c] = kT5[byteOf(a[c], 0)] ^ kT6[byteOf(a[(c + back[0]) % columns], 1)]
-                ^ kT7[byteOf(a[(c + back[1]) % columns], 2)] ^ kT8[byteOf(a[(c + back[2]) % columns], 3)]
-                ^ m_Kd[r][c];
-        }
-        std::memcpy(a, t, sizeof(std::uint32_t) * static_cast<std::size_t>(columns));
-    }
-    for (int c = 0; c < columns; ++c) {
-        const std::uint32_t k = m_Kd[m_iROUNDS][c];
-        storeWord(result + 4 * c,
-            word(kSi[byteOf(a[c], 0)], kSi[byteOf(a[(c + back[0]) % columns], 1)],
-                kSi[byteOf(a[(c + back[1]) % columns], 2)], kSi[byteOf(a[(c + back[2]) % columns], 3)])
-                ^ k);
+    switch (m_blockSize) {
+    case 16:
+        tableRounds<false, 4>(m_Kd, m_iROUNDS, in, result);
+        break;
+    case 24:
+        tableRounds<false, 6>(m_Kd, m_iROUNDS, in, result);
+        break;
+    default:
+        tableRounds<false, 8>(m_Kd, m_iROUNDS, in, result);
+        break;
     }
 }
 
@@ -323,6 +338,7 @@ bool CRijndael::DecryptBlock(const std::uint8_t* in, std::uint8_t* result)
     if (!m_bKeyInit) {
         return false;
     }
+    prepareDecryptKeys();
     decryptOne(in, result);
     return true;
 }
@@ -419,6 +435,9 @@ bool CRijndael::Decrypt(const std::uint8_t* in, std::uint8_t* result, std::uint6
 {
     if (!m_bKeyInit || mode < ECB || mode > CFB) {
         return false;
+    }
+    if (mode != CFB) {
+        prepareDecryptKeys(); // CFB deciphers with the enciphering direction
     }
     const std::uint64_t blocks = count / static_cast<std::uint64_t>(m_blockSize);
     if (blocks == 0) {

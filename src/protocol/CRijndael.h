@@ -76,7 +76,7 @@ private:
     static constexpr int kMaxColumns = 8;
 
     void expandKey(const std::uint8_t* key);
-    void prepareHardwareKeys();
+    void prepareDecryptKeys();
     void tableEncrypt(const std::uint8_t* in, std::uint8_t* result) const;
     void tableDecrypt(const std::uint8_t* in, std::uint8_t* result) const;
     void encryptOne(const std::uint8_t* in, std::uint8_t* result) const;
@@ -86,9 +86,11 @@ private:
     void encryptCfb(const std::uint8_t* in, std::uint8_t* result, std::uint64_t blocks);
     void decryptCfb(const std::uint8_t* in, std::uint8_t* result, std::uint64_t blocks);
 
+    // The round keys are written by MakeKey before any use, so they are not cleared on construction.
     bool m_bKeyInit = false;
-    std::uint32_t m_Ke[kMaxRounds + 1][kMaxColumns] = {}; // encryption round keys, one word per column
-    std::uint32_t m_Kd[kMaxRounds + 1][kMaxColumns] = {}; // decryption round keys (equivalent inverse cipher)
+    std::uint32_t m_Ke[kMaxRounds + 1][kMaxColumns]; // encryption round keys, one word per column
+    std::uint32_t m_Kd[kMaxRounds + 1][kMaxColumns]; // decryption round keys (equivalent inverse cipher)
+    bool m_decryptKeysReady = false; // m_Kd is derived on the first deciphering call
     int m_keylength = 0;
     int m_blockSize = 0;
     int m_iROUNDS = 0;
@@ -98,6 +100,6 @@ private:
     // The round keys again as the byte strings the AES instructions take (16-byte blocks only).
     bool m_allowHardware = true;
     bool m_hardware = false;
-    alignas(16) std::uint8_t m_hwKe[kMaxRounds + 1][16] = {};
-    alignas(16) std::uint8_t m_hwKd[kMaxRounds + 1][16] = {};
+    alignas(16) std::uint8_t m_hwKe[kMaxRounds + 1][16];
+    alignas(16) std::uint8_t m_hwKd[kMaxRounds + 1][16];
 };
