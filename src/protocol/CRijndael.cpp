@@ -190,7 +190,7 @@ void xorBytes(std::uint8_t* target, const std::uint8_t* source, int count)
 } // namespace
 
 CRijndael::CRijndael(Implementation implementation)
-    : m_allowHardware(implementation == Implementation::Automatic)
+    : allowHardware_(implementation == Implementation::Automatic)
 {
 }
 
@@ -201,31 +201,31 @@ bool CRijndael::hardwareAesAvailable()
 
 bool CRijndael::MakeKey(const std::uint8_t* key, const std::uint8_t* chain, int keyLength, int blockSize)
 {
-    m_bKeyInit = false;
-    m_hardware = false;
-    m_decryptKeysReady = false;
+    keyed_ = false;
+    hardware_ = false;
+    decryptKeysReady_ = false;
     if (key == nullptr || chain == nullptr || !validLength(keyLength) || !validLength(blockSize)) {
-        m_keylength = m_blockSize = m_iROUNDS = 0;
+        keyLength_ = blockSize_ = rounds_ = 0;
         return false;
     }
-    m_keylength = keyLength;
-    m_blockSize = blockSize;
-    m_iROUNDS = (keyLength > blockSize ? keyLength : blockSize) / 4 + 6;
-    std::memset(m_chain0, 0, sizeof m_chain0);
-    std::memcpy(m_chain0, chain, static_cast<std::size_t>(blockSize));
-    std::memcpy(m_chain, m_chain0, sizeof m_chain);
-    m_hardware = m_allowHardware && blockSize == 16 && aes_hardware::available();
+    keyLength_ = keyLength;
+    blockSize_ = blockSize;
+    rounds_ = (keyLength > blockSize ? keyLength : blockSize) / 4 + 6;
+    std::memset(initialChain_, 0, sizeof initialChain_);
+    std::memcpy(initialChain_, chain, static_cast<std::size_t>(blockSize));
+    std::memcpy(chain_, initialChain_, sizeof chain_);
+    hardware_ = allowHardware_ && blockSize == 16 && aes_hardware::available();
     expandKey(key);
-    m_bKeyInit = true;
+    keyed_ = true;
     return true;
 }
 
 // The key schedule of the Rijndael specification, for any key and block size.
 void CRijndael::expandKey(const std::uint8_t* key)
 {
-    const int keyWords = m_keylength / 4;
-    const int columns = m_blockSize / 4;
-    const int total = (m_iROUNDS + 1) * columns;
+    const int keyWords = keyLength_ / 4;
+    const int columns = blockSize_ / 4;
+    const int total = (rounds_ + 1) * columns;
     std::uint32_t w[(kMaxRounds + 1) * kMaxColumns];
     for (int i = 0; i < keyWords; ++i) {
         w[i] = loadWord(key + 4 * i);
@@ -241,11 +241,11 @@ void CRijndael::expandKey(const std::uint8_t* key)
         }
         w[i] = w[i - keyWords] ^ temp;
     }
-    for (int r = 0; r <= m_iROUNDS; ++r) {
+    for (int r = 0; r <= rounds_; ++r) {
         for (int c = 0; c < columns; ++c) {
-            m_Ke[r][c] = w[r * columns + c];
-            if (m_hardware) {
-                storeWord(&m_hwKe[r][4 * c], m_Ke[r][c]);
+            encryptKeys_[r][c] = w[r * columns + c];
+            if (hardware_) {
+                storeWord(&hardwareEncryptKeys_[r][4 * c], encryptKeys_[r][c]);
             }
         }
     }
@@ -255,61 +255,61 @@ void CRijndael::expandKey(const std::uint8_t* key)
 // InvMixColumns applied to the inner rounds. Made on first use: requests are only ever enciphered.
 void CRijndael::prepareDecryptKeys()
 {
-    if (m_decryptKeysReady) {
+    if (decryptKeysReady_) {
         return;
     }
-    const int columns = m_blockSize / 4;
-    for (int r = 0; r <= m_iROUNDS; ++r) {
+    const int columns = blockSize_ / 4;
+    for (int r = 0; r <= rounds_; ++r) {
         for (int c = 0; c < columns; ++c) {
-            const std::uint32_t k = m_Ke[m_iROUNDS - r][c];
-            m_Kd[r][c] = (r == 0 || r == m_iROUNDS) ? k : invMixColumn(k);
-            if (m_hardware) {
-                storeWord(&m_hwKd[r][4 * c], m_Kd[r][c]);
+            const std::uint32_t k = encryptKeys_[rounds_ - r][c];
+            decryptKeys_[r][c] = (r == 0 || r == rounds_) ? k : invMixColumn(k);
+            if (hardware_) {
+                storeWord(&hardwareDecryptKeys_[r][4 * c], decryptKeys_[r][c]);
             }
         }
     }
-    m_decryptKeysReady = true;
+    decryptKeysReady_ = true;
 }
 
 void CRijndael::ResetChain()
 {
-    std::memcpy(m_chain, m_chain0, sizeof m_chain);
+    std::memcpy(chain_, initialChain_, sizeof chain_);
 }
 
 void CRijndael::tableEncrypt(const std::uint8_t* in, std::uint8_t* result) const
 {
-    switch (m_blockSize) {
+    switch (blockSize_) {
     case 16:
-        tableRounds<true, 4>(m_Ke, m_iROUNDS, in, result);
+        tableRounds<true, 4>(encryptKeys_, rounds_, in, result);
         break;
     case 24:
-        tableRounds<true, 6>(m_Ke, m_iROUNDS, in, result);
+        tableRounds<true, 6>(encryptKeys_, rounds_, in, result);
         break;
     default:
-        tableRounds<true, 8>(m_Ke, m_iROUNDS, in, result);
+        tableRounds<true, 8>(encryptKeys_, rounds_, in, result);
         break;
     }
 }
 
 void CRijndael::tableDecrypt(const std::uint8_t* in, std::uint8_t* result) const
 {
-    switch (m_blockSize) {
+    switch (blockSize_) {
     case 16:
-        tableRounds<false, 4>(m_Kd, m_iROUNDS, in, result);
+        tableRounds<false, 4>(decryptKeys_, rounds_, in, result);
         break;
     case 24:
-        tableRounds<false, 6>(m_Kd, m_iROUNDS, in, result);
+        tableRounds<false, 6>(decryptKeys_, rounds_, in, result);
         break;
     default:
-        tableRounds<false, 8>(m_Kd, m_iROUNDS, in, result);
+        tableRounds<false, 8>(decryptKeys_, rounds_, in, result);
         break;
     }
 }
 
 void CRijndael::encryptOne(const std::uint8_t* in, std::uint8_t* result) const
 {
-    if (m_hardware) {
-        aes_hardware::encryptEcb(m_hwKe, m_iROUNDS, in, result, 1);
+    if (hardware_) {
+        aes_hardware::encryptEcb(hardwareEncryptKeys_, rounds_, in, result, 1);
     } else {
         tableEncrypt(in, result);
     }
@@ -317,8 +317,8 @@ void CRijndael::encryptOne(const std::uint8_t* in, std::uint8_t* result) const
 
 void CRijndael::decryptOne(const std::uint8_t* in, std::uint8_t* result) const
 {
-    if (m_hardware) {
-        aes_hardware::decryptEcb(m_hwKd, m_iROUNDS, in, result, 1);
+    if (hardware_) {
+        aes_hardware::decryptEcb(hardwareDecryptKeys_, rounds_, in, result, 1);
     } else {
         tableDecrypt(in, result);
     }
@@ -326,7 +326,7 @@ void CRijndael::decryptOne(const std::uint8_t* in, std::uint8_t* result) const
 
 bool CRijndael::EncryptBlock(const std::uint8_t* in, std::uint8_t* result)
 {
-    if (!m_bKeyInit) {
+    if (!keyed_) {
         return false;
     }
     encryptOne(in, result);
@@ -335,7 +335,7 @@ bool CRijndael::EncryptBlock(const std::uint8_t* in, std::uint8_t* result)
 
 bool CRijndael::DecryptBlock(const std::uint8_t* in, std::uint8_t* result)
 {
-    if (!m_bKeyInit) {
+    if (!keyed_) {
         return false;
     }
     prepareDecryptKeys();
@@ -345,41 +345,41 @@ bool CRijndael::DecryptBlock(const std::uint8_t* in, std::uint8_t* result)
 
 bool CRijndael::DefEncryptBlock(const std::uint8_t* in, std::uint8_t* result)
 {
-    return m_blockSize == 16 && EncryptBlock(in, result);
+    return blockSize_ == 16 && EncryptBlock(in, result);
 }
 
 bool CRijndael::DefDecryptBlock(const std::uint8_t* in, std::uint8_t* result)
 {
-    return m_blockSize == 16 && DecryptBlock(in, result);
+    return blockSize_ == 16 && DecryptBlock(in, result);
 }
 
 void CRijndael::encryptCbc(const std::uint8_t* in, std::uint8_t* result, std::uint64_t blocks)
 {
-    if (m_hardware) {
-        aes_hardware::encryptCbc(m_hwKe, m_iROUNDS, m_chain, in, result, blocks);
+    if (hardware_) {
+        aes_hardware::encryptCbc(hardwareEncryptKeys_, rounds_, chain_, in, result, blocks);
         return;
     }
-    const auto size = static_cast<std::size_t>(m_blockSize);
+    const auto size = static_cast<std::size_t>(blockSize_);
     for (std::uint64_t b = 0; b < blocks; ++b, in += size, result += size) {
-        xorBytes(m_chain, in, m_blockSize);
-        tableEncrypt(m_chain, m_chain);
-        std::memcpy(result, m_chain, size);
+        xorBytes(chain_, in, blockSize_);
+        tableEncrypt(chain_, chain_);
+        std::memcpy(result, chain_, size);
     }
 }
 
 void CRijndael::decryptCbc(const std::uint8_t* in, std::uint8_t* result, std::uint64_t blocks)
 {
-    if (m_hardware) {
-        aes_hardware::decryptCbc(m_hwKd, m_iROUNDS, m_chain, in, result, blocks);
+    if (hardware_) {
+        aes_hardware::decryptCbc(hardwareDecryptKeys_, rounds_, chain_, in, result, blocks);
         return;
     }
-    const auto size = static_cast<std::size_t>(m_blockSize);
+    const auto size = static_cast<std::size_t>(blockSize_);
     std::uint8_t cipher[kMaxBlock];
     for (std::uint64_t b = 0; b < blocks; ++b, in += size, result += size) {
         std::memcpy(cipher, in, size); // `result` may be `in`
         tableDecrypt(cipher, result);
-        xorBytes(result, m_chain, m_blockSize);
-        std::memcpy(m_chain, cipher, size);
+        xorBytes(result, chain_, blockSize_);
+        std::memcpy(chain_, cipher, size);
     }
 }
 
@@ -387,32 +387,32 @@ void CRijndael::decryptCbc(const std::uint8_t* in, std::uint8_t* result, std::ui
 // next chain block.
 void CRijndael::encryptCfb(const std::uint8_t* in, std::uint8_t* result, std::uint64_t blocks)
 {
-    const auto size = static_cast<std::size_t>(m_blockSize);
+    const auto size = static_cast<std::size_t>(blockSize_);
     for (std::uint64_t b = 0; b < blocks; ++b, in += size, result += size) {
-        encryptOne(m_chain, m_chain);
-        xorBytes(m_chain, in, m_blockSize);
-        std::memcpy(result, m_chain, size);
+        encryptOne(chain_, chain_);
+        xorBytes(chain_, in, blockSize_);
+        std::memcpy(result, chain_, size);
     }
 }
 
 void CRijndael::decryptCfb(const std::uint8_t* in, std::uint8_t* result, std::uint64_t blocks)
 {
-    const auto size = static_cast<std::size_t>(m_blockSize);
+    const auto size = static_cast<std::size_t>(blockSize_);
     std::uint8_t stream[kMaxBlock];
     for (std::uint64_t b = 0; b < blocks; ++b, in += size, result += size) {
-        encryptOne(m_chain, stream);
-        std::memcpy(m_chain, in, size); // `result` may be `in`
-        xorBytes(stream, m_chain, m_blockSize);
+        encryptOne(chain_, stream);
+        std::memcpy(chain_, in, size); // `result` may be `in`
+        xorBytes(stream, chain_, blockSize_);
         std::memcpy(result, stream, size);
     }
 }
 
 bool CRijndael::Encrypt(const std::uint8_t* in, std::uint8_t* result, std::uint64_t count, int mode)
 {
-    if (!m_bKeyInit || mode < ECB || mode > CFB) {
+    if (!keyed_ || mode < ECB || mode > CFB) {
         return false;
     }
-    const std::uint64_t blocks = count / static_cast<std::uint64_t>(m_blockSize);
+    const std::uint64_t blocks = count / static_cast<std::uint64_t>(blockSize_);
     if (blocks == 0) {
         return true;
     }
@@ -420,10 +420,10 @@ bool CRijndael::Encrypt(const std::uint8_t* in, std::uint8_t* result, std::uint6
         encryptCbc(in, result, blocks);
     } else if (mode == CFB) {
         encryptCfb(in, result, blocks);
-    } else if (m_hardware) {
-        aes_hardware::encryptEcb(m_hwKe, m_iROUNDS, in, result, blocks);
+    } else if (hardware_) {
+        aes_hardware::encryptEcb(hardwareEncryptKeys_, rounds_, in, result, blocks);
     } else {
-        const auto size = static_cast<std::size_t>(m_blockSize);
+        const auto size = static_cast<std::size_t>(blockSize_);
         for (std::uint64_t b = 0; b < blocks; ++b) {
             tableEncrypt(in + b * size, result + b * size);
         }
@@ -433,13 +433,13 @@ bool CRijndael::Encrypt(const std::uint8_t* in, std::uint8_t* result, std::uint6
 
 bool CRijndael::Decrypt(const std::uint8_t* in, std::uint8_t* result, std::uint64_t count, int mode)
 {
-    if (!m_bKeyInit || mode < ECB || mode > CFB) {
+    if (!keyed_ || mode < ECB || mode > CFB) {
         return false;
     }
     if (mode != CFB) {
         prepareDecryptKeys(); // CFB deciphers with the enciphering direction
     }
-    const std::uint64_t blocks = count / static_cast<std::uint64_t>(m_blockSize);
+    const std::uint64_t blocks = count / static_cast<std::uint64_t>(blockSize_);
     if (blocks == 0) {
         return true;
     }
@@ -447,10 +447,10 @@ bool CRijndael::Decrypt(const std::uint8_t* in, std::uint8_t* result, std::uint6
         decryptCbc(in, result, blocks);
     } else if (mode == CFB) {
         decryptCfb(in, result, blocks);
-    } else if (m_hardware) {
-        aes_hardware::decryptEcb(m_hwKd, m_iROUNDS, in, result, blocks);
+    } else if (hardware_) {
+        aes_hardware::decryptEcb(hardwareDecryptKeys_, rounds_, in, result, blocks);
     } else {
-        const auto size = static_cast<std::size_t>(m_blockSize);
+        const auto size = static_cast<std::size_t>(blockSize_);
         for (std::uint64_t b = 0; b < blocks; ++b) {
             tableDecrypt(in + b * size, result + b * size);
         }
