@@ -5,6 +5,7 @@
 #include "protocol/ReplyValues.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/memorystream.h>
 
 using rapidjson::Value;
 using namespace ReplyValues;
@@ -12,7 +13,9 @@ using namespace ReplyValues;
 namespace {
 
 // Strict RFC 8259: valid UTF-8 only. The iterative parser keeps deeply nested garbage such as
-// "[[[[..." from exhausting the call stack.
+// "[[[[..." from exhausting the call stack. The text is read through a MemoryStream, which knows its
+// end: RapidJSON's UTF-8 check takes the continuation bytes of a character without looking for the
+// end, and on a zero-terminated string a character cut off by the end of the body reads past it.
 constexpr unsigned kParseFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
 
 // A section counts as present when its member exists and is not null.
@@ -173,7 +176,9 @@ std::unique_ptr<ResponsePacket> ResponsePacket::create(const std::string& body)
 bool ResponsePacket::init(const std::string& body)
 {
     rapidjson::Document document;
-    if (!JsonTextGuard::accepts(body) || document.Parse<kParseFlags>(body.c_str()).HasParseError()) {
+    rapidjson::MemoryStream text(body.data(), body.size());
+    if (!JsonTextGuard::accepts(body)
+        || document.ParseStream<kParseFlags, rapidjson::UTF8<>>(text).HasParseError()) {
         ProtocolLog::write("Invalid data");
         return false;
     }

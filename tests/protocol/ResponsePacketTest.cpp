@@ -58,6 +58,9 @@ TEST_F(ResponsePacketTest, BodiesThatAreNotOneJsonDocumentGiveNullAndLogInvalidD
         "{'result_packet':{}}",
         "\xEF\xBB\xBF{}",
         "{\"result_packet\":{\"message\":\"\xC3\x28\"}}",
+        // A multi-byte character cut off by the end of the text: must not read past the end.
+        "{\"result_packet\":{\"message\":\"truncated\xF3\"",
+        "{\"result_packet\":{\"message\":\"truncated\xE2\x82",
         "[" + std::string(100000, '['),
         "{\"a\":1e400}",
         "{\"a\":" + digits(400) + "}",
