@@ -4,9 +4,14 @@
 
 namespace {
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 bool isNumberChar(char c)
 {
-    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+    return isDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
 
 // Returns the index just past the closing quote of the string whose opening quote is at start - 1,
@@ -22,6 +27,29 @@ size_t skipString(std::string_view text, size_t start)
     return text.size();
 }
 
+// Significant digits of the exponent of a number ("1e-007" has one); 0 without an exponent.
+size_t exponentDigits(std::string_view number)
+{
+    size_t i = number.find_first_of("eE");
+    if (i == std::string_view::npos)
+        return 0;
+    ++i;
+    if (i < number.size() && (number[i] == '+' || number[i] == '-'))
+        ++i;
+    while (i < number.size() && number[i] == '0')
+        ++i;
+    size_t digits = 0;
+    for (; i < number.size() && isDigit(number[i]); ++i)
+        ++digits;
+    return digits;
+}
+
+bool numberAccepted(std::string_view number)
+{
+    return number.size() <= JsonTextGuard::kMaxNumberLength
+        && exponentDigits(number) <= JsonTextGuard::kMaxExponentDigits;
+}
+
 } // namespace
 
 bool JsonTextGuard::accepts(std::string_view text)
@@ -30,19 +58,20 @@ bool JsonTextGuard::accepts(std::string_view text)
         return true;
     if (std::memchr(text.data(), '\0', text.size()) != nullptr)
         return false;
-    size_t run = 0;
     size_t i = 0;
     while (i < text.size()) {
-        const char c = text[i];
-        if (c == '"') {
-            run = 0;
+        if (text[i] == '"') {
             i = skipString(text, i + 1);
-            continue;
+        } else if (isNumberChar(text[i])) {
+            size_t end = i + 1;
+            while (end < text.size() && isNumberChar(text[end]))
+                ++end;
+            if (!numberAccepted(text.substr(i, end - i)))
+                return false;
+            i = end;
+        } else {
+            ++i;
         }
-        run = isNumberChar(c) ? run + 1 : 0;
-        if (run > kMaxNumberLength)
-            return false;
-        ++i;
     }
     return true;
 }

@@ -63,6 +63,10 @@ TEST_F(ResponsePacketTest, BodiesThatAreNotOneJsonDocumentGiveNullAndLogInvalidD
         "{\"result_packet\":{\"message\":\"truncated\xE2\x82",
         "[" + std::string(100000, '['),
         "{\"a\":1e400}",
+        // Exponents of ten or more significant digits: RapidJSON's exponent sum would overflow.
+        "{\"a\":0.0000000001e-2147483639}",
+        "{\"a\":1e-2147483649}",
+        "{\"a\":[1,-1E+1234567890]}",
         "{\"a\":" + digits(400) + "}",
         "{\"a\":0." + std::string(JsonTextGuard::kMaxNumberLength, '0') + "1e-999999999}",
         "{\"a\":" + digits(10000) + "}",
@@ -78,7 +82,7 @@ TEST_F(ResponsePacketTest, ExtremeButReadableNumbersAndDeepNestingParse)
 {
     const std::vector<std::string> bodies = {
         " \t\r\n{\"result_packet\":{\"status\":2}} \n",
-        R"({"result_packet":{"status":2},"a":1e-2147483649,"b":-1E+308,"c":-0})",
+        R"({"result_packet":{"status":2},"a":0.0000000001e-999999999,"b":-1E+308,"c":-0,"d":1e-0000000000005})",
         "{\"result_packet\":{\"status\":2},\"a\":0." + std::string(JsonTextGuard::kMaxNumberLength - 3, '0')
             + "1}",
         // Digits inside strings are not numbers, even after an escaped quote.
