@@ -280,15 +280,21 @@ void Node::setRotation(float degrees)
 const AffineTransform& Node::getNodeToParentTransform() const
 {
     if (transformDirty_) {
-        // parent <- translate(position) <- rotate <- scale <- translate(-anchor in points)
-        Vec2 anchor = getAnchorPointInPoints();
-        AffineTransform t = AffineTransform::translation(position_.x, position_.y);
-        if (rotation_ != 0.0f) {
-            t = t * AffineTransform::rotationClockwise(rotation_);
+        // parent <- translate(position) <- rotate (clockwise) <- scale <- translate(-anchor in points)
+        if (rotation_ != cachedRotation_) {
+            AffineTransform r = AffineTransform::rotationClockwise(rotation_);
+            cachedCos_ = r.a;
+            cachedSin_ = r.b;
+            cachedRotation_ = rotation_;
         }
-        t = t * AffineTransform::scaling(scaleX_, scaleY_)
-            * AffineTransform::translation(-anchor.x, -anchor.y);
-        localTransform_ = t;
+        Vec2 anchor = getAnchorPointInPoints();
+        AffineTransform& t = localTransform_;
+        t.a = cachedCos_ * scaleX_;
+        t.b = cachedSin_ * scaleX_;
+        t.c = -cachedSin_ * scaleY_;
+        t.d = cachedCos_ * scaleY_;
+        t.tx = position_.x - (t.a * anchor.x + t.c * anchor.y);
+        t.ty = position_.y - (t.b * anchor.x + t.d * anchor.y);
         transformDirty_ = false;
     }
     return localTransform_;

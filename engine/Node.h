@@ -288,6 +288,9 @@ private:
     float scaleY_ = 1.0f;
     float rotation_ = 0.0f;
     mutable AffineTransform localTransform_;
+    mutable float cachedRotation_ = 0.0f;
+    mutable float cachedCos_ = 1.0f;
+    mutable float cachedSin_ = 0.0f;
     mutable bool transformDirty_ = true;
 
     bool visible_ = true;

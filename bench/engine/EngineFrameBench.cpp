@@ -31,16 +31,16 @@ std::unique_ptr<HeadlessDriver> buildScreen(Load load)
         scene->addChild(group, g % 3);
         for (int i = 0; i < kPerGroup; ++i) {
             auto node = Node::create();
-            node->setContentSize({40, 40});
-            node->setAnchorPoint({0.5f, 0.5f});
+            node->setContentSize({ 40, 40 });
+            node->setAnchorPoint({ 0.5f, 0.5f });
             node->setPosition(static_cast<float>(i * 3), static_cast<float>(i * 5));
             node->setRotation(static_cast<float>(i));
             group->addChild(node, i % 5);
             if (load == Load::Actions) {
                 // Offset durations so the parts of different nodes end on different frames.
                 float d = 0.2f + 0.01f * static_cast<float>(i % 7);
-                node->runAction(RepeatForever::create(Sequence::create(MoveBy::create(d, {10, 0}),
-                    ScaleBy::create(d, 1.1f), DelayTime::create(0.1f), MoveBy::create(d, {-10, 0}),
+                node->runAction(RepeatForever::create(Sequence::create(MoveBy::create(d, { 10, 0 }),
+                    ScaleBy::create(d, 1.1f), DelayTime::create(0.1f), MoveBy::create(d, { -10, 0 }),
                     ScaleBy::create(d, 1.0f / 1.1f))));
             } else if (load == Load::Timers) {
                 node->schedule([n = node.get()](float) { n->setPositionX(n->getPositionX() + 1); }, "tick",
@@ -54,7 +54,7 @@ std::unique_ptr<HeadlessDriver> buildScreen(Load load)
 void runFrames(benchmark::State& state, Load load)
 {
     auto driver = buildScreen(load);
-    driver->advance(1);  // settle into the steady state
+    driver->advance(1); // settle into the steady state
     for (auto _ : state) {
         driver->advanceFrames(1);
     }
@@ -76,7 +76,7 @@ void BM_FrameEveryNodeWithATimer(benchmark::State& state)
     runFrames(state, Load::Timers);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_FrameStillTree)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameEveryNodeRunningASequence)->Unit(benchmark::kMicrosecond);
