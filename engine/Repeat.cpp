@@ -1,8 +1,5 @@
 #include "engine/Repeat.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace engine {
 
 RefPtr<Repeat> Repeat::create(const RefPtr<FiniteTimeAction>& action, unsigned times)
@@ -53,11 +50,7 @@ Nanos Repeat::step(Nanos dt)
 
 void Repeat::update(float t)
 {
-    Nanos wanted
-        = t >= 1.0f ? duration_ : static_cast<Nanos>(std::llround(static_cast<double>(t) * duration_));
-    if (wanted > elapsed_ || t >= 1.0f) {
-        step(std::max<Nanos>(wanted - elapsed_, 0));
-    }
+    seekForward(t);
 }
 
 void Repeat::stop()

@@ -2,9 +2,6 @@
 
 #include "engine/Log.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace engine {
 
 RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteTimeAction>> actions)
@@ -68,12 +65,7 @@ Nanos Sequence::step(Nanos dt)
 
 void Sequence::update(float t)
 {
-    // Eases drive a sequence by progress: run it forward to the point t stands for.
-    Nanos wanted
-        = t >= 1.0f ? duration_ : static_cast<Nanos>(std::llround(static_cast<double>(t) * duration_));
-    if (wanted > elapsed_ || t >= 1.0f) {
-        step(std::max<Nanos>(wanted - elapsed_, 0));
-    }
+    seekForward(t);
 }
 
 void Sequence::stop()

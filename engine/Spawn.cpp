@@ -3,7 +3,6 @@
 #include "engine/Log.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -71,11 +70,7 @@ Nanos Spawn::step(Nanos dt)
 
 void Spawn::update(float t)
 {
-    Nanos wanted
-        = t >= 1.0f ? duration_ : static_cast<Nanos>(std::llround(static_cast<double>(t) * duration_));
-    if (wanted > elapsed_ || t >= 1.0f) {
-        step(std::max<Nanos>(wanted - elapsed_, 0));
-    }
+    seekForward(t);
 }
 
 void Spawn::stop()
