@@ -31,11 +31,24 @@ bool parseTag(std::string_view text, int& tag)
 
 bool matchesSegment(const Node& node, std::string_view segment)
 {
-    if (node.getName() == segment) {
-        return true;
-    }
     int tag = 0;
-    return node.getName().empty() && parseTag(segment, tag) && node.getTag() == tag;
+    return node.getName() == segment || (parseTag(segment, tag) && node.getTag() == tag);
+}
+
+// Among siblings a name match wins over a tag match, so a child named "3" beats a child tagged 3.
+Node* childForSegment(const std::vector<RefPtr<Node>>& children, std::string_view segment)
+{
+    for (auto& child : children) {
+        if (child->getName() == segment) {
+            return child.get();
+        }
+    }
+    for (auto& child : children) {
+        if (matchesSegment(*child, segment)) {
+            return child.get();
+        }
+    }
+    return nullptr;
 }
 
 std::uint8_t multiply(std::uint8_t a, std::uint8_t b)
@@ -195,14 +208,7 @@ Node* Node::getChildByPath(std::string_view path) const
         std::size_t slash = path.find('/');
         std::string_view segment = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        const Node* next = nullptr;
-        for (auto& child : node->children_) {
-            if (matchesSegment(*child, segment)) {
-                next = child.get();
-                break;
-            }
-        }
-        node = next;
+        node = childForSegment(node->children_, segment);
     }
     return const_cast<Node*>(node);
 }
