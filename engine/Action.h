@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/RefCounted.h"
+#include "engine/RefPtr.h"
 #include "engine/Time.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/ActionInterval.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -24,6 +25,15 @@ Nanos ActionInterval::step(Nanos dt)
     }
     update(static_cast<float>(static_cast<double>(elapsed_) / static_cast<double>(duration_)));
     return 0;
+}
+
+void ActionInterval::seekForward(float t)
+{
+    Nanos wanted
+        = t >= 1.0f ? duration_ : static_cast<Nanos>(std::llround(static_cast<double>(t) * duration_));
+    if (wanted > elapsed_ || t >= 1.0f) {
+        step(std::max<Nanos>(wanted - elapsed_, 0));
+    }
 }
 
 } // namespace engine

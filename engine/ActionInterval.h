@@ -24,6 +24,10 @@ protected:
     {
     }
 
+    /// For actions made of parts (which step rather than update): runs step() forward to the time that
+    /// progress t stands for, so an ease can drive them. Progress never goes back.
+    void seekForward(float t);
+
     Nanos elapsed_ = 0;
     bool done_ = false;
 };

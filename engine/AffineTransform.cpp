@@ -24,12 +24,6 @@ AffineTransform AffineTransform::rotationClockwise(float degrees)
     return { cs, sn, -sn, cs, 0, 0 };
 }
 
-AffineTransform AffineTransform::operator*(const AffineTransform& t) const
-{
-    return { a * t.a + c * t.b, b * t.a + d * t.b, a * t.c + c * t.d, b * t.c + d * t.d,
-        a * t.tx + c * t.ty + tx, b * t.tx + d * t.ty + ty };
-}
-
 Rect AffineTransform::apply(const Rect& r) const
 {
     Vec2 p[4] = { apply(Vec2(r.getMinX(), r.getMinY())), apply(Vec2(r.getMaxX(), r.getMinY())),

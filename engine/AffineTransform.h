@@ -19,7 +19,11 @@ struct AffineTransform {
     static AffineTransform rotationClockwise(float degrees);
 
     /// Applies this transform after `inner`: (this * inner)(p) = this(inner(p)).
-    AffineTransform operator*(const AffineTransform& inner) const;
+    AffineTransform operator*(const AffineTransform& t) const
+    {
+        return { a * t.a + c * t.b, b * t.a + d * t.b, a * t.c + c * t.d, b * t.c + d * t.d,
+            a * t.tx + c * t.ty + tx, b * t.tx + d * t.ty + ty };
+    }
 
     /// Maps a point.
     Vec2 apply(const Vec2& p) const { return { a * p.x + c * p.y + tx, b * p.x + d * p.y + ty }; }

@@ -33,9 +33,7 @@ void Director::resetInstance()
     auto& slot = instanceSlot();
     if (slot) {
         // Scenes leave the stage while this Director is still the instance their hooks talk to.
-        slot->end();
-        slot->scheduler_.unscheduleAll();
-        slot->actionManager_.clear();
+        slot->teardown();
     }
     slot.reset(new Director());
 }
@@ -45,7 +43,18 @@ Director::Director()
 {
 }
 
-Director::~Director() = default;
+Director::~Director()
+{
+    teardown();
+}
+
+void Director::teardown()
+{
+    end();
+    scheduler_.unscheduleAll();
+    actionManager_.clear();
+    pumps_.clear();
+}
 
 // ---- View -----------------------------------------------------------------------------------------
 

@@ -125,6 +125,7 @@ public:
 
 private:
     Director();
+    void teardown();
     void applyPendingScene();
     void draw();
     void updateViewport();

@@ -31,11 +31,24 @@ bool parseTag(std::string_view text, int& tag)
 
 bool matchesSegment(const Node& node, std::string_view segment)
 {
-    if (node.getName() == segment) {
-        return true;
-    }
     int tag = 0;
-    return node.getName().empty() && parseTag(segment, tag) && node.getTag() == tag;
+    return node.getName() == segment || (parseTag(segment, tag) && node.getTag() == tag);
+}
+
+// Among siblings a name match wins over a tag match, so a child named "3" beats a child tagged 3.
+Node* childForSegment(const std::vector<RefPtr<Node>>& children, std::string_view segment)
+{
+    for (auto& child : children) {
+        if (child->getName() == segment) {
+            return child.get();
+        }
+    }
+    for (auto& child : children) {
+        if (matchesSegment(*child, segment)) {
+            return child.get();
+        }
+    }
+    return nullptr;
 }
 
 std::uint8_t multiply(std::uint8_t a, std::uint8_t b)
@@ -195,14 +208,7 @@ Node* Node::getChildByPath(std::string_view path) const
         std::size_t slash = path.find('/');
         std::string_view segment = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        const Node* next = nullptr;
-        for (auto& child : node->children_) {
-            if (matchesSegment(*child, segment)) {
-                next = child.get();
-                break;
-            }
-        }
-        node = next;
+        node = childForSegment(node->children_, segment);
     }
     return const_cast<Node*>(node);
 }
@@ -280,15 +286,21 @@ void Node::setRotation(float degrees)
 const AffineTransform& Node::getNodeToParentTransform() const
 {
     if (transformDirty_) {
-        // parent <- translate(position) <- rotate <- scale <- translate(-anchor in points)
-        Vec2 anchor = getAnchorPointInPoints();
-        AffineTransform t = AffineTransform::translation(position_.x, position_.y);
-        if (rotation_ != 0.0f) {
-            t = t * AffineTransform::rotationClockwise(rotation_);
+        // parent <- translate(position) <- rotate (clockwise) <- scale <- translate(-anchor in points)
+        if (rotation_ != cachedRotation_) {
+            AffineTransform r = AffineTransform::rotationClockwise(rotation_);
+            cachedCos_ = r.a;
+            cachedSin_ = r.b;
+            cachedRotation_ = rotation_;
         }
-        t = t * AffineTransform::scaling(scaleX_, scaleY_)
-            * AffineTransform::translation(-anchor.x, -anchor.y);
-        localTransform_ = t;
+        Vec2 anchor = getAnchorPointInPoints();
+        AffineTransform& t = localTransform_;
+        t.a = cachedCos_ * scaleX_;
+        t.b = cachedSin_ * scaleX_;
+        t.c = -cachedSin_ * scaleY_;
+        t.d = cachedCos_ * scaleY_;
+        t.tx = position_.x - (t.a * anchor.x + t.c * anchor.y);
+        t.ty = position_.y - (t.b * anchor.x + t.d * anchor.y);
         transformDirty_ = false;
     }
     return localTransform_;

@@ -69,8 +69,8 @@ public:
     Node* getChildByTag(int tag) const;
     /// First direct child with this name, or null.
     Node* getChildByName(std::string_view name) const;
-    /// Follows "A/B/C" through direct children; a segment matches a name, or else (when it is a whole
-    /// number) a tag. Null when any step is missing.
+    /// Follows "A/B/C" through direct children; a segment matches a child's name, or else (when it is a
+    /// whole number) its tag. Null when any step is missing.
     Node* getChildByPath(std::string_view path) const;
     /// Depth-first search of the whole subtree (this node excluded) for a name or numeric tag segment.
     Node* findDescendant(std::string_view segment) const;
@@ -157,7 +157,9 @@ public:
     std::uint8_t getOpacity() const { return opacity_; }
     /// The opacity as drawn: own opacity times the cascaded opacity of the ancestors.
     std::uint8_t getDisplayedOpacity() const { return displayedOpacity_; }
-    /// Whether this node's displayed opacity multiplies into its children's (on by default).
+    /// Whether this node's displayed opacity multiplies into its children's (off by default: colour layers
+    /// such as a dim backdrop must not fade what lies on them; containers that fade as a whole, like panels
+    /// and buttons, switch it on).
     void setCascadeOpacityEnabled(bool enabled);
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
 
@@ -288,12 +290,15 @@ private:
     float scaleY_ = 1.0f;
     float rotation_ = 0.0f;
     mutable AffineTransform localTransform_;
+    mutable float cachedRotation_ = 0.0f;
+    mutable float cachedCos_ = 1.0f;
+    mutable float cachedSin_ = 0.0f;
     mutable bool transformDirty_ = true;
 
     bool visible_ = true;
     std::uint8_t opacity_ = 255;
     std::uint8_t displayedOpacity_ = 255;
-    bool cascadeOpacity_ = true;
+    bool cascadeOpacity_ = false;
     Color3B color_;
     Color3B displayedColor_;
     bool cascadeColor_ = false;

@@ -83,6 +83,8 @@ TEST(NodeGeometry, NestedNodesRoundTripAndBoundingBoxIsInParentSpace)
 
 TEST(NodeAppearance, OpacityAndColourCascadeOnlyThroughEnabledParents)
 {
+    EXPECT_FALSE(Node::create()->isCascadeOpacityEnabled());
+    EXPECT_FALSE(Node::create()->isCascadeColorEnabled());
     struct Case {
         const char* what;
         bool cascadeOpacity, cascadeColor;
@@ -102,6 +104,7 @@ TEST(NodeAppearance, OpacityAndColourCascadeOnlyThroughEnabledParents)
         auto grandchild = Node::create();
         parent->setCascadeOpacityEnabled(c.cascadeOpacity);
         parent->setCascadeColorEnabled(c.cascadeColor);
+        child->setCascadeOpacityEnabled(true);
         parent->addChild(child);
         child->addChild(grandchild);
         // Values set before and after attaching must end the same.

@@ -101,10 +101,13 @@ TEST_F(NodeTree, LooksUpChildrenByTagNameAndPath)
     auto shop = Node::create();
     auto tab = Node::create();
     auto named = Node::create();
+    auto namedThree = Node::create();
     root->addChild(shop, 0, "ShopLayer");
     shop->addChild(tab, 0, 3);
     shop->addChild(named, 0, "3x");
+    shop->addChild(namedThree, 0, "three");
     tab->addChild(Node::create(), 0, "label");
+    Node* label = tab->getChildByName("label");
 
     EXPECT_EQ(root->getChildByName("ShopLayer"), shop.get());
     EXPECT_EQ(shop->getChildByTag(3), tab.get());
@@ -112,12 +115,15 @@ TEST_F(NodeTree, LooksUpChildrenByTagNameAndPath)
         const char* path;
         Node* expected;
     };
-    for (Case c : { Case { "ShopLayer/3", tab.get() }, Case { "ShopLayer/3x", named.get() },
-             Case { "ShopLayer/3/label", tab->getChildByName("label") }, Case { "ShopLayer/4", nullptr },
-             Case { "3", nullptr }, Case { "Shop", nullptr } }) {
+    const Case cases[] = { { "ShopLayer/3", tab.get() }, { "ShopLayer/3x", named.get() },
+        { "ShopLayer/3/label", label }, { "ShopLayer/4", nullptr }, { "3", nullptr }, { "Shop", nullptr },
+        { "ShopLayer/3/label/x", nullptr } };
+    for (const Case& c : cases) {
         EXPECT_EQ(root->getChildByPath(c.path), c.expected) << c.path;
     }
-    EXPECT_EQ(root->findDescendant("label"), tab->getChildByName("label"));
+    namedThree->setName("3");
+    EXPECT_EQ(root->getChildByPath("ShopLayer/3"), namedThree.get()) << "a name beats a tag";
+    EXPECT_EQ(root->findDescendant("label"), label);
 }
 
 TEST_F(NodeTree, EnterAndExitHooksFollowTheStage)
