@@ -48,8 +48,11 @@ bool Button::initButton(
         return false;
     }
     setAnchorPoint(Vec2(0.5f, 0.5f));
+    // Like every widget, a button fades with its pictures and title (cells turn this off).
+    setCascadeOpacityEnabled(true);
     holder_ = Node::create();
     holder_->setAnchorPoint(Vec2(0.5f, 0.5f));
+    holder_->setCascadeOpacityEnabled(true);
     addChild(holder_, kHolderZ);
     loadPictures(normal, pressed, disabled, kind);
 

@@ -66,6 +66,7 @@ RefPtr<EditBox> EditBox::create(
         return nullptr;
     }
     box->setAnchorPoint(Vec2(0.5f, 0.5f));
+    box->setCascadeOpacityEnabled(true);
     if (!background.empty()) {
         box->background_ = source == PictureSource::Frame
             ? NineSliceSprite::createWithFrameName(background, capInsets)

@@ -20,6 +20,7 @@ RefPtr<Layout> Layout::create(const Size& size)
         return nullptr;
     }
     layout->setContentSize(size);
+    layout->setCascadeOpacityEnabled(true);
     return layout;
 }
 

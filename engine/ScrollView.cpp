@@ -27,7 +27,9 @@ bool ScrollView::initScrollView(const Size& viewSize, Direction direction)
     if (!init()) {
         return false;
     }
+    setCascadeOpacityEnabled(true);
     container_ = Node::create();
+    container_->setCascadeOpacityEnabled(true);
     Node::addChild(container_);
     direction_ = direction;
     setContentSize(viewSize);

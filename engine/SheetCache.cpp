@@ -1,6 +1,8 @@
 #include "engine/SheetCache.h"
 
+#include "engine/AssetLocator.h"
 #include "engine/Log.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 
@@ -40,7 +42,9 @@ bool SheetCache::addSheet(
         Log::print("SheetCache: no atlas for %s", sheetPath.c_str());
         return false;
     }
-    std::vector<std::string>& names = sheets_[sheetPath];
+    Sheet& sheet = sheets_[sheetPath];
+    sheet.texture = texture;
+    std::vector<std::string>& names = sheet.names;
     for (const FrameEntry& f : frames) {
         if (!fitsInside(f, *texture)) {
             Log::print("SheetCache: %s: frame %s lies outside its atlas", sheetPath.c_str(), f.name.c_str());
@@ -56,14 +60,46 @@ bool SheetCache::addSheet(
     return true;
 }
 
+bool SheetCache::loadSheet(const std::string& sheetPath)
+{
+    if (isSheetLoaded(sheetPath)) {
+        return true;
+    }
+    std::string full = AssetLocator::resolve(sheetPath);
+    SpriteSheetFile file;
+    if (full.empty() || !file.load(full)) {
+        AssetLocator::reportMissing(sheetPath, "sprite sheet");
+        return false;
+    }
+    std::size_t slash = sheetPath.find_last_of('/');
+    std::string texturePath
+        = (slash == std::string::npos ? std::string() : sheetPath.substr(0, slash + 1)) + file.textureFile();
+    RefPtr<Texture> texture = TextureCache::shared().load(texturePath);
+    if (!texture || !addSheet(sheetPath, texture, file.frames())) {
+        return false;
+    }
+    sheets_[sheetPath].texturePath = texturePath;
+    return true;
+}
+
+std::string SheetCache::texturePathOf(const std::string& sheetPath) const
+{
+    auto it = sheets_.find(sheetPath);
+    return it == sheets_.end() ? std::string() : it->second.texturePath;
+}
+
 void SheetCache::removeSheet(const std::string& sheetPath)
 {
     auto it = sheets_.find(sheetPath);
     if (it == sheets_.end()) {
         return;
     }
-    for (const std::string& name : it->second) {
-        frames_.erase(name);
+    for (const std::string& name : it->second.names) {
+        // A later sheet may have replaced the frame under the same name; that one stays.
+        auto frame = frames_.find(name);
+        if (frame != frames_.end() && frame->second->getTexture() == it->second.texture) {
+            frames_.erase(frame);
+        }
     }
     sheets_.erase(it);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/RefPtr.h"
 #include "engine/SheetFrame.h"
+#include "engine/SpriteSheetFile.h"
 
 #include <map>
 #include <string>
@@ -15,18 +16,7 @@ namespace engine {
 class SheetCache {
 public:
     /// One frame as a sheet lists it (atlas pixels, top-left origin).
-    struct FrameEntry {
-        std::string name;
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
-        bool rotated = false;
-        int offsetX = 0;
-        int offsetY = 0;
-        int sourceWidth = 0;
-        int sourceHeight = 0;
-    };
+    using FrameEntry = SpriteSheetFile::Frame;
 
     /// The cache the widgets use.
     static SheetCache& shared();
@@ -35,6 +25,12 @@ public:
     /// atlas are refused (logged); false when the texture is null or nothing was added.
     bool addSheet(
         const std::string& sheetPath, const RefPtr<Texture>& texture, const std::vector<FrameEntry>& frames);
+    /// Loads a sheet file by asset path ("images/Pack/Game.plist") with its atlas, which goes into the
+    /// texture cache under the sheet's folder + the atlas name. A sheet already loaded is kept; false
+    /// (reported once) when the sheet or its atlas is missing or unreadable.
+    bool loadSheet(const std::string& sheetPath);
+    /// The atlas path of a loaded sheet (for TextureCache::remove), or empty.
+    std::string texturePathOf(const std::string& sheetPath) const;
     /// Drops the frames that sheet added; sprites showing them keep working.
     void removeSheet(const std::string& sheetPath);
     /// True while the sheet's frames are held.
@@ -49,7 +45,12 @@ public:
 
 private:
     std::unordered_map<std::string, RefPtr<SheetFrame>> frames_;
-    std::map<std::string, std::vector<std::string>> sheets_;
+    struct Sheet {
+        RefPtr<Texture> texture;
+        std::string texturePath;
+        std::vector<std::string> names;
+    };
+    std::map<std::string, Sheet> sheets_;
 };
 
 } // namespace engine
