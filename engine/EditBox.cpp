@@ -180,9 +180,11 @@ bool EditBox::accepts(char32_t c) const
 
 void EditBox::setText(const std::string& text)
 {
+    // `text` may be text_ itself (setMaxLength re-cuts the current text).
+    std::string wanted = text;
     std::string old = text_;
     text_.clear();
-    insertText(text);
+    insertText(wanted);
     if (text_ == old) {
         refreshLabels();
     }

@@ -1,0 +1,95 @@
+#include "engine/EditBox.h"
+#include "engine/HeadlessDriver.h"
+
+#include "TestLogCapture.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class EditBoxTest : public ::testing::Test {
+protected:
+    enginetest::TestLogCapture log_; // the background picture is missing on purpose
+    HeadlessDriver driver_;
+};
+
+TEST_F(EditBoxTest, TypedTextIsFilteredAndCutAtTheLimitInCharacters)
+{
+    struct Case {
+        EditBox::InputMode mode;
+        int maxLength;
+        std::string typed;
+        std::string kept;
+    };
+    const Case cases[] = {
+        { EditBox::InputMode::Numeric, 9, "12a3-45 6789012", "123456789" },
+        { EditBox::InputMode::SingleLine, 0, "delete\n", "delete" },
+        { EditBox::InputMode::SingleLine, 3, "éàüö", "éàü" },
+        { EditBox::InputMode::SingleLine, 4,
+            "ab\xFF"
+            "cd",
+            "abcd" },
+    };
+    for (const Case& c : cases) {
+        auto box = EditBox::create(Size(345, 45), "images/CommonImages/editbox.png");
+        box->setInputMode(c.mode);
+        box->setMaxLength(c.maxLength);
+        box->insertText(c.typed);
+        EXPECT_EQ(box->getText(), c.kept) << c.typed;
+    }
+}
+
+TEST_F(EditBoxTest, DeleteRemovesWholeCharactersAndThePlaceholderShowsWhenEmpty)
+{
+    auto box = EditBox::create(Size(345, 45), "");
+    box->setPlaceholder("Original Level");
+    box->setPlaceholderColor(Color3B(128, 128, 128));
+    int changes = 0;
+    box->setTextChangedCallback([&](EditBox&) { ++changes; });
+    EXPECT_TRUE(box->getPlaceholderLabel()->isVisible());
+    box->insertText("né");
+    EXPECT_FALSE(box->getPlaceholderLabel()->isVisible());
+    EXPECT_TRUE(box->getTextLabel()->isVisible());
+    box->deleteBackward();
+    EXPECT_EQ(box->getText(), "n");
+    box->deleteBackward();
+    box->deleteBackward();
+    EXPECT_EQ(box->getText(), "");
+    EXPECT_TRUE(box->getPlaceholderLabel()->isVisible());
+    EXPECT_EQ(changes, 3);
+
+    // A shorter limit later cuts the text already there.
+    box->setText("123456");
+    box->setMaxLength(4);
+    EXPECT_EQ(box->getText(), "1234");
+}
+
+TEST_F(EditBoxTest, ATapFocusesTheBoxAndReturnEndsEditing)
+{
+    auto scene = Scene::create();
+    driver_.runScene(scene);
+    auto box = EditBox::create(Size(345, 45), "");
+    box->setPosition(330, 240);
+    box->setReturnKey(EditBox::ReturnKey::Done);
+    int returns = 0;
+    box->setReturnCallback([&](EditBox&) { ++returns; });
+    scene->addChild(box);
+
+    EXPECT_EQ(EditBox::focused(), nullptr);
+    EXPECT_TRUE(driver_.tap(Vec2(330, 240)));
+    ASSERT_EQ(EditBox::focused(), box.get());
+    EditBox::focused()->insertText("42");
+    EditBox::focused()->pressReturn();
+    EXPECT_EQ(box->getText(), "42");
+    EXPECT_EQ(returns, 1);
+    EXPECT_EQ(EditBox::focused(), nullptr);
+
+    // A box that leaves the stage lets go of the focus.
+    box->beginEditing();
+    box->removeFromParent();
+    EXPECT_EQ(EditBox::focused(), nullptr);
+}
+
+} // namespace

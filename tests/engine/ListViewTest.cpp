@@ -1,0 +1,58 @@
+#include "engine/ListView.h"
+#include "engine/HeadlessDriver.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+RefPtr<Node> row(float height)
+{
+    auto node = Node::create();
+    node->setContentSize(Size(157, height));
+    return node;
+}
+
+TEST(ListViewTest, StacksItemsFromTheTopAndJumpsToTheBottom)
+{
+    HeadlessDriver driver;
+    auto list = ListView::create(Size(158, 171));
+    list->setItemsMargin(4);
+    for (int i = 0; i < 5; ++i) {
+        list->pushBackItem(row(52));
+    }
+    EXPECT_EQ(list->getItemCount(), 5u);
+    EXPECT_FLOAT_EQ(list->getInnerContainerSize().height, 5 * 52 + 4 * 4);
+    // The first row is at the top of the container, the last at its bottom; the top is in view.
+    EXPECT_FLOAT_EQ(list->getItem(0)->getBoundingBox().getMaxY(), 5 * 52 + 4 * 4);
+    EXPECT_FLOAT_EQ(list->getItem(4)->getBoundingBox().getMinY(), 0);
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, 171 - (5 * 52 + 4 * 4));
+    list->jumpToBottom();
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, 0);
+    list->removeAllItems();
+    EXPECT_EQ(list->getInnerContainerSize().height, 171);
+}
+
+TEST(ListViewTest, ADragPastTheEndSpringsBackWithBounceAndStopsWithout)
+{
+    for (bool bounce : { true, false }) {
+        HeadlessDriver driver;
+        auto scene = Scene::create();
+        driver.runScene(scene);
+        auto list = ListView::create(Size(158, 171));
+        list->setBounceEnabled(bounce);
+        for (int i = 0; i < 5; ++i) {
+            list->pushBackItem(row(52));
+        }
+        scene->addChild(list);
+        float top = list->getInnerContainerPosition().y;
+        // Dragging down at the top goes past the end only with bounce.
+        ASSERT_TRUE(driver.drag(Vec2(50, 100), Vec2(50, 40), 3));
+        EXPECT_EQ(list->getInnerContainerPosition().y < top, bounce);
+        driver.advance(0.5);
+        EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, top);
+    }
+}
+
+} // namespace
