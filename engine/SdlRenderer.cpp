@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 
 thread_local std::vector<SDL_Vertex> scratchVertices;
+thread_local std::vector<SDL_Vertex> scratchTriangles;
 
 SDL_Color toSdl(Color4B c)
 {
@@ -109,14 +110,131 @@ void SdlRenderer::drawTriangles(
             return;
         }
     }
-    scratchVertices.resize(vertices.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        Vec2 p = designToFrame_.apply(vertices[i].position);
-        scratchVertices[i]
-            = { { p.x, p.y }, toSdl(vertices[i].color), { vertices[i].texCoord.x, vertices[i].texCoord.y } };
+    scratchVertices.clear();
+    for (const TexturedVertex& v : vertices) {
+        Vec2 p = designToFrame_.apply(v.position);
+        scratchVertices.push_back({ { p.x, p.y }, toSdl(v.color), { v.texCoord.x, v.texCoord.y } });
     }
-    SDL_RenderGeometry(renderer_, native, scratchVertices.data(), static_cast<int>(scratchVertices.size()),
-        indices.data(), static_cast<int>(indices.size()));
+    int textureSide = texture ? std::max(texture->pixelWidth(), texture->pixelHeight()) : 1;
+    scratchTriangles.clear();
+    std::size_t i = 0;
+    while (i + 3 <= indices.size()) {
+        if (i + 6 <= indices.size() && isQuad(indices.subspan(i, 6))
+            && copyQuad(native, texture, indices[i])) {
+            i += 6;
+            continue;
+        }
+        addTriangle(indices[i], indices[i + 1], indices[i + 2], textureSide);
+        i += 3;
+    }
+    if (!scratchTriangles.empty()) {
+        SDL_RenderGeometry(renderer_, native, scratchTriangles.data(),
+            static_cast<int>(scratchTriangles.size()), nullptr, 0);
+    }
+}
+
+bool SdlRenderer::isQuad(std::span<const int> six)
+{
+    int b = six[0];
+    return six[1] == b + 1 && six[2] == b + 2 && six[3] == b && six[4] == b + 2 && six[5] == b + 3 && b >= 0
+        && static_cast<std::size_t>(b) + 4 <= scratchVertices.size();
+}
+
+// An axis-aligned rectangle showing an axis-aligned part of the texture in one colour is a plain copy
+// (or fill): exact, fast, and clear of the software triangle filler's limits.
+bool SdlRenderer::copyQuad(SDL_Texture* native, const Texture* texture, int base)
+{
+    const SDL_Vertex* q = &scratchVertices[static_cast<std::size_t>(base)];
+    auto same = [](float a, float b) {
+        return std::fabs(a - b) < 1e-3f;
+    };
+    bool aligned = same(q[0].position.y, q[1].position.y) && same(q[2].position.y, q[3].position.y)
+        && same(q[0].position.x, q[3].position.x) && same(q[1].position.x, q[2].position.x);
+    bool upright = same(q[0].tex_coord.x, q[3].tex_coord.x) && same(q[1].tex_coord.x, q[2].tex_coord.x)
+        && same(q[0].tex_coord.y, q[1].tex_coord.y) && same(q[2].tex_coord.y, q[3].tex_coord.y);
+    const SDL_Color& c = q[0].color;
+    for (int k = 1; k < 4; ++k) {
+        const SDL_Color& o = q[k].color;
+        if (o.r != c.r || o.g != c.g || o.b != c.b || o.a != c.a) {
+            return false;
+        }
+    }
+    if (!aligned || !upright) {
+        return false;
+    }
+    float dx = q[1].position.x - q[0].position.x;
+    float dy = q[3].position.y - q[0].position.y;
+    // Edges snap to whole pixels, so neighbouring pieces (9-slices) meet without a seam.
+    float left = std::round(std::min(q[0].position.x, q[1].position.x));
+    float top = std::round(std::min(q[0].position.y, q[3].position.y));
+    SDL_FRect dest { left, top, std::round(std::max(q[0].position.x, q[1].position.x)) - left,
+        std::round(std::max(q[0].position.y, q[3].position.y)) - top };
+    if (!native) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dest);
+        return true;
+    }
+    float du = q[1].tex_coord.x - q[0].tex_coord.x;
+    float dv = q[3].tex_coord.y - q[0].tex_coord.y;
+    float tw = static_cast<float>(texture->pixelWidth());
+    float th = static_cast<float>(texture->pixelHeight());
+    int x0 = static_cast<int>(std::lround(std::min(q[0].tex_coord.x, q[1].tex_coord.x) * tw));
+    int y0 = static_cast<int>(std::lround(std::min(q[0].tex_coord.y, q[3].tex_coord.y) * th));
+    int x1 = static_cast<int>(std::lround(std::max(q[0].tex_coord.x, q[1].tex_coord.x) * tw));
+    int y1 = static_cast<int>(std::lround(std::max(q[0].tex_coord.y, q[3].tex_coord.y) * th));
+    if (x1 <= x0 || y1 <= y0 || dest.w <= 0 || dest.h <= 0) {
+        return true;
+    }
+    SDL_Rect source { x0, y0, x1 - x0, y1 - y0 };
+    int flip = SDL_FLIP_NONE;
+    if ((dx < 0) != (du < 0)) {
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if ((dy < 0) != (dv < 0)) {
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    SDL_SetTextureColorMod(native, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(native, c.a);
+    SDL_RenderCopyExF(renderer_, native, &source, &dest, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(native, 255, 255, 255);
+    SDL_SetTextureAlphaMod(native, 255);
+    return true;
+}
+
+// SDL's software triangle filler overflows on triangles that are large for their texture; such
+// triangles are cut into four by their edge midpoints until they are small enough.
+void SdlRenderer::addTriangle(int a, int b, int c, int textureSide)
+{
+    splitTriangle(scratchVertices[static_cast<std::size_t>(a)], scratchVertices[static_cast<std::size_t>(b)],
+        scratchVertices[static_cast<std::size_t>(c)], textureSide, 0);
+}
+
+void SdlRenderer::splitTriangle(
+    const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int side, int depth)
+{
+    constexpr double kLimit = 1 << 27;
+    double area2 = std::fabs(static_cast<double>(b.position.x - a.position.x) * (c.position.y - a.position.y)
+        - static_cast<double>(c.position.x - a.position.x) * (b.position.y - a.position.y));
+    if (area2 * side < kLimit || depth >= 8) {
+        scratchTriangles.insert(scratchTriangles.end(), { a, b, c });
+        return;
+    }
+    auto mid = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+        auto avg = [](Uint8 x, Uint8 y) {
+            return static_cast<Uint8>((x + y) / 2);
+        };
+        return SDL_Vertex { { (p.position.x + q.position.x) / 2, (p.position.y + q.position.y) / 2 },
+            { avg(p.color.r, q.color.r), avg(p.color.g, q.color.g), avg(p.color.b, q.color.b),
+                avg(p.color.a, q.color.a) },
+            { (p.tex_coord.x + q.tex_coord.x) / 2, (p.tex_coord.y + q.tex_coord.y) / 2 } };
+    };
+    SDL_Vertex ab = mid(a, b);
+    SDL_Vertex bc = mid(b, c);
+    SDL_Vertex ca = mid(c, a);
+    splitTriangle(a, ab, ca, side, depth + 1);
+    splitTriangle(ab, b, bc, side, depth + 1);
+    splitTriangle(ca, bc, c, side, depth + 1);
+    splitTriangle(ab, bc, ca, side, depth + 1);
 }
 
 void SdlRenderer::pushClip(const Rect& worldRect)

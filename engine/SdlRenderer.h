@@ -9,6 +9,8 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
 struct SDL_Window;
 
 namespace engine {
@@ -52,6 +54,10 @@ public:
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target);
     SDL_Surface* readBack() const;
+    static bool isQuad(std::span<const int> six);
+    bool copyQuad(SDL_Texture* native, const Texture* texture, int base);
+    void addTriangle(int a, int b, int c, int textureSide);
+    void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int side, int depth);
     void applyClip();
 
     SDL_Renderer* renderer_ = nullptr;
