@@ -195,7 +195,12 @@ bool SdlRenderer::copyQuad(SDL_Texture* native, const Texture* texture, int base
     }
     SDL_SetTextureColorMod(native, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(native, c.a);
-    SDL_RenderCopyExF(renderer_, native, &source, &dest, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // The software renderer's plain copy is much faster than its flipping one.
+    if (flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer_, native, &source, &dest);
+    } else {
+        SDL_RenderCopyExF(renderer_, native, &source, &dest, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
     SDL_SetTextureColorMod(native, 255, 255, 255);
     SDL_SetTextureAlphaMod(native, 255);
     return true;

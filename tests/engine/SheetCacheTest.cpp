@@ -1,5 +1,8 @@
 #include "engine/SheetCache.h"
+#include "engine/Animate.h"
+#include "engine/Animation.h"
 #include "engine/FileSystem.h"
+#include "engine/HeadlessDriver.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
@@ -60,6 +63,25 @@ TEST_F(SheetCacheTest, LoadsFramesByNameAndUnloadsThem)
     // The sprite keeps its atlas alive.
     ASSERT_TRUE(sprite->getTexture());
     EXPECT_EQ(sprite->getTexture()->pixelWidth(), 64);
+}
+
+TEST_F(SheetCacheTest, AFrameAnimationShowsEachFrameInTurn)
+{
+    ASSERT_TRUE(SheetCache::shared().loadSheet(dir_.file("Game.plist")));
+    HeadlessDriver driver;
+    auto scene = Scene::create();
+    driver.runScene(scene);
+    auto sprite = Sprite::createWithFrameName("ball_1.png");
+    scene->addChild(sprite);
+    std::vector<RefPtr<RefCounted>> frames { RefPtr<RefCounted>(
+                                                 SheetCache::shared().find("ball_2.png").get()),
+        RefPtr<RefCounted>(SheetCache::shared().find("ball_1.png").get()) };
+    sprite->runAction(Animate::create(Animation::create(frames, 0.1f)));
+    driver.advance(0.05);
+    EXPECT_EQ(sprite->getFrame()->getName(), "ball_2.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(20, 32));
+    driver.advance(0.1);
+    EXPECT_EQ(sprite->getFrame()->getName(), "ball_1.png");
 }
 
 TEST_F(SheetCacheTest, RefusesFramesOutsideTheAtlasAndMissingSheets)
