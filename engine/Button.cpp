@@ -229,15 +229,7 @@ std::string Button::getTitleText() const
 
 void Button::setTitleFont(const std::string& fontPath, float size)
 {
-    Label& old = ensureTitle();
-    RefPtr<Label> label = Label::createWithFont(
-        old.getString(), fontPath, size, old.getDimensions(), Label::HAlign::Center, Label::VAlign::Center);
-    label->setTextColor(old.getTextColor());
-    label->setColor(old.getColor());
-    title_->removeFromParent();
-    title_ = label;
-    holder_->addChild(title_, 1);
-    layoutChildren();
+    ensureTitle().setFont(fontPath, size);
 }
 
 void Button::setTitleColor(const Color3B& color)

@@ -133,13 +133,7 @@ void EditBox::setMaxLength(int length)
 
 void EditBox::setFont(const std::string& fontPath, float size)
 {
-    RefPtr<Label> label = makeLabel(fontPath, size);
-    label->setTextColor(textLabel_->getTextColor());
-    label->setPosition(textLabel_->getPosition());
-    textLabel_->removeFromParent();
-    textLabel_ = label;
-    addChild(textLabel_, 1);
-    refreshLabels();
+    textLabel_->setFont(fontPath, size);
 }
 
 void EditBox::setFontColor(const Color3B& color)
@@ -155,14 +149,7 @@ void EditBox::setPlaceholder(const std::string& text)
 
 void EditBox::setPlaceholderFont(const std::string& fontPath, float size)
 {
-    RefPtr<Label> label = makeLabel(fontPath, size);
-    label->setString(placeholderLabel_->getString());
-    label->setTextColor(placeholderLabel_->getTextColor());
-    label->setPosition(placeholderLabel_->getPosition());
-    placeholderLabel_->removeFromParent();
-    placeholderLabel_ = label;
-    addChild(placeholderLabel_, 1);
-    refreshLabels();
+    placeholderLabel_->setFont(fontPath, size);
 }
 
 void EditBox::setPlaceholderColor(const Color3B& color)

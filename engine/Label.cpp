@@ -168,6 +168,13 @@ void Label::setLineSpacing(float spacing)
     relayout();
 }
 
+void Label::setFont(const std::string& fontPath, float size)
+{
+    fontPath_ = fontPath;
+    fontSize_ = size;
+    relayout();
+}
+
 void Label::setFontSize(float size)
 {
     fontSize_ = size;

@@ -51,6 +51,8 @@ public:
     /// Extra points between lines (negative brings lines closer).
     void setLineSpacing(float spacing);
     float getLineSpacing() const { return lineSpacing_; }
+    /// Changes the font file and size.
+    void setFont(const std::string& fontPath, float size);
     /// Changes the font size.
     void setFontSize(float size);
     float getFontSize() const { return fontSize_; }

@@ -29,6 +29,25 @@ RefPtr<Label> label(const std::string& text, const std::string& font, float size
     return l;
 }
 
+// White text with a thin black outline, readable on any picture.
+void addCaption(Scene& scene, const std::string& text, const std::string& font, float size, Vec2 at)
+{
+    auto caption = label(text, font, size, Color3B::WHITE);
+    caption->enableOutline(Color4B(0, 0, 0, 255), 1);
+    caption->setPosition(at);
+    scene.addChild(caption);
+}
+
+RefPtr<EditBox> editBox(Vec2 at)
+{
+    auto box = EditBox::create(Size(300, 45), "images/CommonImages/frame_white_scale9.png",
+        PictureSource::File, Rect(40, 40, 20, 20));
+    box->setFont(kBold, 25);
+    box->setFontColor(Color3B::BLACK);
+    box->setPosition(at);
+    return box;
+}
+
 void addBackdrop(Scene& scene)
 {
     auto back = Sprite::createWithFile("images/BackgroundImages/game_bg01.jpg");
@@ -172,10 +191,7 @@ void addProgress(Scene& scene)
     radial->setScale(0.6f);
     radial->setPosition(720, 430);
     scene.addChild(radial);
-    auto caption = label("70 %", kBold, 22, Color3B::WHITE);
-    caption->enableOutline(Color4B(0, 0, 0, 255), 1);
-    caption->setPosition(720, 430);
-    scene.addChild(caption);
+    addCaption(scene, "70 %", kBold, 22, Vec2(720, 430));
 }
 
 // Frames flipped, turned, tinted; the missing-picture placeholder; particles.
@@ -206,10 +222,7 @@ void addPictures(Scene& scene, RandomSource& random)
     auto missing = Sprite::createWithFile("images/NotInThePack.png");
     missing->setPosition(740, 190);
     scene.addChild(missing);
-    auto missingCaption = label("missing asset", kBoldItalic, 16, Color3B::WHITE);
-    missingCaption->enableOutline(Color4B(0, 0, 0, 255), 1);
-    missingCaption->setPosition(740, 145);
-    scene.addChild(missingCaption);
+    addCaption(scene, "missing asset", kBoldItalic, 16, Vec2(740, 145));
 
     auto sparkle = ParticleEmitter::createFromFile("images/particle_star.plist", random);
     sparkle->setPosition(560, 190);
@@ -226,22 +239,14 @@ void addForms(Scene& scene)
     title->setPosition(560, 530);
     scene.addChild(title);
 
-    auto box = EditBox::create(Size(300, 45), "images/CommonImages/frame_white_scale9.png",
-        PictureSource::File, Rect(40, 40, 20, 20));
-    box->setFont(kBold, 25);
-    box->setFontColor(Color3B::BLACK);
+    auto box = editBox(Vec2(240, 170));
     box->setPlaceholderFont(kBoldItalic, 20);
     box->setPlaceholder("Original Support Id (9 digits)");
-    box->setPosition(240, 170);
     scene.addChild(box);
-    auto typed = EditBox::create(Size(300, 45), "images/CommonImages/frame_white_scale9.png",
-        PictureSource::File, Rect(40, 40, 20, 20));
+    auto typed = editBox(Vec2(240, 115));
     typed->setInputMode(EditBox::InputMode::Numeric);
     typed->setMaxLength(9);
-    typed->setFont(kBold, 25);
-    typed->setFontColor(Color3B::BLACK);
     typed->insertText("123456789012");
-    typed->setPosition(240, 115);
     scene.addChild(typed);
 
     auto pages = PageView::create(Size(300, 60));
