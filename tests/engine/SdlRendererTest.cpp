@@ -8,6 +8,7 @@
 
 #include "TestLogCapture.h"
 #include "TestPictures.h"
+#include "TestScopedEnv.h"
 #include "TestTempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,30 @@ TEST_F(SdlRendererTest, AMissingPictureIsLoggedOnceAndDrawnAsAPlaceholder)
     scene_->addChild(a);
     render();
     EXPECT_EQ(pixelAtScene(*renderer_, 100, 60), Color4B(255, 0, 255, 255));
+}
+
+TEST_F(SdlRendererTest, DrawsIntoAWindowToo)
+{
+    enginetest::TestScopedEnv driver("SDL_VIDEODRIVER", "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 200, 100, SDL_WINDOW_HIDDEN);
+    ASSERT_TRUE(window) << SDL_GetError();
+    {
+        auto onWindow = SdlRenderer::createForWindow(window);
+        ASSERT_TRUE(onWindow);
+        EXPECT_EQ(onWindow->outputSize(), Size(200, 100));
+        auto sprite = Sprite::createWithFile(dir_.file("red.png"));
+        sprite->setPosition(50, 50);
+        scene_->addChild(sprite);
+        onWindow->beginFrame(Size(200, 100), Director::getInstance().getDesignToFrameTransform());
+        scene_->visit(*onWindow, AffineTransform::identity());
+        // Read before presenting: a presented back buffer holds no defined picture.
+        EXPECT_EQ(pixelAtScene(*onWindow, 50, 50), Color4B(255, 0, 0, 255));
+        EXPECT_EQ(pixelAtScene(*onWindow, 150, 50), Color4B(0, 0, 0, 255));
+        onWindow->endFrame();
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 } // namespace
