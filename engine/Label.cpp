@@ -304,14 +304,17 @@ float Label::textTop(float height) const
     return 0;
 }
 
-void Label::renderTextures()
+// The letters are drawn at `scale` pixels per point (the screen's), placed by the layout in points.
+void Label::renderTextures(float scale)
 {
     texturesDirty_ = false;
+    textureScale_ = scale;
     texture_.reset();
     shadowTexture_.reset();
-    TTF_Font* font = fontFor(fontPath_, fontSize_);
-    int w = static_cast<int>(std::ceil(getContentSize().width));
-    int h = static_cast<int>(std::ceil(getContentSize().height));
+    TTF_Font* font = fontFor(fontPath_, fontSize_ * scale);
+    int outline = outlineWidth_ > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth_ * scale))) : 0;
+    int w = static_cast<int>(std::ceil(getContentSize().width * scale));
+    int h = static_cast<int>(std::ceil(getContentSize().height * scale));
     if (!font || lines_.empty() || w <= 0 || h <= 0) {
         return;
     }
@@ -323,15 +326,14 @@ void Label::renderTextures()
         }
         SDL_FillRect(surface, nullptr, 0);
         Color4B white(255, 255, 255, 255);
-        float top = textTop(static_cast<float>(h));
+        float top = textTop(getContentSize().height);
         for (std::size_t i = 0; i < lines_.size(); ++i) {
-            int x = static_cast<int>(lineX(i, static_cast<float>(w)));
-            int y = static_cast<int>(top + static_cast<float>(i) * getLineHeight());
-            if (outlineWidth_ > 0) {
-                blitLine(surface, font, lines_[i], pass == 0 ? outlineColor_ : white, outlineWidth_, x, y);
+            int x = static_cast<int>(std::lround(lineX(i, getContentSize().width) * scale));
+            int y = static_cast<int>(std::lround((top + static_cast<float>(i) * getLineHeight()) * scale));
+            if (outline > 0) {
+                blitLine(surface, font, lines_[i], pass == 0 ? outlineColor_ : white, outline, x, y);
             }
-            blitLine(surface, font, lines_[i], pass == 0 ? textColor_ : white, 0, x + outlineWidth_,
-                y + outlineWidth_);
+            blitLine(surface, font, lines_[i], pass == 0 ? textColor_ : white, 0, x + outline, y + outline);
         }
         (pass == 0 ? texture_ : shadowTexture_) = Texture::adoptSurface(surface);
     }
@@ -340,17 +342,20 @@ void Label::renderTextures()
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity,
     const Color3B& displayedColor)
 {
-    if (!TextureRenderer::from(renderer) || lines_.empty()) {
+    TextureRenderer* target = TextureRenderer::from(renderer);
+    if (!target || lines_.empty()) {
         return;
     }
-    if (texturesDirty_) {
-        renderTextures();
+    // Quarter steps, so a screen size change redraws the letters but small changes do not.
+    float scale = std::clamp(std::round(target->pixelsPerPoint() * 4) / 4, 0.25f, 4.0f);
+    if (texturesDirty_ || scale != textureScale_) {
+        renderTextures(scale);
     }
     if (!texture_) {
         return;
     }
-    Size size = texture_->getContentSize();
-    Rect source(Vec2(), size);
+    Rect source(Vec2(), texture_->getContentSize());
+    Size size = source.size * (1 / scale);
     if (shadow_ && shadowTexture_) {
         std::uint8_t alpha = static_cast<std::uint8_t>(shadowColor_.a * displayedOpacity / 255);
         QuadBatch shadow(shadowTexture_.get());

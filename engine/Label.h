@@ -78,7 +78,7 @@ private:
     void relayout();
     std::vector<std::string> wrap(const std::string& paragraph) const;
     float measure(const std::string& line) const;
-    void renderTextures();
+    void renderTextures(float scale);
     float lineX(std::size_t line, float width) const;
     float textTop(float textHeight) const;
 
@@ -99,6 +99,7 @@ private:
     std::vector<std::string> lines_;
     std::vector<float> lineWidths_;
     bool texturesDirty_ = true;
+    float textureScale_ = 1;
     RefPtr<Texture> texture_;
     RefPtr<Texture> shadowTexture_;
 };

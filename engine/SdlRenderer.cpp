@@ -275,6 +275,12 @@ void SdlRenderer::applyClip()
     SDL_RenderSetClipRect(renderer_, &clip);
 }
 
+float SdlRenderer::pixelsPerPoint() const
+{
+    const AffineTransform& t = designToFrame_;
+    return std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+}
+
 Size SdlRenderer::outputSize() const
 {
     int w = 0;

@@ -37,6 +37,7 @@ public:
         std::span<const int> indices) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
+    float pixelsPerPoint() const override;
 
     /// The colour each frame starts from (opaque black by default).
     void setClearColor(Color4B color) { clearColor_ = color; }

@@ -32,6 +32,9 @@ public:
 
     /// Ends the innermost clip.
     virtual void popClip() { }
+
+    /// Frame pixels per design point, so text can be drawn sharp on large screens.
+    virtual float pixelsPerPoint() const { return 1.0f; }
 };
 
 } // namespace engine
