@@ -1,5 +1,6 @@
 #include "engine/ScrollView.h"
 
+#include "engine/Director.h"
 #include "engine/TextureRenderer.h"
 
 #include <algorithm>
@@ -13,6 +14,12 @@ const std::string kAutoScrollKey = "ScrollView.autoScroll";
 // How far past its end a container may be dragged with bounce, as a share of the view.
 constexpr float kBounceReach = 0.25f;
 constexpr float kBounceBackSeconds = 0.3f;
+// A release within this time of the last move, faster than kFlingSpeed points per second, glides on
+// for kGlideSeconds' worth of that speed.
+constexpr double kFlingWindow = 0.1;
+constexpr float kFlingSpeed = 100.0f;
+constexpr float kGlideSeconds = 0.25f;
+constexpr float kGlideDuration = 0.6f;
 
 } // namespace
 
@@ -172,12 +179,26 @@ void ScrollView::takeOverTouch(const Touch&)
 {
     stopAutoScroll();
     dragging_ = true;
+    velocity_ = Vec2();
+    lastMoveTime_ = -1;
 }
 
 void ScrollView::dragTouch(const Touch& touch)
 {
-    if (dragging_) {
-        moveBy(touch.getDelta());
+    if (!dragging_) {
+        return;
+    }
+    Vec2 before = container_->getPosition();
+    moveBy(touch.getDelta());
+    // The finger's speed, smoothed over the moves of the last frames (moves within one frame add up).
+    double now = Director::getInstance().getTime();
+    Vec2 moved = container_->getPosition() - before;
+    if (lastMoveTime_ >= 0 && now > lastMoveTime_) {
+        float dt = static_cast<float>(now - lastMoveTime_);
+        velocity_ = velocity_ * 0.3f + moved * (0.7f / dt);
+        lastMoveTime_ = now;
+    } else if (lastMoveTime_ < 0) {
+        lastMoveTime_ = now;
     }
 }
 
@@ -219,6 +240,12 @@ void ScrollView::moveBy(const Vec2& worldDelta)
 
 void ScrollView::onDragEnded(const Vec2&)
 {
+    double sinceMove = Director::getInstance().getTime() - lastMoveTime_;
+    float speed = std::hypot(velocity_.x, velocity_.y);
+    if (lastMoveTime_ >= 0 && sinceMove <= kFlingWindow && speed > kFlingSpeed) {
+        scrollToPosition(container_->getPosition() + velocity_ * kGlideSeconds, kGlideDuration);
+        return;
+    }
     Vec2 inside = clampPosition(container_->getPosition());
     if (!(inside == container_->getPosition())) {
         scrollToPosition(inside, kBounceBackSeconds);

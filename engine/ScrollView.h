@@ -76,7 +76,8 @@ public:
 protected:
     ScrollView() = default;
     bool initScrollView(const Size& viewSize, Direction direction);
-    /// Called when a drag ends; the base springs back inside the bounds.
+    /// Called when a drag ends; the base glides on with the finger's speed, or springs back inside the
+    /// bounds.
     virtual void onDragEnded(const Vec2& totalDrag);
     /// Called when an animated scroll reaches its end.
     virtual void onAutoScrollEnded() { }
@@ -95,6 +96,8 @@ private:
     bool clipping_ = true;
     bool dragging_ = false;
     bool autoScrolling_ = false;
+    Vec2 velocity_;
+    double lastMoveTime_ = -1;
     Vec2 scrollFrom_;
     Vec2 scrollTo_;
     float scrollDuration_ = 0;

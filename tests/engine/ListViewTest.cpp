@@ -55,4 +55,37 @@ TEST(ListViewTest, ADragPastTheEndSpringsBackWithBounceAndStopsWithout)
     }
 }
 
+TEST(ListViewTest, AQuickFlickGlidesOnAndASlowDragStops)
+{
+    for (bool quick : { true, false }) {
+        HeadlessDriver driver;
+        auto scene = Scene::create();
+        driver.runScene(scene);
+        auto list = ListView::create(Size(158, 171));
+        for (int i = 0; i < 20; ++i) {
+            list->pushBackItem(row(52));
+        }
+        scene->addChild(list);
+        Director& director = driver.director();
+        ASSERT_TRUE(director.touchBegan(Vec2(50, 40)));
+        for (int step = 1; step <= 3; ++step) {
+            driver.advanceFrames(1);
+            director.touchMoved(Vec2(50, 40 + 15.0f * static_cast<float>(step)));
+        }
+        if (!quick) {
+            driver.advance(0.5); // the finger rests before lifting
+        }
+        director.touchEnded(Vec2(50, 85));
+        float released = list->getInnerContainerPosition().y;
+        driver.advance(1.0);
+        float after = list->getInnerContainerPosition().y;
+        if (quick) {
+            EXPECT_GT(after, released + 20);
+        } else {
+            EXPECT_FLOAT_EQ(after, released);
+        }
+        EXPECT_LE(after, 0);
+    }
+}
+
 } // namespace
