@@ -146,13 +146,13 @@ bool longExponent(std::string_view text, size_t start, size_t end)
 // Whether the quick screen alone may accept the text (zero bytes and UTF-8 are checked apart).
 bool clearedByScreen(std::string_view text)
 {
-    // Counted in 32-bit lanes, which the compiler vectorises well; a text of 4 GiB or more brackets
-    // could wrap the count, so such a text always gets the exact scan.
+    // Brackets are counted in 32-bit lanes, which the compiler vectorises well; the count of a text
+    // of 4 GiB or more could wrap, so such a text always gets the exact scan.
+    if (text.size() > UINT32_MAX)
+        return false;
     uint32_t opens = 0;
     for (const char c : text)
         opens += (c == '[') | (c == '{');
-    if (text.size() > UINT32_MAX)
-        return false;
     return opens <= JsonTextGuard::kMaxDepth
         && noLongRun(text, JsonTextGuard::kMaxExponentDigits, isDigit,
             [text](size_t start, size_t end) { return longExponent(text, start, end); })

@@ -6,6 +6,8 @@
 
 #include <rapidjson/document.h>
 
+#include <cstddef>
+
 using rapidjson::Value;
 using namespace ReplyValues;
 
@@ -187,18 +189,14 @@ bool ResponsePacket::init(const std::string& body)
 
 bool ResponsePacket::fill(const std::string& body)
 {
-    if (!JsonTextGuard::accepts(body)) {
-        ProtocolLog::write("Invalid data");
-        return false;
-    }
     // Parsed in place in a copy of the body: the document's texts point into the copy instead of
     // being copied once more before the fields copy them. A login reply's document fits in the
     // first pool chunk on the stack; bigger ones continue on the heap.
     std::string text = body;
-    char firstChunk[kFirstChunkSize];
+    alignas(std::max_align_t) char firstChunk[kFirstChunkSize];
     rapidjson::MemoryPoolAllocator<> pool(firstChunk, sizeof firstChunk);
     rapidjson::Document document(&pool);
-    if (document.ParseInsitu<kParseFlags>(text.data()).HasParseError()) {
+    if (!JsonTextGuard::accepts(body) || document.ParseInsitu<kParseFlags>(text.data()).HasParseError()) {
         ProtocolLog::write("Invalid data");
         return false;
     }
