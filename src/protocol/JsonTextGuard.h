@@ -8,9 +8,9 @@
 // of the server comes anywhere near them:
 // - a raw zero byte: no JSON text holds one, and RapidJSON takes it for the end of the text, so
 //   "{} <zero byte> garbage" would pass as a document;
-// - numbers: RapidJSON adds a number's exponent and its count of fraction digits in a plain int, so
-//   "0.0000000001e-2147483639" overflows it (CVE-2024-38517), as does a fraction of about a billion
-//   digits (CVE-2024-39684);
+// - numbers: RapidJSON adds a number's exponent and its count of fraction digits in a plain int
+//   (CVE-2024-38517, CVE-2024-39684), so "0.0000000001e-2147483639" overflows it, and so does a
+//   fraction of about a billion digits;
 // - nesting: RapidJSON's parser recurses once per level, so "[[[[..." could exhaust the stack;
 // - UTF-8: the text must be well-formed UTF-8. Checked here because RapidJSON's own check is slow
 //   and reads past the end of the text when a character is cut off by it.
