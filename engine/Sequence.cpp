@@ -1,30 +1,17 @@
 #include "engine/Sequence.h"
 
-#include "engine/Log.h"
-
 namespace engine {
 
 RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteTimeAction>> actions)
 {
-    Nanos duration = 0;
-    for (auto& action : actions) {
-        if (!action) {
-            Log::line("Sequence: refused a null action");
-            return nullptr;
-        }
-        duration += action->getDurationNanos();
-    }
-    if (actions.empty()) {
+    if (!isUsable(actions, "Sequence")) {
         return nullptr;
     }
+    Nanos duration = 0;
+    for (auto& action : actions) {
+        duration += action->getDurationNanos();
+    }
     return RefPtr<Sequence>(new Sequence(std::move(actions), duration));
-}
-
-Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> actions, Nanos duration)
-    : ActionInterval(0)
-    , actions_(std::move(actions))
-{
-    duration_ = duration;
 }
 
 void Sequence::startWithTarget(Node* target)
@@ -61,19 +48,6 @@ Nanos Sequence::step(Nanos dt)
     }
     done_ = true;
     return left;
-}
-
-void Sequence::update(float t)
-{
-    seekForward(t);
-}
-
-void Sequence::stop()
-{
-    if (current_ < actions_.size() && currentStarted_ && actions_[current_]->getTarget()) {
-        actions_[current_]->stop();
-    }
-    ActionInterval::stop();
 }
 
 } // namespace engine
