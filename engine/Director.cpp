@@ -1,5 +1,8 @@
 #include "engine/Director.h"
 
+#include "engine/HttpClient.h"
+#include "engine/Services.h"
+
 #include "engine/Log.h"
 #include "engine/NullRenderer.h"
 #include "engine/Scene.h"
@@ -54,7 +57,19 @@ void Director::teardown()
     scheduler_.unscheduleAll();
     actionManager_.clear();
     pumps_.clear();
+    // Services go last: a scene leaving the stage may still detach its HTTP requests or flush the store.
+    services_.reset();
 }
+
+Services& Director::services()
+{
+    if (!services_) {
+        services_ = std::make_unique<Services>();
+    }
+    return *services_;
+}
+
+void Director::setServices(std::unique_ptr<Services> services) { services_ = std::move(services); }
 
 // ---- View -----------------------------------------------------------------------------------------
 
@@ -191,6 +206,9 @@ void Director::stepNanos(Nanos dt)
         return;
     }
     applyPendingScene();
+    if (services_) {
+        services_->httpClient().dispatchReplies();
+    }
     auto pumps = pumps_;
     for (auto& pump : pumps) {
         bool registered = std::any_of(pumps_.begin(), pumps_.end(), [&](auto& p) { return p.id == pump.id; });

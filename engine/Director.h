@@ -20,6 +20,7 @@ namespace engine {
 
 class Renderer;
 class Scene;
+class Services;
 class TransitionFade;
 
 /// The one engine object: the view's sizes, the running scene, and the frame loop. One frame (step) =
@@ -113,7 +114,14 @@ public:
     /// Sets what frames are drawn with (null: a NullRenderer).
     void setRenderer(std::shared_ptr<Renderer> renderer);
     Renderer& getRenderer() const { return *renderer_; }
-    // Platform services (clock, random, storage, audio, HTTP, host) will be owned here.
+    /// The platform services (files, storage, audio, HTTP, clock, random, entropy, system), made with
+    /// their real implementations on first use. Queued HTTP replies are delivered at the start of
+    /// every frame once they exist.
+    Services& services();
+    /// Replaces every service at once (tests: fakes and silent backends).
+    void setServices(std::unique_ptr<Services> services);
+    /// True once services() has been used or setServices called.
+    bool hasServices() const { return services_ != nullptr; }
 
     // ---- Touch (world/design coordinates, origin lower left) -------------------------------------
 
@@ -157,6 +165,7 @@ private:
     ActionManager actionManager_;
     TouchDispatcher touch_;
     std::shared_ptr<Renderer> renderer_;
+    std::unique_ptr<Services> services_;
 };
 
 } // namespace engine
