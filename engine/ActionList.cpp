@@ -6,14 +6,14 @@
 
 namespace engine {
 
-ActionList::ActionList(std::vector<RefPtr<FiniteTimeAction>> actions, Nanos duration)
-    : ActionInterval(0)
+ActionList::ActionList(std::vector<RefPtr<TimedAction>> actions, Nanos duration)
+    : IntervalAction(0)
     , actions_(std::move(actions))
 {
     duration_ = duration;
 }
 
-bool ActionList::isUsable(const std::vector<RefPtr<FiniteTimeAction>>& actions, const char* kind)
+bool ActionList::isUsable(const std::vector<RefPtr<TimedAction>>& actions, const char* kind)
 {
     if (actions.empty() || std::any_of(actions.begin(), actions.end(), [](auto& a) { return !a; })) {
         Log::print("%s: refused an empty list or a null action", kind);
@@ -29,7 +29,7 @@ void ActionList::stop()
             action->stop();
         }
     }
-    ActionInterval::stop();
+    IntervalAction::stop();
 }
 
 } // namespace engine

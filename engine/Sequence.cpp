@@ -2,7 +2,7 @@
 
 namespace engine {
 
-RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteTimeAction>> actions)
+RefPtr<Sequence> Sequence::create(std::vector<RefPtr<TimedAction>> actions)
 {
     if (!isUsable(actions, "Sequence")) {
         return nullptr;
@@ -16,7 +16,7 @@ RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteTimeAction>> actions)
 
 void Sequence::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     current_ = 0;
     currentStarted_ = false;
 }
@@ -30,14 +30,14 @@ Nanos Sequence::step(Nanos dt)
     Nanos left = dt;
     Node* target = target_;
     while (current_ < actions_.size()) {
-        FiniteTimeAction& action = *actions_[current_];
+        TimedAction& action = *actions_[current_];
         if (!currentStarted_) {
             action.startWithTarget(target);
             currentStarted_ = true;
         }
         left = action.step(left);
         if (!target_) {
-            return 0; // a step stopped this sequence (CallFunc, RemoveSelf)
+            return 0; // a step stopped this sequence (CallAction, RemoveSelf)
         }
         if (!action.isDone()) {
             return 0;

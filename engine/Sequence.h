@@ -11,8 +11,8 @@ namespace engine {
 class Sequence : public ActionList {
 public:
     /// A sequence of `actions` (null when the list is empty or holds a null action).
-    static RefPtr<Sequence> create(std::vector<RefPtr<FiniteTimeAction>> actions);
-    /// A sequence of the given actions, e.g. Sequence::create(MoveBy::create(...), CallFunc::create(...)).
+    static RefPtr<Sequence> create(std::vector<RefPtr<TimedAction>> actions);
+    /// A sequence of the given actions, e.g. Sequence::create(MoveBy::create(...), CallAction::create(...)).
     template <typename... Actions> static RefPtr<Sequence> create(const RefPtr<Actions>&... actions)
     {
         return create(listOf(actions...));
@@ -22,7 +22,7 @@ public:
     Nanos step(Nanos dt) override;
 
 protected:
-    Sequence(std::vector<RefPtr<FiniteTimeAction>> actions, Nanos duration)
+    Sequence(std::vector<RefPtr<TimedAction>> actions, Nanos duration)
         : ActionList(std::move(actions), duration)
     {
     }

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-RefPtr<Spawn> Spawn::create(std::vector<RefPtr<FiniteTimeAction>> actions)
+RefPtr<Spawn> Spawn::create(std::vector<RefPtr<TimedAction>> actions)
 {
     if (!isUsable(actions, "Spawn")) {
         return nullptr;
@@ -18,7 +18,7 @@ RefPtr<Spawn> Spawn::create(std::vector<RefPtr<FiniteTimeAction>> actions)
 
 void Spawn::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     for (auto& action : actions_) {
         action->startWithTarget(target);
     }

@@ -10,7 +10,7 @@ namespace engine {
 class Spawn : public ActionList {
 public:
     /// Runs `actions` at the same time (null when the list is empty or holds a null action).
-    static RefPtr<Spawn> create(std::vector<RefPtr<FiniteTimeAction>> actions);
+    static RefPtr<Spawn> create(std::vector<RefPtr<TimedAction>> actions);
     /// Runs the given actions at the same time.
     template <typename... Actions> static RefPtr<Spawn> create(const RefPtr<Actions>&... actions)
     {
@@ -21,7 +21,7 @@ public:
     Nanos step(Nanos dt) override;
 
 protected:
-    Spawn(std::vector<RefPtr<FiniteTimeAction>> actions, Nanos duration)
+    Spawn(std::vector<RefPtr<TimedAction>> actions, Nanos duration)
         : ActionList(std::move(actions), duration)
     {
     }

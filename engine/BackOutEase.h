@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/ActionInterval.h"
+#include "engine/IntervalAction.h"
 
 namespace engine {
 
 /// Plays an action with a back-out ease: it overshoots its end a little, then settles on it.
-class EaseBackOut : public ActionInterval {
+class BackOutEase : public IntervalAction {
 public:
     /// Eases `action` (null when the action is null).
-    static RefPtr<EaseBackOut> create(const RefPtr<ActionInterval>& action);
+    static RefPtr<BackOutEase> create(const RefPtr<IntervalAction>& action);
 
     /// The eased progress for a linear progress t: it rises past 1 and comes back to exactly 1.
     static float ease(float t);
@@ -18,9 +18,9 @@ public:
     void stop() override;
 
 protected:
-    explicit EaseBackOut(const RefPtr<ActionInterval>& action);
+    explicit BackOutEase(const RefPtr<IntervalAction>& action);
 
-    RefPtr<ActionInterval> inner_;
+    RefPtr<IntervalAction> inner_;
 };
 
 } // namespace engine

@@ -1,18 +1,18 @@
-#include "engine/ActionInterval.h"
+#include "engine/IntervalAction.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
 
-void ActionInterval::startWithTarget(Node* target)
+void IntervalAction::startWithTarget(Node* target)
 {
     Action::startWithTarget(target);
     elapsed_ = 0;
     done_ = false;
 }
 
-Nanos ActionInterval::step(Nanos dt)
+Nanos IntervalAction::step(Nanos dt)
 {
     if (done_) {
         return dt;
@@ -27,7 +27,7 @@ Nanos ActionInterval::step(Nanos dt)
     return 0;
 }
 
-void ActionInterval::seekForward(float t)
+void IntervalAction::seekForward(float t)
 {
     Nanos wanted
         = t >= 1.0f ? duration_ : static_cast<Nanos>(std::llround(static_cast<double>(t) * duration_));

@@ -1,4 +1,4 @@
-#include "engine/TransitionFade.h"
+#include "engine/FadeTransition.h"
 
 #include "engine/Director.h"
 #include "engine/Renderer.h"
@@ -9,16 +9,16 @@
 namespace engine {
 
 namespace {
-const std::string kFinishKey = "TransitionFade.finish";
+const std::string kFinishKey = "FadeTransition.finish";
 }
 
-RefPtr<TransitionFade> TransitionFade::create(float duration, const RefPtr<Scene>& scene, Color3B color)
+RefPtr<FadeTransition> FadeTransition::create(float duration, const RefPtr<Scene>& scene, Rgb color)
 {
-    RefPtr<TransitionFade> transition(new TransitionFade());
+    RefPtr<FadeTransition> transition(new FadeTransition());
     return transition->init(duration, scene, color) ? transition : nullptr;
 }
 
-bool TransitionFade::init(float duration, const RefPtr<Scene>& scene, Color3B color)
+bool FadeTransition::init(float duration, const RefPtr<Scene>& scene, Rgb color)
 {
     if (!scene || !Scene::init()) {
         return false;
@@ -29,7 +29,7 @@ bool TransitionFade::init(float duration, const RefPtr<Scene>& scene, Color3B co
     return true;
 }
 
-float TransitionFade::getProgress() const
+float FadeTransition::getProgress() const
 {
     if (duration_ <= 0) {
         return 1.0f;
@@ -39,7 +39,7 @@ float TransitionFade::getProgress() const
         static_cast<float>(static_cast<double>(done) / static_cast<double>(duration_)), 0.0f, 1.0f);
 }
 
-void TransitionFade::begin(const RefPtr<Scene>& outgoing)
+void FadeTransition::begin(const RefPtr<Scene>& outgoing)
 {
     outScene_ = outgoing;
     startTime_ = Director::getInstance().getScheduler().getTime();
@@ -48,13 +48,13 @@ void TransitionFade::begin(const RefPtr<Scene>& outgoing)
     scheduleOnce([this](float) { finish(); }, static_cast<float>(toSeconds(duration_)), kFinishKey);
 }
 
-void TransitionFade::finish()
+void FadeTransition::finish()
 {
     if (finished_) {
         return;
     }
     finished_ = true;
-    RefPtr<TransitionFade> self(this);
+    RefPtr<FadeTransition> self(this);
     RefPtr<Scene> outgoing = std::move(outScene_);
     if (outgoing) {
         if (outgoing->isRunning()) {
@@ -64,10 +64,10 @@ void TransitionFade::finish()
         outgoing.reset();
     }
     Director::getInstance().adoptSceneFromTransition(this, inScene_);
-    inScene_->onEnterTransitionDidFinish();
+    inScene_->onEnterFinished();
 }
 
-void TransitionFade::onExit()
+void FadeTransition::onExit()
 {
     // Leaving before the fade is over (the program ends): both scenes leave with it.
     if (!finished_) {
@@ -83,7 +83,7 @@ void TransitionFade::onExit()
     Scene::onExit();
 }
 
-void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWorld)
+void FadeTransition::visit(Renderer& renderer, const AffineTransform& parentToWorld)
 {
     float progress = getProgress();
     Scene* shown = progress < 0.5f ? outScene_.get() : inScene_.get();
@@ -94,7 +94,7 @@ void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWo
     auto alpha = static_cast<std::uint8_t>(std::clamp(coverage, 0.0f, 1.0f) * 255.0f + 0.5f);
     Director& director = Director::getInstance();
     renderer.fillRect(AffineTransform::identity(),
-        Rect(director.getVisibleOrigin(), director.getVisibleSize()), Color4B(color_, alpha));
+        Rect(director.getVisibleOrigin(), director.getVisibleSize()), Rgba(color_, alpha));
 }
 
 } // namespace engine

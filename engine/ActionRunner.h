@@ -11,12 +11,12 @@ class Node;
 
 /// Steps the actions of every node that has some, once per frame, in the order the nodes got their first
 /// action. It holds each such node until its last action has ended, so running actions keep it alive.
-class ActionManager {
+class ActionRunner {
 public:
-    ActionManager() = default;
-    ~ActionManager();
-    ActionManager(const ActionManager&) = delete;
-    ActionManager& operator=(const ActionManager&) = delete;
+    ActionRunner() = default;
+    ~ActionRunner();
+    ActionRunner(const ActionRunner&) = delete;
+    ActionRunner& operator=(const ActionRunner&) = delete;
 
     /// Registers a node that has just been given an action (Node::runAction calls it).
     void addTarget(Node* node);

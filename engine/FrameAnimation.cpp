@@ -1,30 +1,30 @@
-#include "engine/Animate.h"
+#include "engine/FrameAnimation.h"
 
 #include "engine/Node.h"
 
 namespace engine {
 
-RefPtr<Animate> Animate::create(const RefPtr<Animation>& animation)
+RefPtr<FrameAnimation> FrameAnimation::create(const RefPtr<FrameSequence>& animation)
 {
-    return animation ? RefPtr<Animate>(new Animate(animation)) : nullptr;
+    return animation ? RefPtr<FrameAnimation>(new FrameAnimation(animation)) : nullptr;
 }
 
-Animate::Animate(const RefPtr<Animation>& animation)
-    : ActionInterval(static_cast<double>(animation->getDelayPerUnit())
+FrameAnimation::FrameAnimation(const RefPtr<FrameSequence>& animation)
+    : IntervalAction(static_cast<double>(animation->getFrameDelay())
         * static_cast<double>(animation->getFrames().size()) * animation->getLoops())
     , animation_(animation)
-    , frameTime_(toNanos(animation->getDelayPerUnit()))
+    , frameTime_(toNanos(animation->getFrameDelay()))
 {
 }
 
-void Animate::startWithTarget(Node* target)
+void FrameAnimation::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
-    originalFrame_ = target->getDisplayFrame();
+    IntervalAction::startWithTarget(target);
+    originalFrame_ = target->getAnimationFrame();
     shownUnit_ = -1;
 }
 
-void Animate::update(float t)
+void FrameAnimation::update(float t)
 {
     const auto& frames = animation_->getFrames();
     long long units = static_cast<long long>(frames.size()) * animation_->getLoops();
@@ -36,18 +36,18 @@ void Animate::update(float t)
         = t >= 1.0f ? units - 1 : std::min<long long>(elapsed_ / std::max<Nanos>(frameTime_, 1), units - 1);
     if (unit != shownUnit_) {
         shownUnit_ = unit;
-        target_->setDisplayFrame(
+        target_->setAnimationFrame(
             frames[static_cast<std::size_t>(unit % static_cast<long long>(frames.size()))]);
     }
 }
 
-void Animate::stop()
+void FrameAnimation::stop()
 {
-    if (target_ && animation_->getRestoreOriginalFrame()) {
-        target_->setDisplayFrame(originalFrame_);
+    if (target_ && animation_->getRestoreFirstFrame()) {
+        target_->setAnimationFrame(originalFrame_);
     }
     originalFrame_.reset();
-    ActionInterval::stop();
+    IntervalAction::stop();
 }
 
 } // namespace engine

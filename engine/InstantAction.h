@@ -1,19 +1,19 @@
 #pragma once
 
-#include "engine/FiniteTimeAction.h"
+#include "engine/TimedAction.h"
 
 namespace engine {
 
 /// An action that happens at once: its first step runs execute() and hands the whole step on.
-class ActionInstant : public FiniteTimeAction {
+class InstantAction : public TimedAction {
 public:
     void startWithTarget(Node* target) override;
     Nanos step(Nanos dt) override;
     bool isDone() const override { return done_; }
 
 protected:
-    ActionInstant()
-        : FiniteTimeAction(0)
+    InstantAction()
+        : TimedAction(0)
     {
     }
     /// Does the action's one thing to the target.

@@ -1,14 +1,14 @@
-#include "engine/ActionInstant.h"
+#include "engine/InstantAction.h"
 
 namespace engine {
 
-void ActionInstant::startWithTarget(Node* target)
+void InstantAction::startWithTarget(Node* target)
 {
     Action::startWithTarget(target);
     done_ = false;
 }
 
-Nanos ActionInstant::step(Nanos dt)
+Nanos InstantAction::step(Nanos dt)
 {
     if (!done_) {
         done_ = true;

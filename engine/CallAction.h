@@ -1,21 +1,21 @@
 #pragma once
 
-#include "engine/ActionInstant.h"
+#include "engine/InstantAction.h"
 
 #include <functional>
 
 namespace engine {
 
 /// Calls a closure. The closure may stop this action, its sequence or every action of the node.
-class CallFunc : public ActionInstant {
+class CallAction : public InstantAction {
 public:
-    static RefPtr<CallFunc> create(std::function<void()> function)
+    static RefPtr<CallAction> create(std::function<void()> function)
     {
-        return RefPtr<CallFunc>(new CallFunc(std::move(function)));
+        return RefPtr<CallAction>(new CallAction(std::move(function)));
     }
 
 protected:
-    explicit CallFunc(std::function<void()> function)
+    explicit CallAction(std::function<void()> function)
         : function_(std::move(function))
     {
     }

@@ -7,16 +7,16 @@
 namespace engine {
 
 /// A list of frames (opaque handles a sprite knows how to show) with the time each stays on screen.
-class Animation : public RefCounted {
+class FrameSequence : public RefCounted {
 public:
     /// Frames shown `delayPerUnit` seconds each, the whole list `loops` times (null when empty).
-    static RefPtr<Animation> create(
+    static RefPtr<FrameSequence> create(
         std::vector<RefPtr<RefCounted>> frames, float delayPerUnit, unsigned loops = 1)
     {
         if (frames.empty() || delayPerUnit <= 0) {
             return nullptr;
         }
-        RefPtr<Animation> animation(new Animation());
+        RefPtr<FrameSequence> animation(new FrameSequence());
         animation->frames_ = std::move(frames);
         animation->delayPerUnit_ = delayPerUnit;
         animation->loops_ = loops;
@@ -24,14 +24,14 @@ public:
     }
 
     const std::vector<RefPtr<RefCounted>>& getFrames() const { return frames_; }
-    float getDelayPerUnit() const { return delayPerUnit_; }
+    float getFrameDelay() const { return delayPerUnit_; }
     unsigned getLoops() const { return loops_; }
     /// Whether the frame shown before the animation comes back when it stops.
-    void setRestoreOriginalFrame(bool restore) { restoreOriginalFrame_ = restore; }
-    bool getRestoreOriginalFrame() const { return restoreOriginalFrame_; }
+    void setRestoreFirstFrame(bool restore) { restoreOriginalFrame_ = restore; }
+    bool getRestoreFirstFrame() const { return restoreOriginalFrame_; }
 
 private:
-    Animation() = default;
+    FrameSequence() = default;
 
     std::vector<RefPtr<RefCounted>> frames_;
     float delayPerUnit_ = 0.1f;

@@ -5,7 +5,7 @@
 namespace engine {
 
 /// An action with a known duration (instants have 0); only these can be parts of sequences and spawns.
-class FiniteTimeAction : public Action {
+class TimedAction : public Action {
 public:
     /// Duration in seconds.
     double getDuration() const { return toSeconds(duration_); }
@@ -13,7 +13,7 @@ public:
     Nanos getDurationNanos() const { return duration_; }
 
 protected:
-    explicit FiniteTimeAction(Nanos duration)
+    explicit TimedAction(Nanos duration)
         : duration_(duration)
     {
     }

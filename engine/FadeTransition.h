@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Color3B.h"
+#include "engine/Rgb.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -8,18 +8,18 @@ namespace engine {
 /// Replaces the running scene through a colour: over the first half of the duration the outgoing scene
 /// fades out to the colour, over the second half the incoming scene fades in from it. The incoming scene
 /// enters the stage when the fade starts (its timers run from then); when it ends the outgoing scene leaves
-/// the stage, is cleaned up and released, and the incoming one gets onEnterTransitionDidFinish.
+/// the stage, is cleaned up and released, and the incoming one gets onEnterFinished.
 /// Hand it to Director::replaceScene. Touches are ignored during the fade.
-class TransitionFade : public Scene {
+class FadeTransition : public Scene {
 public:
     /// A fade of `duration` seconds through `color` to `scene` (null when scene is null).
-    static RefPtr<TransitionFade> create(
-        float duration, const RefPtr<Scene>& scene, Color3B color = Color3B::BLACK);
+    static RefPtr<FadeTransition> create(
+        float duration, const RefPtr<Scene>& scene, Rgb color = Rgb::BLACK);
 
     /// The scene that takes over.
-    Scene* getInScene() const { return inScene_.get(); }
+    Scene* getIncomingScene() const { return inScene_.get(); }
     /// The scene being replaced (null once the fade is over).
-    Scene* getOutScene() const { return outScene_.get(); }
+    Scene* getOutgoingScene() const { return outScene_.get(); }
     /// Fraction of the fade done, 0..1.
     float getProgress() const;
 
@@ -32,13 +32,13 @@ public:
     void onExit() override;
 
 protected:
-    TransitionFade() = default;
-    bool init(float duration, const RefPtr<Scene>& scene, Color3B color);
+    FadeTransition() = default;
+    bool init(float duration, const RefPtr<Scene>& scene, Rgb color);
 
 private:
     RefPtr<Scene> inScene_;
     RefPtr<Scene> outScene_;
-    Color3B color_;
+    Rgb color_;
     Nanos duration_ = 0;
     Nanos startTime_ = 0;
     bool finished_ = false;

@@ -1,16 +1,16 @@
-#include "engine/ActionManager.h"
+#include "engine/ActionRunner.h"
 
 #include "engine/Action.h"
 #include "engine/Node.h"
 
 namespace engine {
 
-ActionManager::~ActionManager()
+ActionRunner::~ActionRunner()
 {
     clear();
 }
 
-void ActionManager::addTarget(Node* node)
+void ActionRunner::addTarget(Node* node)
 {
     if (!node->inActionManager_) {
         node->inActionManager_ = true;
@@ -18,7 +18,7 @@ void ActionManager::addTarget(Node* node)
     }
 }
 
-void ActionManager::update(Nanos dt)
+void ActionRunner::update(Nanos dt)
 {
     // Nodes and actions added during this walk start with the next frame.
     std::size_t targetCount = targets_.size();
@@ -51,7 +51,7 @@ void ActionManager::update(Nanos dt)
     });
 }
 
-void ActionManager::clear()
+void ActionRunner::clear()
 {
     auto targets = std::move(targets_);
     targets_.clear();

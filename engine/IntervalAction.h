@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/FiniteTimeAction.h"
+#include "engine/TimedAction.h"
 
 namespace engine {
 
 /// An action spread over its duration: each step maps the elapsed time to a progress t in [0, 1] and calls
 /// update(t); the last step calls update(1) exactly. Subclasses implement update.
-class ActionInterval : public FiniteTimeAction {
+class IntervalAction : public TimedAction {
 public:
     void startWithTarget(Node* target) override;
     Nanos step(Nanos dt) override;
@@ -19,8 +19,8 @@ public:
     Nanos getElapsed() const { return elapsed_; }
 
 protected:
-    explicit ActionInterval(double seconds)
-        : FiniteTimeAction(toNanos(seconds))
+    explicit IntervalAction(double seconds)
+        : TimedAction(toNanos(seconds))
     {
     }
 
