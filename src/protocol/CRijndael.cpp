@@ -1,0 +1,440 @@
+#include "protocol/CRijndael.h"
+
+#include "protocol/AesHardware.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+// ---- Tables of the Rijndael specification, computed at compile time from the field arithmetic ----
+
+using ByteTable = std::array<std::uint8_t, 256>;
+using WordTable = std::array<std::uint32_t, 256>;
+
+// Multiplication in GF(2^8) modulo x^8 + x^4 + x^3 + x + 1.
+constexpr std::uint8_t mul(std::uint8_t a, std::uint8_t b)
+{
+    std::uint8_t product = 0;
+    while (b != 0) {
+        if (b & 1) {
+            product ^= a;
+        }
+        a = static_cast<std::uint8_t>((a << 1) ^ ((a & 0x80) ? 0x1B : 0));
+        b >>= 1;
+    }
+    return product;
+}
+
+constexpr std::uint8_t rotl8(std::uint8_t x, int n)
+{
+    return static_cast<std::uint8_t>((x << n) | (x >> (8 - n)));
+}
+
+// S-box: the multiplicative inverse followed by the affine transformation. Inverses come from the
+// powers of the generator 3 (a^-1 = 3^(255 - log a)), which keeps compile-time work small.
+constexpr ByteTable makeSbox()
+{
+    ByteTable power {}, log {};
+    std::uint8_t p = 1;
+    for (int i = 0; i < 255; ++i) {
+        power[i] = p;
+        log[p] = static_cast<std::uint8_t>(i);
+        p = mul(p, 3);
+    }
+    ByteTable inverse {};
+    for (int a = 1; a < 256; ++a) {
+        inverse[a] = power[(255 - log[a]) % 255];
+    }
+    ByteTable box {};
+    for (int x = 0; x < 256; ++x) {
+        const std::uint8_t v = inverse[x];
+        box[x] = static_cast<std::uint8_t>(v ^ rotl8(v, 1) ^ rotl8(v, 2) ^ rotl8(v, 3) ^ rotl8(v, 4) ^ 0x63);
+    }
+    return box;
+}
+
+constexpr ByteTable makeInverse(const ByteTable& box)
+{
+    ByteTable inv {};
+    for (int x = 0; x < 256; ++x) {
+        inv[box[x]] = static_cast<std::uint8_t>(x);
+    }
+    return inv;
+}
+
+constexpr std::uint32_t word(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3)
+{
+    return (std::uint32_t(b0) << 24) | (std::uint32_t(b1) << 16) | (std::uint32_t(b2) << 8) | b3;
+}
+
+constexpr std::uint32_t rotr(std::uint32_t w, int n)
+{
+    return n == 0 ? w : (w >> n) | (w << (32 - n));
+}
+
+// Round table `row`: SubBytes + MixColumns for a byte in state row `row`; words are columns, row 0
+// in the high byte. Row r is the row-0 table rotated right by 8r bits.
+constexpr WordTable makeEncTable(const ByteTable& box, int row)
+{
+    WordTable t {};
+    for (int x = 0; x < 256; ++x) {
+        const std::uint8_t s = box[x];
+        t[x] = rotr(word(mul(s, 2), s, s, mul(s, 3)), 8 * row);
+    }
+    return t;
+}
+
+// InvSubBytes + InvMixColumns, laid out like makeEncTable.
+constexpr WordTable makeDecTable(const ByteTable& inv, int row)
+{
+    WordTable t {};
+    for (int x = 0; x < 256; ++x) {
+        const std::uint8_t s = inv[x];
+        t[x] = rotr(word(mul(s, 14), mul(s, 9), mul(s, 13), mul(s, 11)), 8 * row);
+    }
+    return t;
+}
+
+constexpr ByteTable kS = makeSbox();
+constexpr ByteTable kSi = makeInverse(kS);
+constexpr WordTable kT1 = makeEncTable(kS, 0), kT2 = makeEncTable(kS, 1), kT3 = makeEncTable(kS, 2),
+                    kT4 = makeEncTable(kS, 3);
+constexpr WordTable kT5 = makeDecTable(kSi, 0), kT6 = makeDecTable(kSi, 1), kT7 = makeDecTable(kSi, 2),
+                    kT8 = makeDecTable(kSi, 3);
+
+static_assert(kS[0x00] == 0x63 && kS[0x53] == 0xED && kSi[0x63] == 0x00, "S-box of FIPS-197");
+
+// Row-shift offsets of rows 1 to 3 for 4, 6 and 8 columns (16, 24 and 32-byte blocks).
+constexpr int kShifts[3][3] = { { 1, 2, 3 }, { 1, 2, 3 }, { 1, 3, 4 } };
+
+constexpr const int* shiftsFor(int columns)
+{
+    return kShifts[(columns - 4) / 2];
+}
+
+constexpr bool validLength(int bytes)
+{
+    return bytes == 16 || bytes == 24 || bytes == 32;
+}
+
+std::uint32_t loadWord(const std::uint8_t* p)
+{
+    return word(p[0], p[1], p[2], p[3]);
+}
+
+void storeWord(std::uint8_t* p, std::uint32_t w)
+{
+    p[0] = static_cast<std::uint8_t>(w >> 24);
+    p[1] = static_cast<std::uint8_t>(w >> 16);
+    p[2] = static_cast<std::uint8_t>(w >> 8);
+    p[3] = static_cast<std::uint8_t>(w);
+}
+
+std::uint8_t byteOf(std::uint32_t w, int index)
+{
+    return static_cast<std::uint8_t>(w >> (24 - 8 * index));
+}
+
+std::uint32_t subWord(std::uint32_t w)
+{
+    return word(kS[byteOf(w, 0)], kS[byteOf(w, 1)], kS[byteOf(w, 2)], kS[byteOf(w, 3)]);
+}
+
+std::uint32_t invMixColumn(std::uint32_t w)
+{
+    // The decryption tables include InvSubBytes; going through the S-box first cancels it.
+    return kT5[kS[byteOf(w, 0)]] ^ kT6[kS[byteOf(w, 1)]] ^ kT7[kS[byteOf(w, 2)]] ^ kT8[kS[byteOf(w, 3)]];
+}
+
+void xorBytes(std::uint8_t* target, const std::uint8_t* source, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        target[i] ^= source[i];
+    }
+}
+
+} // namespace
+
+CRijndael::CRijndael(Implementation implementation)
+    : m_allowHardware(implementation == Implementation::Automatic)
+{
+}
+
+bool CRijndael::hardwareAesAvailable()
+{
+    return aes_hardware::available();
+}
+
+bool CRijndael::MakeKey(const std::uint8_t* key, const std::uint8_t* chain, int keyLength, int blockSize)
+{
+    m_bKeyInit = false;
+    m_hardware = false;
+    if (key == nullptr || chain == nullptr || !validLength(keyLength) || !validLength(blockSize)) {
+        m_keylength = m_blockSize = m_iROUNDS = 0;
+        return false;
+    }
+    m_keylength = keyLength;
+    m_blockSize = blockSize;
+    m_iROUNDS = (keyLength > blockSize ? keyLength : blockSize) / 4 + 6;
+    std::memset(m_chain0, 0, sizeof m_chain0);
+    std::memcpy(m_chain0, chain, static_cast<std::size_t>(blockSize));
+    std::memcpy(m_chain, m_chain0, sizeof m_chain);
+    expandKey(key);
+    m_hardware = m_allowHardware && blockSize == 16 && aes_hardware::available();
+    if (m_hardware) {
+        prepareHardwareKeys();
+    }
+    m_bKeyInit = true;
+    return true;
+}
+
+// The key schedule of the Rijndael specification, for any key and block size, followed by the
+// decryption keys of the equivalent inverse cipher (reversed, with InvMixColumns on the inner rounds).
+void CRijndael::expandKey(const std::uint8_t* key)
+{
+    const int keyWords = m_keylength / 4;
+    const int columns = m_blockSize / 4;
+    const int total = (m_iROUNDS + 1) * columns;
+    std::uint32_t w[(kMaxRounds + 1) * kMaxColumns];
+    for (int i = 0; i < keyWords; ++i) {
+        w[i] = loadWord(key + 4 * i);
+    }
+    std::uint8_t rcon = 1;
+    for (int i = keyWords; i < total; ++i) {
+        std::uint32_t temp = w[i - 1];
+        if (i % keyWords == 0) {
+            temp = subWord((temp << 8) | (temp >> 24)) ^ (std::uint32_t(rcon) << 24);
+            rcon = mul(rcon, 2);
+        } else if (keyWords > 6 && i % keyWords == 4) {
+            temp = subWord(temp);
+        }
+        w[i] = w[i - keyWords] ^ temp;
+    }
+    for (int r = 0; r <= m_iROUNDS; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            m_Ke[r][c] = w[r * columns + c];
+        }
+    }
+    for (int r = 0; r <= m_iROUNDS; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const std::uint32_t k = m_Ke[m_iROUNDS - r][c];
+            m_Kd[r][c] = (r == 0 || r == m_iROUNDS) ? k : invMixColumn(k);
+        }
+    }
+}
+
+void CRijndael::prepareHardwareKeys()
+{
+    for (int r = 0; r <= m_iROUNDS; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            storeWord(&m_hwKe[r][4 * c], m_Ke[r][c]);
+            storeWord(&m_hwKd[r][4 * c], m_Kd[r][c]);
+        }
+    }
+}
+
+void CRijndael::ResetChain()
+{
+    std::memcpy(m_chain, m_chain0, sizeof m_chain);
+}
+
+void CRijndael::tableEncrypt(const std::uint8_t* in, std::uint8_t* result) const
+{
+    const int columns = m_blockSize / 4;
+    const int* shift = shiftsFor(columns);
+    std::uint32_t a[kMaxColumns], t[kMaxColumns];
+    for (int c = 0; c < columns; ++c) {
+        a[c] = loadWord(in + 4 * c) ^ m_Ke[0][c];
+    }
+    for (int r = 1; r < m_iROUNDS; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            t[c] = kT1[byteOf(a[c], 0)] ^ kT2[byteOf(a[(c + shift[0]) % columns], 1)]
+                ^ kT3[byteOf(a[(c + shift[1]) % columns], 2)] ^ kT4[byteOf(a[(c + shift[2]) % columns], 3)]
+                ^ m_Ke[r][c];
+        }
+        std::memcpy(a, t, sizeof(std::uint32_t) * static_cast<std::size_t>(columns));
+    }
+    for (int c = 0; c < columns; ++c) {
+        const std::uint32_t k = m_Ke[m_iROUNDS][c];
+        storeWord(result + 4 * c,
+            word(kS[byteOf(a[c], 0)], kS[byteOf(a[(c + shift[0]) % columns], 1)],
+                kS[byteOf(a[(c + shift[1]) % columns], 2)], kS[byteOf(a[(c + shift[2]) % columns], 3)])
+                ^ k);
+    }
+}
+
+void CRijndael::tableDecrypt(const std::uint8_t* in, std::uint8_t* result) const
+{
+    const int columns = m_blockSize / 4;
+    const int* shift = shiftsFor(columns);
+    // Rows shift right when deciphering: row i of column c comes from column c - shift.
+    const int back[3] = { columns - shift[0], columns - shift[1], columns - shift[2] };
+    std::uint32_t a[kMaxColumns], t[kMaxColumns];
+    for (int c = 0; c < columns; ++c) {
+        a[c] = loadWord(in + 4 * c) ^ m_Kd[0][c];
+    }
+    for (int r = 1; r < m_iROUNDS; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            t[c] = kT5[byteOf(a[c], 0)] ^ kT6[byteOf(a[(c + back[0]) % columns], 1)]
+                ^ kT7[byteOf(a[(c + back[1]) % columns], 2)] ^ kT8[byteOf(a[(c + back[2]) % columns], 3)]
+                ^ m_Kd[r][c];
+        }
+        std::memcpy(a, t, sizeof(std::uint32_t) * static_cast<std::size_t>(columns));
+    }
+    for (int c = 0; c < columns; ++c) {
+        const std::uint32_t k = m_Kd[m_iROUNDS][c];
+        storeWord(result + 4 * c,
+            word(kSi[byteOf(a[c], 0)], kSi[byteOf(a[(c + back[0]) % columns], 1)],
+                kSi[byteOf(a[(c + back[1]) % columns], 2)], kSi[byteOf(a[(c + back[2]) % columns], 3)])
+                ^ k);
+    }
+}
+
+void CRijndael::encryptOne(const std::uint8_t* in, std::uint8_t* result) const
+{
+    if (m_hardware) {
+        aes_hardware::encryptEcb(m_hwKe, m_iROUNDS, in, result, 1);
+    } else {
+        tableEncrypt(in, result);
+    }
+}
+
+void CRijndael::decryptOne(const std::uint8_t* in, std::uint8_t* result) const
+{
+    if (m_hardware) {
+        aes_hardware::decryptEcb(m_hwKd, m_iROUNDS, in, result, 1);
+    } else {
+        tableDecrypt(in, result);
+    }
+}
+
+bool CRijndael::EncryptBlock(const std::uint8_t* in, std::uint8_t* result)
+{
+    if (!m_bKeyInit) {
+        return false;
+    }
+    encryptOne(in, result);
+    return true;
+}
+
+bool CRijndael::DecryptBlock(const std::uint8_t* in, std::uint8_t* result)
+{
+    if (!m_bKeyInit) {
+        return false;
+    }
+    decryptOne(in, result);
+    return true;
+}
+
+bool CRijndael::DefEncryptBlock(const std::uint8_t* in, std::uint8_t* result)
+{
+    return m_blockSize == 16 && EncryptBlock(in, result);
+}
+
+bool CRijndael::DefDecryptBlock(const std::uint8_t* in, std::uint8_t* result)
+{
+    return m_blockSize == 16 && DecryptBlock(in, result);
+}
+
+void CRijndael::encryptCbc(const std::uint8_t* in, std::uint8_t* result, std::uint64_t blocks)
+{
+    if (m_hardware) {
+        aes_hardware::encryptCbc(m_hwKe, m_iROUNDS, m_chain, in, result, blocks);
+        return;
+    }
+    const auto size = static_cast<std::size_t>(m_blockSize);
+    for (std::uint64_t b = 0; b < blocks; ++b, in += size, result += size) {
+        xorBytes(m_chain, in, m_blockSize);
+        tableEncrypt(m_chain, m_chain);
+        std::memcpy(result, m_chain, size);
+    }
+}
+
+void CRijndael::decryptCbc(const std::uint8_t* in, std::uint8_t* result, std::uint64_t blocks)
+{
+    if (m_hardware) {
+        aes_hardware::decryptCbc(m_hwKd, m_iROUNDS, m_chain, in, result, blocks);
+        return;
+    }
+    const auto size = static_cast<std::size_t>(m_blockSize);
+    std::uint8_t cipher[kMaxBlock];
+    for (std::uint64_t b = 0; b < blocks; ++b, in += size, result += size) {
+        std::memcpy(cipher, in, size); // `result` may be `in`
+        tableDecrypt(cipher, result);
+        xorBytes(result, m_chain, m_blockSize);
+        std::memcpy(m_chain, cipher, size);
+    }
+}
+
+// Full-block cipher feedback: the enciphered chain block is the key stream, the cipher text the
+// next chain block.
+void CRijndael::encryptCfb(const std::uint8_t* in, std::uint8_t* result, std::uint64_t blocks)
+{
+    const auto size = static_cast<std::size_t>(m_blockSize);
+    for (std::uint64_t b = 0; b < blocks; ++b, in += size, result += size) {
+        encryptOne(m_chain, m_chain);
+        xorBytes(m_chain, in, m_blockSize);
+        std::memcpy(result, m_chain, size);
+    }
+}
+
+void CRijndael::decryptCfb(const std::uint8_t* in, std::uint8_t* result, std::uint64_t blocks)
+{
+    const auto size = static_cast<std::size_t>(m_blockSize);
+    std::uint8_t stream[kMaxBlock];
+    for (std::uint64_t b = 0; b < blocks; ++b, in += size, result += size) {
+        encryptOne(m_chain, stream);
+        std::memcpy(m_chain, in, size); // `result` may be `in`
+        xorBytes(stream, m_chain, m_blockSize);
+        std::memcpy(result, stream, size);
+    }
+}
+
+bool CRijndael::Encrypt(const std::uint8_t* in, std::uint8_t* result, std::uint64_t count, int mode)
+{
+    if (!m_bKeyInit || mode < ECB || mode > CFB) {
+        return false;
+    }
+    const std::uint64_t blocks = count / static_cast<std::uint64_t>(m_blockSize);
+    if (blocks == 0) {
+        return true;
+    }
+    if (mode == CBC) {
+        encryptCbc(in, result, blocks);
+    } else if (mode == CFB) {
+        encryptCfb(in, result, blocks);
+    } else if (m_hardware) {
+        aes_hardware::encryptEcb(m_hwKe, m_iROUNDS, in, result, blocks);
+    } else {
+        const auto size = static_cast<std::size_t>(m_blockSize);
+        for (std::uint64_t b = 0; b < blocks; ++b) {
+            tableEncrypt(in + b * size, result + b * size);
+        }
+    }
+    return true;
+}
+
+bool CRijndael::Decrypt(const std::uint8_t* in, std::uint8_t* result, std::uint64_t count, int mode)
+{
+    if (!m_bKeyInit || mode < ECB || mode > CFB) {
+        return false;
+    }
+    const std::uint64_t blocks = count / static_cast<std::uint64_t>(m_blockSize);
+    if (blocks == 0) {
+        return true;
+    }
+    if (mode == CBC) {
+        decryptCbc(in, result, blocks);
+    } else if (mode == CFB) {
+        decryptCfb(in, result, blocks);
+    } else if (m_hardware) {
+        aes_hardware::decryptEcb(m_hwKd, m_iROUNDS, in, result, blocks);
+    } else {
+        const auto size = static_cast<std::size_t>(m_blockSize);
+        for (std::uint64_t b = 0; b < blocks; ++b) {
+            tableDecrypt(in + b * size, result + b * size);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,236 @@
+#include "data/StaticVars.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Hands out one fixed value per draw and counts the draws.
+struct FixedRandom {
+    std::uint32_t value = 0;
+    int draws = 0;
+
+    UniformRandom32 source()
+    {
+        return [this] {
+            ++draws;
+            return value;
+        };
+    }
+};
+
+using RewardFunction = std::function<int(int, const RewardConfigView&, const UniformRandom32&)>;
+
+struct NamedReward {
+    const char* name;
+    RewardFunction function;
+};
+
+const NamedReward kXpReward { "xpReward", StaticVars::xpReward };
+const NamedReward kXpItem { "xpItem", StaticVars::xpItem };
+const NamedReward kXpChest { "xpChest", StaticVars::xpChest };
+const NamedReward kChipReward { "chipReward", StaticVars::chipReward };
+const NamedReward kChipItem { "chipItem", StaticVars::chipItem };
+const NamedReward kChipChest { "chipChest", StaticVars::chipChest };
+const NamedReward kCoinReward { "coinReward", StaticVars::coinReward };
+const NamedReward kCoinItem { "coinItem", StaticVars::coinItem };
+const NamedReward kCoinChest { "coinChest", StaticVars::coinChest };
+const NamedReward kKeyChest { "keyChest", StaticVars::keyChest };
+const NamedReward kXpDaub { "xpDaub", [](int i, const RewardConfigView& config, const UniformRandom32&) {
+                               return StaticVars::xpDaub(i, config);
+                           } };
+
+struct RewardCase {
+    NamedReward reward;
+    RewardConfigView config;
+    int hotel;
+    std::uint32_t random;
+    int expected;
+    int draws;
+};
+
+void expectRewards(const std::vector<RewardCase>& cases)
+{
+    for (const RewardCase& c : cases) {
+        FixedRandom random { c.random };
+        EXPECT_EQ(c.reward.function(c.hotel, c.config, random.source()), c.expected)
+            << c.reward.name << " hotel " << c.hotel << " R " << c.random;
+        EXPECT_EQ(random.draws, c.draws) << c.reward.name << " hotel " << c.hotel << " R " << c.random;
+    }
+}
+
+TEST(StaticVarsTables, FirstAndLastHotelRows)
+{
+    EXPECT_EQ(StaticVars::unlockLevel[0], 1);
+    EXPECT_EQ(StaticVars::unlockLevel[9], 70);
+    EXPECT_EQ(StaticVars::xpRange[9], 35);
+    EXPECT_EQ(StaticVars::coinsRangeMin[9], 500);
+    EXPECT_EQ(StaticVars::coinsRangeMax[9], 600);
+    EXPECT_EQ(StaticVars::chipsRange[9], 10);
+    EXPECT_EQ(StaticVars::themeTitle(0), "Pharaoh's Temple");
+    EXPECT_EQ(StaticVars::themeTitle(9), "Grand Fountain");
+}
+
+TEST(StaticVarsTables, UnlockLevelsRiseWithTheHotel)
+{
+    for (int i = 1; i < StaticVars::kTableSize; ++i) {
+        EXPECT_GT(StaticVars::unlockLevel[i], StaticVars::unlockLevel[i - 1]) << "hotel " << i;
+        EXPECT_LE(StaticVars::coinsRangeMin[i], StaticVars::coinsRangeMax[i]) << "hotel " << i;
+    }
+}
+
+TEST(StaticVarsTables, IndicesOutsideTheTablesAreClampedAndTitlesRefused)
+{
+    EXPECT_EQ(StaticVars::tableRow(0), 0);
+    EXPECT_EQ(StaticVars::tableRow(10), 10);
+    EXPECT_EQ(StaticVars::tableRow(-1), 0);
+    EXPECT_EQ(StaticVars::tableRow(INT_MIN), 0);
+    EXPECT_EQ(StaticVars::tableRow(11), 10);
+    EXPECT_EQ(StaticVars::tableRow(INT_MAX), 10);
+    EXPECT_EQ(StaticVars::themeTitle(-1), "");
+    EXPECT_EQ(StaticVars::themeTitle(10), "");
+    expectRewards({
+        { kXpReward, {}, -3, 0, 2, 0 },
+        { kXpReward, {}, 1000, 0, 80, 0 },
+        { kCoinReward, {}, INT_MAX, 100, 650, 1 },
+        { kXpDaub, {}, INT_MIN, 0, 1, 0 },
+    });
+}
+
+TEST(StaticVarsGlobals, StartAtTheirInitialValues)
+{
+    EXPECT_EQ(StaticVars::currentTheme, 0);
+    EXPECT_EQ(StaticVars::newTheme, 0);
+    EXPECT_EQ(StaticVars::tutorialState, 0);
+    EXPECT_EQ(StaticVars::backgroundMusic, "");
+    EXPECT_FLOAT_EQ(StaticVars::s_bgmVolume, 0.7f);
+    EXPECT_FALSE(StaticVars::eventData);
+    EXPECT_FALSE(StaticVars::promotionDataList);
+}
+
+TEST(StaticVarsRewards, BuiltInTablesWithoutAServerRange)
+{
+    expectRewards({
+        { kXpDaub, {}, 0, 0, 1, 0 },
+        { kXpReward, {}, 0, 0, 2, 0 },
+        { kXpItem, {}, 0, 0, 4, 0 },
+        { kXpChest, {}, 0, 0, 4, 0 },
+        { kChipReward, {}, 0, 0, 1, 0 },
+        { kChipItem, {}, 0, 0, 1, 0 },
+        { kChipChest, {}, 0, 0, 1, 0 },
+        { kCoinReward, {}, 0, 12345, 50, 1 },
+        { kCoinItem, {}, 0, 12345, 25, 1 },
+        { kCoinChest, {}, 0, 12345, 25, 1 },
+        { kKeyChest, {}, 0, 12345, 25, 1 },
+        { kXpDaub, {}, 9, 0, 35, 0 },
+        { kXpReward, {}, 9, 0, 70, 0 },
+        { kXpItem, {}, 9, 0, 140, 0 },
+        { kChipReward, {}, 9, 0, 10, 0 },
+        // Hotel 9 coins: 500 + R mod 101.
+        { kCoinReward, {}, 9, 0, 500, 1 },
+        { kCoinReward, {}, 9, 100, 600, 1 },
+        { kCoinReward, {}, 9, 101, 500, 1 },
+        { kCoinItem, {}, 9, 100, 300, 1 },
+        { kCoinChest, {}, 9, 1, 250, 1 },
+        { kKeyChest, {}, 9, 100, 300, 1 },
+        // The spare row 10.
+        { kCoinReward, {}, 10, 0, 550, 1 },
+        { kCoinReward, {}, 10, 100, 650, 1 },
+        { kCoinItem, {}, 10, 0, 275, 1 },
+        { kCoinItem, {}, 10, 100, 325, 1 },
+    });
+}
+
+TEST(StaticVarsRewards, ServerRangeShapesBingoItemAndChest)
+{
+    expectRewards({
+        // lo = hi = 10: every formula gives 10.
+        { kXpReward, RewardConfigView { .xpMin = 10, .xpMax = 10 }, 3, 777, 10, 1 },
+        { kXpItem, RewardConfigView { .xpMin = 10, .xpMax = 10 }, 3, 777, 10, 1 },
+        { kXpChest, RewardConfigView { .xpMin = 10, .xpMax = 10 }, 3, 777, 10, 1 },
+        // (10, 20): bingo 15..20, item 10..15, chest 10..20; R wraps mod 11.
+        { kXpReward, RewardConfigView { .xpMin = 10, .xpMax = 20 }, 0, 0, 15, 1 },
+        { kXpReward, RewardConfigView { .xpMin = 10, .xpMax = 20 }, 0, 10, 20, 1 },
+        { kXpReward, RewardConfigView { .xpMin = 10, .xpMax = 20 }, 0, 11, 15, 1 },
+        { kXpItem, RewardConfigView { .xpMin = 10, .xpMax = 20 }, 0, 0, 10, 1 },
+        { kXpItem, RewardConfigView { .xpMin = 10, .xpMax = 20 }, 0, 10, 15, 1 },
+        { kXpChest, RewardConfigView { .xpMin = 10, .xpMax = 20 }, 0, 0, 10, 1 },
+        { kXpChest, RewardConfigView { .xpMin = 10, .xpMax = 20 }, 0, 10, 20, 1 },
+        // R = 2^32 - 1 is 3 mod 11.
+        { kXpReward, RewardConfigView { .xpMin = 10, .xpMax = 20 }, 0, UINT32_MAX, 16, 1 },
+        { kXpItem, RewardConfigView { .xpMin = 10, .xpMax = 20 }, 0, UINT32_MAX, 11, 1 },
+        { kXpChest, RewardConfigView { .xpMin = 10, .xpMax = 20 }, 0, UINT32_MAX, 13, 1 },
+        { kChipReward, RewardConfigView { .chipMin = 4, .chipMax = 6 }, 0, 2, 6, 1 },
+        { kChipItem, RewardConfigView { .chipMin = 4, .chipMax = 6 }, 0, 2, 5, 1 },
+        { kChipChest, RewardConfigView { .chipMin = 4, .chipMax = 6 }, 0, 2, 6, 1 },
+        { kCoinReward, RewardConfigView { .coinMin = 100, .coinMax = 200 }, 0, 0, 150, 1 },
+        { kCoinItem, RewardConfigView { .coinMin = 100, .coinMax = 200 }, 0, 100, 150, 1 },
+        { kCoinChest, RewardConfigView { .coinMin = 100, .coinMax = 200 }, 0, 100, 200, 1 },
+        { kKeyChest, RewardConfigView { .keyMin = 1, .keyMax = 3 }, 0, 2, 3, 1 },
+    });
+}
+
+TEST(StaticVarsRewards, DaubReadsOnlyTheLowerBound)
+{
+    expectRewards({
+        { kXpDaub, RewardConfigView { .xpMin = 5, .xpMax = 0 }, 2, 0, 5, 0 },
+        { kXpReward, RewardConfigView { .xpMin = 5, .xpMax = 0 }, 2, 0, 6, 0 },
+        { kXpItem, RewardConfigView { .xpMin = 5, .xpMax = 0 }, 2, 0, 12, 0 },
+        { kXpDaub, RewardConfigView { .xpMin = 0, .xpMax = 5 }, 2, 0, 3, 0 },
+        { kXpDaub, RewardConfigView { .xpMin = -4, .xpMax = 5 }, 2, 0, 3, 0 },
+    });
+}
+
+TEST(StaticVarsRewards, KeysFallBackToHalfTheBingoCoins)
+{
+    RewardConfigView coinsOnly = RewardConfigView { .coinMin = 100, .coinMax = 200 };
+    expectRewards({
+        { kKeyChest, coinsOnly, 0, 0, 75, 1 },
+        { kKeyChest, coinsOnly, 0, 100, 100, 1 },
+        // A half-set key pair is no pair.
+        { kKeyChest, RewardConfigView { .keyMin = 3, .keyMax = 0 }, 0, 0, 25, 1 },
+    });
+}
+
+TEST(StaticVarsRewards, PairsWithANonPositiveBoundUseTheTables)
+{
+    expectRewards({
+        { kXpReward, RewardConfigView { .xpMin = 0, .xpMax = 20 }, 1, 5, 4, 0 },
+        { kChipChest, RewardConfigView { .chipMin = -1, .chipMax = 20 }, 1, 5, 2, 0 },
+        { kCoinItem, RewardConfigView { .coinMin = 100, .coinMax = -200 }, 0, 0, 25, 1 },
+    });
+}
+
+TEST(StaticVarsRewards, ReversedServerRangeIsReadInOrder)
+{
+    // hi = lo − 1 would otherwise divide by zero; a wider reversal would wrap to huge amounts.
+    expectRewards({
+        { kXpReward, RewardConfigView { .xpMin = 11, .xpMax = 10 }, 0, 1, 11, 1 },
+        { kXpItem, RewardConfigView { .xpMin = 11, .xpMax = 10 }, 0, 1, 10, 1 },
+        { kXpChest, RewardConfigView { .xpMin = 11, .xpMax = 10 }, 0, 1, 11, 1 },
+        { kXpReward, RewardConfigView { .xpMin = 20, .xpMax = 10 }, 0, 10, 20, 1 },
+        { kCoinChest, RewardConfigView { .coinMin = 200, .coinMax = 100 }, 0, UINT32_MAX,
+            100 + static_cast<int>(UINT32_MAX % 101), 1 },
+    });
+}
+
+TEST(StaticVarsRewards, LargestBoundsDoNotWrap)
+{
+    expectRewards({
+        { kXpReward, RewardConfigView { .xpMin = INT_MAX, .xpMax = INT_MAX }, 0, UINT32_MAX, INT_MAX, 1 },
+        { kXpItem, RewardConfigView { .xpMin = INT_MAX, .xpMax = INT_MAX }, 0, UINT32_MAX, INT_MAX, 1 },
+        { kXpChest, RewardConfigView { .xpMin = INT_MAX, .xpMax = INT_MAX }, 0, UINT32_MAX, INT_MAX, 1 },
+        // Span 2^31 − 1: the largest offset is 2^31 − 2.
+        { kXpReward, RewardConfigView { .xpMin = 1, .xpMax = INT_MAX }, 0, INT_MAX - 1, INT_MAX, 1 },
+        { kXpChest, RewardConfigView { .xpMin = 1, .xpMax = INT_MAX }, 0, INT_MAX - 1, INT_MAX, 1 },
+        { kXpItem, RewardConfigView { .xpMin = 1, .xpMax = INT_MAX }, 0, INT_MAX - 1, 1 + (INT_MAX - 1) / 2,
+            1 },
+    });
+}
+
+} // namespace
