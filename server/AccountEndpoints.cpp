@@ -1,6 +1,7 @@
 #include "server/AccountEndpoints.h"
 
 #include "server/EndpointSupport.h"
+#include "server/Identifiers.h"
 #include "server/Statement.h"
 
 #include <algorithm>
@@ -42,8 +43,8 @@ const StartupReward* pendingReward(GameService& s, std::int64_t userId)
 
 std::string AccountEndpoints::login(GameService& s, const std::vector<std::string>& f)
 {
-    const std::string& deviceId = requireText(f[0], "device id");
-    const std::string& token = f[6];
+    const std::string& deviceId = requireId(f[0], "device id");
+    const std::string& token = optionalId(f[6], "Facebook token", 4096);
     Account account;
     if (!token.empty()) {
         std::optional<FacebookIdentity> who = s.facebook().verify(token);
@@ -118,7 +119,8 @@ std::string AccountEndpoints::claimBonus(GameService& s, const std::vector<std::
 std::string AccountEndpoints::restore(GameService& s, const std::vector<std::string>& f)
 {
     const std::string& code = f[0];
-    const std::string& deviceId = requireText(f[3], "device id");
+    const std::string& deviceId = requireId(f[3], "device id");
+    optionalId(f[2], "Support ID");
     if (code.size() != 9
         || !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })
         || !f[5].empty()) {
@@ -142,8 +144,8 @@ std::string AccountEndpoints::restore(GameService& s, const std::vector<std::str
 
 std::string AccountEndpoints::remove(GameService& s, const std::vector<std::string>& f)
 {
-    std::optional<Account> account = s.accounts().byCode(requireText(f[0], "Support ID"));
-    const std::string& deviceId = requireText(f[1], "device id");
+    std::optional<Account> account = s.accounts().byCode(requireId(f[0], "Support ID"));
+    const std::string& deviceId = requireId(f[1], "device id");
     if (!account
         || !(s.accounts().deviceBound(deviceId, account->id)
             || s.accounts().lastDeviceIs(account->id, deviceId))) {
@@ -161,11 +163,11 @@ std::string AccountEndpoints::setToken(GameService& s, const std::vector<std::st
     s.db()
         .prepare("INSERT OR REPLACE INTO tokens (device_id, android_id, token, package, lang, updated_at) "
                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
-        .bind(1, requireText(f[0], "device id"))
-        .bind(2, f[1])
-        .bind(3, f[2])
-        .bind(4, f[3])
-        .bind(5, f[4])
+        .bind(1, requireId(f[0], "device id"))
+        .bind(2, optionalId(f[1], "Android id"))
+        .bind(3, optionalId(f[2], "token", 4096))
+        .bind(4, requireId(f[3], "package"))
+        .bind(5, optionalId(f[4], "language", 16))
         .bind(6, s.now())
         .run();
     return ReplyWriter::outcome(0, "");

@@ -26,12 +26,3 @@ inline std::int32_t requireIntIn(
     }
     return value;
 }
-
-/// A text field that must not be empty.
-inline const std::string& requireText(const std::string& text, const char* field)
-{
-    if (text.empty()) {
-        throw Refusal(ReplyStatus::BadRequest, std::string("missing ") + field);
-    }
-    return text;
-}

@@ -1,6 +1,7 @@
 #include "server/ShopEndpoints.h"
 
 #include "server/EndpointSupport.h"
+#include "server/Identifiers.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void grant(Account& a, const PackSettings& p)
 std::string buy(GameService& s, const std::vector<std::string>& f, bool keys)
 {
     Account account = s.requireAccount(requireInt(f[0], "user id"));
-    const PackSettings* pack = s.config().coinPack(f[1]);
+    const PackSettings* pack = s.config().coinPack(requireId(f[1], "product id"));
     if (!pack || (pack->keys > 0) != keys) {
         throw Refusal(ReplyStatus::BadRequest, "unknown product");
     }
@@ -57,8 +58,9 @@ std::string ShopEndpoints::storePurchase(GameService& s, const std::vector<std::
     }
     Account account = s.requireAccount(requireInt(f[1], "user id"));
     PurchaseReceipt receipt;
-    receipt.orderId = requireText(f[3], "order id");
-    receipt.productId = f[4];
+    receipt.orderId = requireId(f[3], "order id");
+    receipt.productId = requireId(f[4], "product id");
+    optionalId(f[13], "Android id");
     std::optional<std::int64_t> time = FieldSplitter::parseInt64(f[5]);
     if (!time) {
         throw Refusal(ReplyStatus::BadRequest, "bad purchase time");

@@ -1,6 +1,7 @@
 #include "server/SocialEndpoints.h"
 
 #include "server/EndpointSupport.h"
+#include "server/Identifiers.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ std::size_t itemSlot(int item)
 
 Account requireFacebookAccount(GameService& s, const std::string& facebookId)
 {
-    std::optional<Account> account = s.accounts().byFacebook(requireText(facebookId, "Facebook id"));
+    std::optional<Account> account = s.accounts().byFacebook(requireId(facebookId, "Facebook id"));
     if (!account) {
         throw Refusal(ReplyStatus::UnknownPlayer, "unknown player");
     }
@@ -25,8 +26,8 @@ Account requireFacebookAccount(GameService& s, const std::string& facebookId)
 
 std::string SocialEndpoints::friends(GameService& s, const std::vector<std::string>& f)
 {
-    std::optional<FacebookIdentity> who = s.facebook().verify(f[0]);
-    if (!who || who->id != f[1]) {
+    std::optional<FacebookIdentity> who = s.facebook().verify(requireId(f[0], "Facebook token", 4096));
+    if (!who || who->id != requireId(f[1], "Facebook id")) {
         throw Refusal(ReplyStatus::Refused, "Facebook token not accepted");
     }
     std::vector<ReplyWriter::FriendEntry> playing;

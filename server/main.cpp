@@ -1,8 +1,8 @@
 // pellamor-server: the reference game server. Reads one JSON configuration file and serves the
 // game's endpoints over HTTPS until it is stopped.
+#include "server/EncryptUtilPayloadCipher.h"
 #include "server/GameService.h"
 #include "server/HttpsServer.h"
-#include "server/OpenSslPayloadCipher.h"
 #include "server/OpenSslRandom.h"
 #include "server/SandboxFacebookVerifier.h"
 #include "server/SandboxReceiptVerifier.h"
@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     GameService::Services services { std::make_shared<SystemClock>(), std::make_shared<OpenSslRandom>(),
         std::make_shared<SandboxFacebookVerifier>(config.facebookSandbox),
         std::make_shared<SandboxReceiptVerifier>(config.packageName) };
-    auto cipher = std::make_shared<OpenSslPayloadCipher>(config.cipherKey, config.cipherIv);
+    auto cipher = std::make_shared<EncryptUtilPayloadCipher>(config.cipherKey, config.cipherIv);
     GameService service(config, services);
     if (!service.open()) {
         return 1;
