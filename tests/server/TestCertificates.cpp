@@ -40,10 +40,11 @@ const TestCertificates& TestCertificates::get()
         std::string d = pattern;
         std::ofstream(d + "/server.ext")
             << "basicConstraints=CA:FALSE\nsubjectAltName=IP:127.0.0.1,DNS:localhost\n";
-        bool ok = runProgram({ "openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
-                      d + "/ca.key", "-out", d + "/ca.crt", "-days", "2", "-subj", "/CN=Pellamor Test CA" })
-            && runProgram({ "openssl", "req", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "/server.key",
-                "-out", d + "/server.csr", "-subj", "/CN=127.0.0.1" })
+        bool ok = runProgram({ "openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
+                      "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", d + "/ca.key", "-out",
+                      d + "/ca.crt", "-days", "2", "-subj", "/CN=Pellamor Test CA" })
+            && runProgram({ "openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                "-nodes", "-keyout", d + "/server.key", "-out", d + "/server.csr", "-subj", "/CN=127.0.0.1" })
             && runProgram({ "openssl", "x509", "-req", "-in", d + "/server.csr", "-CA", d + "/ca.crt",
                 "-CAkey", d + "/ca.key", "-CAcreateserial", "-out", d + "/server.crt", "-days", "2",
                 "-extfile", d + "/server.ext" });
