@@ -361,8 +361,8 @@ bool ServerConfig::parse(const std::string& json, ServerConfig& c, std::string& 
         error = "\"cipher_key\" and \"cipher_iv\" must be 16 characters each";
         return false;
     }
-    if (c.levelMaxExp.empty() || c.port <= 0 || c.port > 65535 || c.threads < 1) {
-        error = "\"levels\" must not be empty, \"port\" must be 1..65535 and \"threads\" at least 1";
+    if (c.levelMaxExp.empty() || c.port < 0 || c.port > 65535 || c.threads < 1) {
+        error = "\"levels\" must not be empty, \"port\" must be 0..65535 and \"threads\" at least 1";
         return false;
     }
     return true;

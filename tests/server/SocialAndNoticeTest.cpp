@@ -27,12 +27,14 @@ TEST(Social, GiftsRequestsAndTheInbox)
     auto bob = server.login("dev-b", "fb-token-bob");
     ASSERT_EQ(bob->status, 0);
 
-    std::string friends = server.client().get("/user_new/getPlayingFriendList", "friendInfo", "fb-token-alice::1001");
+    std::string friends
+        = server.client().get("/user_new/getPlayingFriendList", "friendInfo", "fb-token-alice::1001");
     EXPECT_EQ(parseReply(friends)->status, 0);
     EXPECT_NE(friends.find("\"1002\""), std::string::npos);
     EXPECT_NE(server.call("/user_new/getPlayingFriendList", "friendInfo", "fb-token-bob::1001")->status, 0);
 
-    EXPECT_EQ(server.call("/user_new/sendGift", "giftInfo", "1001::1002::gift")->message, "send_gift_ok?1002");
+    EXPECT_EQ(
+        server.call("/user_new/sendGift", "giftInfo", "1001::1002::gift")->message, "send_gift_ok?1002");
     EXPECT_EQ(server.call("/user_new/sendGift", "giftInfo", "1001::1002::gift")->message, "gift_limit");
     EXPECT_EQ(server.login("dev-b", "fb-token-bob")->playerData.msgCount, 1);
     auto inbox = server.call("/user_new/getInbox", "inboxInfo", "1002");
@@ -46,14 +48,19 @@ TEST(Social, GiftsRequestsAndTheInbox)
     EXPECT_NE(server.call("/user_new/allowInbox", "inboxInfo", "gift::" + giftId)->status, 0);
 
     // A request answered by the friend comes back as a power item.
-    EXPECT_EQ(server.call("/user_new/sendGift", "giftInfo", "1001::1002::request")->message, "send_request_ok?1002");
+    EXPECT_EQ(server.call("/user_new/sendGift", "giftInfo", "1001::1002::request")->message,
+        "send_request_ok?1002");
     auto request = server.call("/user_new/getInbox", "inboxInfo", "1002")->inboxList.at(0);
     EXPECT_EQ(request.type, "request");
-    EXPECT_NE(server.call("/user_new/allowInbox", "inboxInfo", "gift::" + std::to_string(request.id))->status, 0);
-    EXPECT_EQ(server.call("/user_new/allowInbox", "inboxInfo", "request::" + std::to_string(request.id))->status, 0);
+    EXPECT_NE(
+        server.call("/user_new/allowInbox", "inboxInfo", "gift::" + std::to_string(request.id))->status, 0);
+    EXPECT_EQ(
+        server.call("/user_new/allowInbox", "inboxInfo", "request::" + std::to_string(request.id))->status,
+        0);
     auto response = server.call("/user_new/getInbox", "inboxInfo", "1001")->inboxList.at(0);
     EXPECT_EQ(response.type, "response");
-    auto granted = server.call("/user_new/allowInbox", "inboxInfo", "response::" + std::to_string(response.id));
+    auto granted
+        = server.call("/user_new/allowInbox", "inboxInfo", "response::" + std::to_string(response.id));
     std::vector<std::string> parts = splitMessage(granted->message);
     ASSERT_EQ(parts.size(), 4u) << granted->message;
     EXPECT_EQ(parts[0], "allow_ok");
@@ -63,7 +70,8 @@ TEST(Social, GiftsRequestsAndTheInbox)
     EXPECT_TRUE(server.call("/user_new/getInbox", "inboxInfo", "1001")->inboxList.empty());
 
     server.clock().advance(86400);
-    EXPECT_EQ(server.call("/user_new/sendGift", "giftInfo", "1001::1002::gift")->message, "send_gift_ok?1002");
+    EXPECT_EQ(
+        server.call("/user_new/sendGift", "giftInfo", "1001::1002::gift")->message, "send_gift_ok?1002");
     (void)alice;
 }
 
@@ -85,13 +93,14 @@ TEST(Notices, ServerCheckEventsPicturesPrivacyAndTokens)
         c.promotions = { { "promo1.png", "promo1_pop.png", "https://example.com/game", 50, 7, 3 } };
     });
     auto check = parseReply(server.client().post("/notice/checkMaintenanceData", "clientInfo",
-                                                 "android-1::1.3.3::en::android::com.corvane.Pellamor::google"));
+        "android-1::1.3.3::en::android::com.corvane.Pellamor::google"));
     ASSERT_EQ(check->status, 0);
     EXPECT_EQ(check->maintainNotice, "Back at ten");
     EXPECT_EQ(check->updateVersion, "1.4.0");
     EXPECT_FALSE(check->forceUpgrade);
 
-    auto event = parseReply(server.client().raw("/notice/checkEvent?lang=en&platform=google&bundle_id=com.corvane.Pellamor"));
+    auto event = parseReply(
+        server.client().raw("/notice/checkEvent?lang=en&platform=google&bundle_id=com.corvane.Pellamor"));
     EXPECT_EQ(event->eventNotice.id, 2);
     EXPECT_EQ(event->eventNotice.picture, server.config().publicUrl + "/images/event2.png");
     EXPECT_EQ(event->eventNotice.productIds.size(), 1u);
@@ -108,7 +117,7 @@ TEST(Notices, ServerCheckEventsPicturesPrivacyAndTokens)
     EXPECT_EQ(http, 200);
 
     auto token = parseReply(server.client().post("/user_new/setNotificationToken", "tokenInfo",
-                                                 "device-1::android-1::fcm:token-123::com.corvane.Pellamor::en"));
+        "device-1::android-1::fcm:token-123::com.corvane.Pellamor::en"));
     EXPECT_EQ(token->status, 0);
     EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM tokens WHERE token = 'fcm:token-123'"), 1);
     std::filesystem::remove_all(pictures);
