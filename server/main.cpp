@@ -9,6 +9,7 @@
 #include "server/ServerLog.h"
 #include "server/SystemClock.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -64,6 +65,8 @@ every member is optional and falls back to the default shown:
 
 int main(int argc, char** argv)
 {
+    // A client that disconnects mid-reply must not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
     std::string configPath;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {

@@ -92,6 +92,7 @@ std::string queryText(const std::string& path, const std::string& sql)
 
 TEST(CrashSafety, KilledDuringReportsKeepsEveryAcknowledgedReportOnce)
 {
+    signal(SIGPIPE, SIG_IGN); // the server dies in the middle of our writes
     const TestCertificates& certs = TestCertificates::get();
     ASSERT_FALSE(certs.caFile.empty());
     char pattern[] = "/tmp/pellamor-crash-XXXXXX";
