@@ -114,6 +114,9 @@ CREATE TABLE tokens (
 
 Database::~Database()
 {
+    for (auto& [sql, cached] : cache_) {
+        sqlite3_finalize(cached.stmt);
+    }
     sqlite3_close(db_);
 }
 
@@ -163,7 +166,20 @@ bool Database::migrate()
 
 Statement Database::prepare(std::string_view sql)
 {
-    return Statement(db_, sql);
+    auto it = cache_.find(std::string(sql));
+    if (it == cache_.end()) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(db_, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
+            != SQLITE_OK) {
+            throw DatabaseError(std::string("prepare: ") + sqlite3_errmsg(db_));
+        }
+        it = cache_.emplace(std::string(sql), Cached { stmt, false }).first;
+    }
+    if (it->second.inUse) {
+        // The same statement is still being stepped further up the call: use a fresh one.
+        return Statement(db_, sql);
+    }
+    return Statement(db_, it->second.stmt, &it->second.inUse);
 }
 
 void Database::exec(const char* sql)

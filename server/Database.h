@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 
@@ -22,7 +23,7 @@ public:
 
     /// Opens or creates the file at path and brings its schema up to date; false (logged) on failure.
     bool open(const std::string& path, Sync sync);
-    /// Prepares one statement.
+    /// Prepares one statement; statements are kept and reused, so SQL is parsed once.
     Statement prepare(std::string_view sql);
     /// Runs SQL without parameters (schema and transaction control only).
     void exec(const char* sql);
@@ -35,5 +36,10 @@ public:
 
 private:
     bool migrate();
+    struct Cached {
+        sqlite3_stmt* stmt = nullptr;
+        bool inUse = false;
+    };
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, Cached> cache_;
 };

@@ -46,6 +46,7 @@ bool HttpsServer::bind()
         return new httplib::ThreadPool(std::size_t(threads));
     };
     server_->set_keep_alive_max_count(10000);
+    server_->set_tcp_nodelay(true); // small replies must not wait for the next segment
     // Parameters are refused above their own limit with a JSON reply; this only bounds bodies.
     server_->set_payload_max_length(4 * config.maxParameterBytes + 4096);
     route();

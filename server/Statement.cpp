@@ -12,9 +12,23 @@ Statement::Statement(sqlite3* db, std::string_view sql)
     }
 }
 
+Statement::Statement(sqlite3* db, sqlite3_stmt* cached, bool* inUse)
+    : db_(db)
+    , stmt_(cached)
+    , inUse_(inUse)
+{
+    *inUse_ = true;
+}
+
 Statement::~Statement()
 {
-    sqlite3_finalize(stmt_);
+    if (inUse_) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        *inUse_ = false;
+    } else {
+        sqlite3_finalize(stmt_);
+    }
 }
 
 Statement& Statement::bind(int index, std::int64_t value)

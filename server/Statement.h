@@ -12,6 +12,9 @@ class Statement {
 public:
     /// Prepares sql on db; raises DatabaseError when the SQL is wrong.
     Statement(sqlite3* db, std::string_view sql);
+    /// Uses a statement prepared before (from the database's cache); it is reset, not finalised, at
+    /// the end, and inUse is cleared.
+    Statement(sqlite3* db, sqlite3_stmt* cached, bool* inUse);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -36,4 +39,5 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    bool* inUse_ = nullptr;
 };
