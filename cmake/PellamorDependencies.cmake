@@ -18,11 +18,16 @@ if(NOT TARGET pellamor_rapidjson)
   target_include_directories(pellamor_rapidjson SYSTEM INTERFACE ${PELLAMOR_RAPIDJSON_INCLUDE})
 endif()
 
-# cpp-httplib (header-only, built with OpenSSL for HTTPS) for the reference server and the tests.
+# cpp-httplib (built with OpenSSL for HTTPS) for the reference server and the tests. Debian ships it
+# split: the header only declares, the definitions live in libcpp-httplib.so, which must be linked.
 if(NOT TARGET pellamor_httplib)
   add_library(pellamor_httplib INTERFACE)
   find_path(PELLAMOR_HTTPLIB_INCLUDE httplib.h REQUIRED)
+  find_library(PELLAMOR_HTTPLIB_LIBRARY NAMES cpp-httplib)
   target_include_directories(pellamor_httplib SYSTEM INTERFACE ${PELLAMOR_HTTPLIB_INCLUDE})
   target_compile_definitions(pellamor_httplib INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT)
+  if(PELLAMOR_HTTPLIB_LIBRARY)
+    target_link_libraries(pellamor_httplib INTERFACE ${PELLAMOR_HTTPLIB_LIBRARY})
+  endif()
   target_link_libraries(pellamor_httplib INTERFACE OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
 endif()

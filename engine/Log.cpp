@@ -1,8 +1,9 @@
 #include "engine/Log.h"
 
+#include "engine/Format.h"
+
 #include <cstdarg>
 #include <cstdio>
-#include <vector>
 
 namespace engine {
 
@@ -27,16 +28,7 @@ void Log::print(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int size = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text;
-    if (size > 0) {
-        std::vector<char> buffer(static_cast<size_t>(size) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, args);
-        text.assign(buffer.data(), static_cast<size_t>(size));
-    }
+    std::string text = formatV(format, args);
     va_end(args);
     line(text);
 }

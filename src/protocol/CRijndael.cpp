@@ -105,14 +105,6 @@ constexpr WordTable kT5 = makeDecTable(kSi, 0), kT6 = makeDecTable(kSi, 1), kT7 
 
 static_assert(kS[0x00] == 0x63 && kS[0x53] == 0xED && kSi[0x63] == 0x00, "S-box of FIPS-197");
 
-// Row-shift offsets of rows 1 to 3 for 4, 6 and 8 columns (16, 24 and 32-byte blocks).
-constexpr int kShifts[3][3] = { { 1, 2, 3 }, { 1, 2, 3 }, { 1, 3, 4 } };
-
-constexpr const int* shiftsFor(int columns)
-{
-    return kShifts[(columns - 4) / 2];
-}
-
 constexpr bool validLength(int bytes)
 {
     return bytes == 16 || bytes == 24 || bytes == 32;
@@ -147,6 +139,47 @@ std::uint32_t invMixColumn(std::uint32_t w)
     return kT5[kS[byteOf(w, 0)]] ^ kT6[kS[byteOf(w, 1)]] ^ kT7[kS[byteOf(w, 2)]] ^ kT8[kS[byteOf(w, 3)]];
 }
 
+// Row-shift offsets of rows 1 to 3 for 4, 6 and 8 columns (16, 24 and 32-byte blocks): row i of
+// column c comes from column c + offset when enciphering and from c - offset when deciphering.
+constexpr int rowSource(bool forward, int columns, int row, int column)
+{
+    const int offset = columns == 8 ? (row == 1 ? 1 : row + 1) : row;
+    return (column + (forward ? offset : columns - offset)) % columns;
+}
+
+// All rounds of one block with the round tables (T-tables) in either direction; the column count is
+// a template argument so that every index is a constant and the loops unroll.
+template <bool Forward, int Columns>
+void tableRounds(const std::uint32_t (*keys)[8], int rounds, const std::uint8_t* in, std::uint8_t* out)
+{
+    const WordTable& t0 = Forward ? kT1 : kT5;
+    const WordTable& t1 = Forward ? kT2 : kT6;
+    const WordTable& t2 = Forward ? kT3 : kT7;
+    const WordTable& t3 = Forward ? kT4 : kT8;
+    const ByteTable& box = Forward ? kS : kSi;
+    std::uint32_t a[Columns], t[Columns];
+    for (int c = 0; c < Columns; ++c) {
+        a[c] = loadWord(in + 4 * c) ^ keys[0][c];
+    }
+    for (int r = 1; r < rounds; ++r) {
+        for (int c = 0; c < Columns; ++c) {
+            t[c] = t0[byteOf(a[c], 0)] ^ t1[byteOf(a[rowSource(Forward, Columns, 1, c)], 1)]
+                ^ t2[byteOf(a[rowSource(Forward, Columns, 2, c)], 2)]
+                ^ t3[byteOf(a[rowSource(Forward, Columns, 3, c)], 3)] ^ keys[r][c];
+        }
+        for (int c = 0; c < Columns; ++c) {
+            a[c] = t[c];
+        }
+    }
+    for (int c = 0; c < Columns; ++c) {
+        const std::uint32_t last
+            = word(box[byteOf(a[c], 0)], box[byteOf(a[rowSource(Forward, Columns, 1, c)], 1)],
+                box[byteOf(a[rowSource(Forward, Columns, 2, c)], 2)],
+                box[byteOf(a[rowSource(Forward, Columns, 3, c)], 3)]);
+        storeWord(out + 4 * c, last ^ keys[rounds][c]);
+    }
+}
+
 void xorBytes(std::uint8_t* target, const std::uint8_t* source, int count)
 {
     for (int i = 0; i < count; ++i) {
@@ -157,7 +190,7 @@ void xorBytes(std::uint8_t* target, const std::uint8_t* source, int count)
 } // namespace
 
 CRijndael::CRijndael(Implementation implementation)
-    : m_allowHardware(implementation == Implementation::Automatic)
+    : allowHardware_(implementation == Implementation::Automatic)
 {
 }
 
@@ -168,34 +201,31 @@ bool CRijndael::hardwareAesAvailable()
 
 bool CRijndael::MakeKey(const std::uint8_t* key, const std::uint8_t* chain, int keyLength, int blockSize)
 {
-    m_bKeyInit = false;
-    m_hardware = false;
+    keyed_ = false;
+    hardware_ = false;
+    decryptKeysReady_ = false;
     if (key == nullptr || chain == nullptr || !validLength(keyLength) || !validLength(blockSize)) {
-        m_keylength = m_blockSize = m_iROUNDS = 0;
+        keyLength_ = blockSize_ = rounds_ = 0;
         return false;
     }
-    m_keylength = keyLength;
-    m_blockSize = blockSize;
-    m_iROUNDS = (keyLength > blockSize ? keyLength : blockSize) / 4 + 6;
-    std::memset(m_chain0, 0, sizeof m_chain0);
-    std::memcpy(m_chain0, chain, static_cast<std::size_t>(blockSize));
-    std::memcpy(m_chain, m_chain0, sizeof m_chain);
+    keyLength_ = keyLength;
+    blockSize_ = blockSize;
+    rounds_ = (keyLength > blockSize ? keyLength : blockSize) / 4 + 6;
+    std::memset(initialChain_, 0, sizeof initialChain_);
+    std::memcpy(initialChain_, chain, static_cast<std::size_t>(blockSize));
+    std::memcpy(chain_, initialChain_, sizeof chain_);
+    hardware_ = allowHardware_ && blockSize == 16 && aes_hardware::available();
     expandKey(key);
-    m_hardware = m_allowHardware && blockSize == 16 && aes_hardware::available();
-    if (m_hardware) {
-        prepareHardwareKeys();
-    }
-    m_bKeyInit = true;
+    keyed_ = true;
     return true;
 }
 
-// The key schedule of the Rijndael specification, for any key and block size, followed by the
-// decryption keys of the equivalent inverse cipher (reversed, with InvMixColumns on the inner rounds).
+// The key schedule of the Rijndael specification, for any key and block size.
 void CRijndael::expandKey(const std::uint8_t* key)
 {
-    const int keyWords = m_keylength / 4;
-    const int columns = m_blockSize / 4;
-    const int total = (m_iROUNDS + 1) * columns;
+    const int keyWords = keyLength_ / 4;
+    const int columns = blockSize_ / 4;
+    const int total = (rounds_ + 1) * columns;
     std::uint32_t w[(kMaxRounds + 1) * kMaxColumns];
     for (int i = 0; i < keyWords; ++i) {
         w[i] = loadWord(key + 4 * i);
@@ -211,90 +241,75 @@ void CRijndael::expandKey(const std::uint8_t* key)
         }
         w[i] = w[i - keyWords] ^ temp;
     }
-    for (int r = 0; r <= m_iROUNDS; ++r) {
+    for (int r = 0; r <= rounds_; ++r) {
         for (int c = 0; c < columns; ++c) {
-            m_Ke[r][c] = w[r * columns + c];
-        }
-    }
-    for (int r = 0; r <= m_iROUNDS; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const std::uint32_t k = m_Ke[m_iROUNDS - r][c];
-            m_Kd[r][c] = (r == 0 || r == m_iROUNDS) ? k : invMixColumn(k);
+            encryptKeys_[r][c] = w[r * columns + c];
+            if (hardware_) {
+                storeWord(&hardwareEncryptKeys_[r][4 * c], encryptKeys_[r][c]);
+            }
         }
     }
 }
 
-void CRijndael::prepareHardwareKeys()
+// Decryption keys of the equivalent inverse cipher: the encryption keys in reverse order, with
+// InvMixColumns applied to the inner rounds. Made on first use: requests are only ever enciphered.
+void CRijndael::prepareDecryptKeys()
 {
-    for (int r = 0; r <= m_iROUNDS; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            storeWord(&m_hwKe[r][4 * c], m_Ke[r][c]);
-            storeWord(&m_hwKd[r][4 * c], m_Kd[r][c]);
+    if (decryptKeysReady_) {
+        return;
+    }
+    const int columns = blockSize_ / 4;
+    for (int r = 0; r <= rounds_; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const std::uint32_t k = encryptKeys_[rounds_ - r][c];
+            decryptKeys_[r][c] = (r == 0 || r == rounds_) ? k : invMixColumn(k);
+            if (hardware_) {
+                storeWord(&hardwareDecryptKeys_[r][4 * c], decryptKeys_[r][c]);
+            }
         }
     }
+    decryptKeysReady_ = true;
 }
 
 void CRijndael::ResetChain()
 {
-    std::memcpy(m_chain, m_chain0, sizeof m_chain);
+    std::memcpy(chain_, initialChain_, sizeof chain_);
 }
 
 void CRijndael::tableEncrypt(const std::uint8_t* in, std::uint8_t* result) const
 {
-    const int columns = m_blockSize / 4;
-    const int* shift = shiftsFor(columns);
-    std::uint32_t a[kMaxColumns], t[kMaxColumns];
-    for (int c = 0; c < columns; ++c) {
-        a[c] = loadWord(in + 4 * c) ^ m_Ke[0][c];
-    }
-    for (int r = 1; r < m_iROUNDS; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            t[c] = kT1[byteOf(a[c], 0)] ^ kT2[byteOf(a[(c + shift[0]) % columns], 1)]
-                ^ kT3[byteOf(a[(c + shift[1]) % columns], 2)] ^ kT4[byteOf(a[(c + shift[2]) % columns], 3)]
-                ^ m_Ke[r][c];
-        }
-        std::memcpy(a, t, sizeof(std::uint32_t) * static_cast<std::size_t>(columns));
-    }
-    for (int c = 0; c < columns; ++c) {
-        const std::uint32_t k = m_Ke[m_iROUNDS][c];
-        storeWord(result + 4 * c,
-            word(kS[byteOf(a[c], 0)], kS[byteOf(a[(c + shift[0]) % columns], 1)],
-                kS[byteOf(a[(c + shift[1]) % columns], 2)], kS[byteOf(a[(c + shift[2]) % columns], 3)])
-                ^ k);
+    switch (blockSize_) {
+    case 16:
+        tableRounds<true, 4>(encryptKeys_, rounds_, in, result);
+        break;
+    case 24:
+        tableRounds<true, 6>(encryptKeys_, rounds_, in, result);
+        break;
+    default:
+        tableRounds<true, 8>(encryptKeys_, rounds_, in, result);
+        break;
     }
 }
 
 void CRijndael::tableDecrypt(const std::uint8_t* in, std::uint8_t* result) const
 {
-    const int columns = m_blockSize / 4;
-    const int* shift = shiftsFor(columns);
-    // Rows shift right when deciphering: row i of column c comes from column c - shift.
-    const int back[3] = { columns - shift[0], columns - shift[1], columns - shift[2] };
-    std::uint32_t a[kMaxColumns], t[kMaxColumns];
-    for (int c = 0; c < columns; ++c) {
-        a[c] = loadWord(in + 4 * c) ^ m_Kd[0][c];
-    }
-    for (int r = 1; r < m_iROUNDS; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            t[c] = kT5[byteOf(a[c], 0)] ^ kT6[byteOf(a[(c + back[0]) % columns], 1)]
-                ^ kT7[byteOf(a[(c + back[1]) % columns], 2)] ^ kT8[byteOf(a[(c + back[2]) % columns], 3)]
-                ^ m_Kd[r][c];
-        }
-        std::memcpy(a, t, sizeof(std::uint32_t) * static_cast<std::size_t>(columns));
-    }
-    for (int c = 0; c < columns; ++c) {
-        const std::uint32_t k = m_Kd[m_iROUNDS][c];
-        storeWord(result + 4 * c,
-            word(kSi[byteOf(a[c], 0)], kSi[byteOf(a[(c + back[0]) % columns], 1)],
-                kSi[byteOf(a[(c + back[1]) % columns], 2)], kSi[byteOf(a[(c + back[2]) % columns], 3)])
-                ^ k);
+    switch (blockSize_) {
+    case 16:
+        tableRounds<false, 4>(decryptKeys_, rounds_, in, result);
+        break;
+    case 24:
+        tableRounds<false, 6>(decryptKeys_, rounds_, in, result);
+        break;
+    default:
+        tableRounds<false, 8>(decryptKeys_, rounds_, in, result);
+        break;
     }
 }
 
 void CRijndael::encryptOne(const std::uint8_t* in, std::uint8_t* result) const
 {
-    if (m_hardware) {
-        aes_hardware::encryptEcb(m_hwKe, m_iROUNDS, in, result, 1);
+    if (hardware_) {
+        aes_hardware::encryptEcb(hardwareEncryptKeys_, rounds_, in, result, 1);
     } else {
         tableEncrypt(in, result);
     }
@@ -302,8 +317,8 @@ void CRijndael::encryptOne(const std::uint8_t* in, std::uint8_t* result) const
 
 void CRijndael::decryptOne(const std::uint8_t* in, std::uint8_t* result) const
 {
-    if (m_hardware) {
-        aes_hardware::decryptEcb(m_hwKd, m_iROUNDS, in, result, 1);
+    if (hardware_) {
+        aes_hardware::decryptEcb(hardwareDecryptKeys_, rounds_, in, result, 1);
     } else {
         tableDecrypt(in, result);
     }
@@ -311,7 +326,7 @@ void CRijndael::decryptOne(const std::uint8_t* in, std::uint8_t* result) const
 
 bool CRijndael::EncryptBlock(const std::uint8_t* in, std::uint8_t* result)
 {
-    if (!m_bKeyInit) {
+    if (!keyed_) {
         return false;
     }
     encryptOne(in, result);
@@ -320,50 +335,51 @@ bool CRijndael::EncryptBlock(const std::uint8_t* in, std::uint8_t* result)
 
 bool CRijndael::DecryptBlock(const std::uint8_t* in, std::uint8_t* result)
 {
-    if (!m_bKeyInit) {
+    if (!keyed_) {
         return false;
     }
+    prepareDecryptKeys();
     decryptOne(in, result);
     return true;
 }
 
 bool CRijndael::DefEncryptBlock(const std::uint8_t* in, std::uint8_t* result)
 {
-    return m_blockSize == 16 && EncryptBlock(in, result);
+    return blockSize_ == 16 && EncryptBlock(in, result);
 }
 
 bool CRijndael::DefDecryptBlock(const std::uint8_t* in, std::uint8_t* result)
 {
-    return m_blockSize == 16 && DecryptBlock(in, result);
+    return blockSize_ == 16 && DecryptBlock(in, result);
 }
 
 void CRijndael::encryptCbc(const std::uint8_t* in, std::uint8_t* result, std::uint64_t blocks)
 {
-    if (m_hardware) {
-        aes_hardware::encryptCbc(m_hwKe, m_iROUNDS, m_chain, in, result, blocks);
+    if (hardware_) {
+        aes_hardware::encryptCbc(hardwareEncryptKeys_, rounds_, chain_, in, result, blocks);
         return;
     }
-    const auto size = static_cast<std::size_t>(m_blockSize);
+    const auto size = static_cast<std::size_t>(blockSize_);
     for (std::uint64_t b = 0; b < blocks; ++b, in += size, result += size) {
-        xorBytes(m_chain, in, m_blockSize);
-        tableEncrypt(m_chain, m_chain);
-        std::memcpy(result, m_chain, size);
+        xorBytes(chain_, in, blockSize_);
+        tableEncrypt(chain_, chain_);
+        std::memcpy(result, chain_, size);
     }
 }
 
 void CRijndael::decryptCbc(const std::uint8_t* in, std::uint8_t* result, std::uint64_t blocks)
 {
-    if (m_hardware) {
-        aes_hardware::decryptCbc(m_hwKd, m_iROUNDS, m_chain, in, result, blocks);
+    if (hardware_) {
+        aes_hardware::decryptCbc(hardwareDecryptKeys_, rounds_, chain_, in, result, blocks);
         return;
     }
-    const auto size = static_cast<std::size_t>(m_blockSize);
+    const auto size = static_cast<std::size_t>(blockSize_);
     std::uint8_t cipher[kMaxBlock];
     for (std::uint64_t b = 0; b < blocks; ++b, in += size, result += size) {
         std::memcpy(cipher, in, size); // `result` may be `in`
         tableDecrypt(cipher, result);
-        xorBytes(result, m_chain, m_blockSize);
-        std::memcpy(m_chain, cipher, size);
+        xorBytes(result, chain_, blockSize_);
+        std::memcpy(chain_, cipher, size);
     }
 }
 
@@ -371,32 +387,32 @@ void CRijndael::decryptCbc(const std::uint8_t* in, std::uint8_t* result, std::ui
 // next chain block.
 void CRijndael::encryptCfb(const std::uint8_t* in, std::uint8_t* result, std::uint64_t blocks)
 {
-    const auto size = static_cast<std::size_t>(m_blockSize);
+    const auto size = static_cast<std::size_t>(blockSize_);
     for (std::uint64_t b = 0; b < blocks; ++b, in += size, result += size) {
-        encryptOne(m_chain, m_chain);
-        xorBytes(m_chain, in, m_blockSize);
-        std::memcpy(result, m_chain, size);
+        encryptOne(chain_, chain_);
+        xorBytes(chain_, in, blockSize_);
+        std::memcpy(result, chain_, size);
     }
 }
 
 void CRijndael::decryptCfb(const std::uint8_t* in, std::uint8_t* result, std::uint64_t blocks)
 {
-    const auto size = static_cast<std::size_t>(m_blockSize);
+    const auto size = static_cast<std::size_t>(blockSize_);
     std::uint8_t stream[kMaxBlock];
     for (std::uint64_t b = 0; b < blocks; ++b, in += size, result += size) {
-        encryptOne(m_chain, stream);
-        std::memcpy(m_chain, in, size); // `result` may be `in`
-        xorBytes(stream, m_chain, m_blockSize);
+        encryptOne(chain_, stream);
+        std::memcpy(chain_, in, size); // `result` may be `in`
+        xorBytes(stream, chain_, blockSize_);
         std::memcpy(result, stream, size);
     }
 }
 
 bool CRijndael::Encrypt(const std::uint8_t* in, std::uint8_t* result, std::uint64_t count, int mode)
 {
-    if (!m_bKeyInit || mode < ECB || mode > CFB) {
+    if (!keyed_ || mode < ECB || mode > CFB) {
         return false;
     }
-    const std::uint64_t blocks = count / static_cast<std::uint64_t>(m_blockSize);
+    const std::uint64_t blocks = count / static_cast<std::uint64_t>(blockSize_);
     if (blocks == 0) {
         return true;
     }
@@ -404,10 +420,10 @@ bool CRijndael::Encrypt(const std::uint8_t* in, std::uint8_t* result, std::uint6
         encryptCbc(in, result, blocks);
     } else if (mode == CFB) {
         encryptCfb(in, result, blocks);
-    } else if (m_hardware) {
-        aes_hardware::encryptEcb(m_hwKe, m_iROUNDS, in, result, blocks);
+    } else if (hardware_) {
+        aes_hardware::encryptEcb(hardwareEncryptKeys_, rounds_, in, result, blocks);
     } else {
-        const auto size = static_cast<std::size_t>(m_blockSize);
+        const auto size = static_cast<std::size_t>(blockSize_);
         for (std::uint64_t b = 0; b < blocks; ++b) {
             tableEncrypt(in + b * size, result + b * size);
         }
@@ -417,10 +433,13 @@ bool CRijndael::Encrypt(const std::uint8_t* in, std::uint8_t* result, std::uint6
 
 bool CRijndael::Decrypt(const std::uint8_t* in, std::uint8_t* result, std::uint64_t count, int mode)
 {
-    if (!m_bKeyInit || mode < ECB || mode > CFB) {
+    if (!keyed_ || mode < ECB || mode > CFB) {
         return false;
     }
-    const std::uint64_t blocks = count / static_cast<std::uint64_t>(m_blockSize);
+    if (mode != CFB) {
+        prepareDecryptKeys(); // CFB deciphers with the enciphering direction
+    }
+    const std::uint64_t blocks = count / static_cast<std::uint64_t>(blockSize_);
     if (blocks == 0) {
         return true;
     }
@@ -428,10 +447,10 @@ bool CRijndael::Decrypt(const std::uint8_t* in, std::uint8_t* result, std::uint6
         decryptCbc(in, result, blocks);
     } else if (mode == CFB) {
         decryptCfb(in, result, blocks);
-    } else if (m_hardware) {
-        aes_hardware::decryptEcb(m_hwKd, m_iROUNDS, in, result, blocks);
+    } else if (hardware_) {
+        aes_hardware::decryptEcb(hardwareDecryptKeys_, rounds_, in, result, blocks);
     } else {
-        const auto size = static_cast<std::size_t>(m_blockSize);
+        const auto size = static_cast<std::size_t>(blockSize_);
         for (std::uint64_t b = 0; b < blocks; ++b) {
             tableDecrypt(in + b * size, result + b * size);
         }

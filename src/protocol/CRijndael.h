@@ -59,16 +59,16 @@ public:
     bool DefDecryptBlock(const std::uint8_t* in, std::uint8_t* result);
 
     /// Key length in bytes (0 while unkeyed).
-    int keyLength() const { return m_keylength; }
+    int keyLength() const { return keyLength_; }
 
     /// Block size in bytes (0 while unkeyed).
-    int blockSize() const { return m_blockSize; }
+    int blockSize() const { return blockSize_; }
 
     /// Number of rounds (0 while unkeyed).
-    int rounds() const { return m_iROUNDS; }
+    int rounds() const { return rounds_; }
 
     /// True when the block routines run on the processor's AES instructions.
-    bool usesHardwareAes() const { return m_bKeyInit && m_hardware; }
+    bool usesHardwareAes() const { return keyed_ && hardware_; }
 
 private:
     static constexpr int kMaxRounds = 14;
@@ -76,7 +76,7 @@ private:
     static constexpr int kMaxColumns = 8;
 
     void expandKey(const std::uint8_t* key);
-    void prepareHardwareKeys();
+    void prepareDecryptKeys();
     void tableEncrypt(const std::uint8_t* in, std::uint8_t* result) const;
     void tableDecrypt(const std::uint8_t* in, std::uint8_t* result) const;
     void encryptOne(const std::uint8_t* in, std::uint8_t* result) const;
@@ -86,18 +86,21 @@ private:
     void encryptCfb(const std::uint8_t* in, std::uint8_t* result, std::uint64_t blocks);
     void decryptCfb(const std::uint8_t* in, std::uint8_t* result, std::uint64_t blocks);
 
-    bool m_bKeyInit = false;
-    std::uint32_t m_Ke[kMaxRounds + 1][kMaxColumns] = {}; // encryption round keys, one word per column
-    std::uint32_t m_Kd[kMaxRounds + 1][kMaxColumns] = {}; // decryption round keys (equivalent inverse cipher)
-    int m_keylength = 0;
-    int m_blockSize = 0;
-    int m_iROUNDS = 0;
-    std::uint8_t m_chain0[kMaxBlock] = {};
-    std::uint8_t m_chain[kMaxBlock] = {};
+    // The round keys are written by MakeKey before any use, so they are not cleared on construction.
+    bool keyed_ = false;
+    std::uint32_t encryptKeys_[kMaxRounds + 1][kMaxColumns]; // encryption round keys, one word per column
+    std::uint32_t decryptKeys_[kMaxRounds + 1]
+                              [kMaxColumns]; // decryption round keys (equivalent inverse cipher)
+    bool decryptKeysReady_ = false; // decryptKeys_ is derived on the first deciphering call
+    int keyLength_ = 0;
+    int blockSize_ = 0;
+    int rounds_ = 0;
+    std::uint8_t initialChain_[kMaxBlock] = {};
+    std::uint8_t chain_[kMaxBlock] = {};
 
     // The round keys again as the byte strings the AES instructions take (16-byte blocks only).
-    bool m_allowHardware = true;
-    bool m_hardware = false;
-    alignas(16) std::uint8_t m_hwKe[kMaxRounds + 1][16] = {};
-    alignas(16) std::uint8_t m_hwKd[kMaxRounds + 1][16] = {};
+    bool allowHardware_ = true;
+    bool hardware_ = false;
+    alignas(16) std::uint8_t hardwareEncryptKeys_[kMaxRounds + 1][16];
+    alignas(16) std::uint8_t hardwareDecryptKeys_[kMaxRounds + 1][16];
 };

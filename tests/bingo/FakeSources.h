@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 // Test stand-ins for the engine's random and entropy services.
@@ -48,3 +50,14 @@ struct MixedSource {
         };
     }
 };
+
+/// A call order playing back a list of numbers, then reporting that none is left.
+inline std::function<std::optional<int>()> scriptedOrder(std::vector<int> numbers)
+{
+    return [numbers = std::move(numbers), next = std::size_t { 0 }]() mutable -> std::optional<int> {
+        if (next == numbers.size()) {
+            return std::nullopt;
+        }
+        return numbers[next++];
+    };
+}

@@ -1,0 +1,100 @@
+#include "bingo/rules/AutoPlayerRules.h"
+
+#include "bingo/rules/ChanceRolls.h"
+#include "bingo/rules/ItemKindDraw.h"
+
+#include <utility>
+
+namespace {
+
+// A reported bingo waits (R mod 500) / 100 seconds, 0 to 4.99 s.
+constexpr int kDelaySteps = 500;
+constexpr int kMillisecondsPerStep = 10;
+
+} // namespace
+
+AutoPlayerRules::AutoPlayerRules(
+    int opponents, std::vector<int> itemWeights, UniformRandom32 random, EntropySource entropy)
+    : itemWeights_(std::move(itemWeights))
+    , random_(std::move(random))
+    , entropy_(std::move(entropy))
+{
+    for (int i = 0; i < opponents; ++i) {
+        opponents_.push_back(AutoPlayer::create(random_, entropy_));
+        totalCards_ += opponents_.back().cardCount;
+    }
+}
+
+std::vector<AutoPlayerRules::BingoReport> AutoPlayerRules::updateAuto(std::int64_t wallSeconds)
+{
+    std::vector<BingoReport> reports;
+    for (int i = 0; i < opponentCount(); ++i) {
+        if (opponents_[i].isFinished) {
+            continue;
+        }
+        int done = 0;
+        for (int c = 0; c < opponents_[i].cardCount; ++c) {
+            AutoCard& card = opponents_[i].autoCards[c];
+            if (card.hasBingo) {
+                ++done;
+                continue;
+            }
+            // A hit may use a power item, which also changes this card (an instant bingo or a
+            // freed cell can complete it), so the bingo is looked for after the hit.
+            if (lastNumber_ != 0 && card.daub(lastNumber_)) {
+                onHit(i, wallSeconds);
+            }
+            if (card.getBingoCount() >= 1) {
+                card.hasBingo = true;
+                ++done;
+                const int steps = rollModulo(kDelaySteps, random_);
+                reports.push_back({ i, c, std::chrono::milliseconds(steps * kMillisecondsPerStep) });
+            }
+        }
+        opponents_[i].isFinished = done == opponents_[i].cardCount;
+    }
+    return reports;
+}
+
+void AutoPlayerRules::onHit(int opponent, std::int64_t wallSeconds)
+{
+    AutoPlayer& player = opponents_[opponent];
+    if (++player.hitStreak < kHitsPerAttempt) {
+        return;
+    }
+    player.hitStreak = 0;
+    if (!player.hitTime && !player.itemTime) {
+        player.itemTime = wallSeconds;
+        tryItem(opponent);
+    }
+    player.hitTime = wallSeconds;
+    if (wallSeconds - *player.itemTime > kItemPause) {
+        player.itemTime = wallSeconds;
+        tryItem(opponent);
+    }
+}
+
+void AutoPlayerRules::tryItem(int opponent)
+{
+    if (opponents_[opponent].itemBudget >= 1) {
+        useItem(opponent);
+        opponents_[opponent].itemBudget -= 1;
+    }
+}
+
+bool AutoPlayerRules::useItem(int opponent)
+{
+    // Fewer than six weights count the missing ones as 0; weights summing to 0 draw nothing, where
+    // taking R mod the sum would divide by zero.
+    const ItemType kind = ItemKindDraw::draw(itemWeights_, random_);
+    if (kind == ItemType::None) {
+        return false;
+    }
+    const int placements = kind == ItemType::DoubleCell ? 2 : 1;
+    for (AutoCard& card : opponents_[opponent].autoCards) {
+        for (int p = 0; p < placements; ++p) {
+            card.placeItem(kind, random_);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "bingo/rules/AutoPlayerRules.h"
+#include "bingo/rules/RoundRules.h"
+#include "bingo/rules/RoundSchedule.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+/// Runs a round's timed steps on a virtual clock: the start signal, the number calls, the
+/// opponents' ticks, their delayed bingo reports and the end, in time order. The headless driver
+/// and tests advance it in steps of any size; the player's bingos come in through `playerBingo`.
+class RoundDriver {
+public:
+    using Time = RoundSchedule::Time;
+
+    /// The wall-clock second at a round time (the opponents space their power items by it).
+    using WallClock = std::function<std::int64_t(Time roundTime)>;
+
+    /// What happened.
+    enum class EventKind {
+        Start,
+        Call,
+        CallingStopped,
+        OpponentBingo,
+        PlayerBingo,
+        Finish,
+    };
+
+    /// One step of the round. `value` is the number called or the place of a bingo.
+    struct Event {
+        Time time { 0 };
+        EventKind kind = EventKind::Start;
+        int value = 0;
+        int bingosLeft = 0;
+
+        friend bool operator==(const Event&, const Event&) = default;
+    };
+
+    /// Drives the round and its opponents (both must outlive the driver).
+    RoundDriver(RoundRules& round, AutoPlayerRules& opponents, WallClock wallClock);
+
+    /// Runs every step due by time t (after entering the stage), in time order; at equal times the
+    /// start comes first, then the call, the opponents' tick, their reports and the end.
+    std::vector<Event> advanceTo(Time t);
+
+    /// The player's accepted bingo at the current time; a winning one ends the round 1.5 s later.
+    std::vector<Event> playerBingo();
+
+    /// The time reached so far.
+    Time now() const { return now_; }
+
+private:
+    enum class Step { None, Start, Call, Tick, Report, Finish };
+
+    struct PendingReport {
+        Time due;
+        long long order;
+    };
+
+    Step nextStep(Time limit, Time& at) const;
+    void run(Step step, std::vector<Event>& events);
+    void finish(std::vector<Event>& events);
+    std::size_t earliestReport() const;
+
+    RoundRules& round_;
+    AutoPlayerRules& opponents_;
+    WallClock wallClock_;
+    Time now_ { 0 };
+    bool started_ = false;
+    bool callingStopped_ = false;
+    int callRuns_ = 0;
+    long long ticks_ = 0;
+    long long reportsQueued_ = 0;
+    std::vector<PendingReport> reports_;
+    std::optional<Time> finishAt_;
+};

@@ -1,0 +1,228 @@
+#include "protocol/ResponsePacket.h"
+
+#include "protocol/JsonTextGuard.h"
+#include "protocol/ProtocolLog.h"
+#include "protocol/ReplyValues.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/memorystream.h>
+
+using rapidjson::Value;
+using namespace ReplyValues;
+
+namespace {
+
+// Strict RFC 8259: valid UTF-8 only. The iterative parser keeps deeply nested garbage such as
+// "[[[[..." from exhausting the call stack. The text is read through a MemoryStream, which knows its
+// end: RapidJSON's UTF-8 check takes the continuation bytes of a character without looking for the
+// end, and on a zero-terminated string a character cut off by the end of the body reads past it.
+constexpr unsigned kParseFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
+
+// A section counts as present when its member exists and is not null.
+const Value* section(const Value& root, const char* name)
+{
+    const Value* value = member(root, name);
+    return value && !value->IsNull() ? value : nullptr;
+}
+
+void readPlayer(const Value& s, PlayerData& p)
+{
+    readNumberInText(member(s, "user_id"), p.userId);
+    readText(member(s, "user_code"), p.userCode);
+    readText(member(s, "facebook_id"), p.facebookId);
+    readText(member(s, "facebook_name"), p.facebookName);
+    readText(member(s, "facebook_pic"), p.facebookPic);
+    readText(member(s, "apple_user"), p.appleUser);
+    readText(member(s, "apple_name"), p.appleName);
+    readText(member(s, "auth_type"), p.authType);
+    readNumberInText(member(s, "level"), p.level);
+    readNumberInText(member(s, "exp"), p.exp);
+    readNumberInText(member(s, "min_exp"), p.minExp);
+    readNumberInText(member(s, "max_exp"), p.maxExp);
+    readNumberInText(member(s, "coins"), p.coins);
+    readNumberInText(member(s, "chips"), p.chips);
+    readNumberInText(member(s, "keys"), p.keys);
+    readNumberInText(member(s, "item_coins"), p.itemCoins);
+    readNumberInText(member(s, "item_chips"), p.itemChips);
+    readNumberInText(member(s, "item_single"), p.itemSingle);
+    readNumberInText(member(s, "item_double"), p.itemDouble);
+    readNumberInText(member(s, "item_instant"), p.itemInstant);
+    readNumberInText(member(s, "item_chest"), p.itemChest);
+    readNumberInText(member(s, "msg_count"), p.msgCount);
+    int bonusDate = 0;
+    readNumberInText(member(s, "bonus_date"), bonusDate);
+    p.bonusDate = static_cast<float>(bonusDate);
+}
+
+// Power-item weights go by position (coins, chips, ...), so an element that is not an integer
+// counts as weight 0 rather than shifting the kinds after it.
+void readWeights(const Value* array, std::vector<int>& weights)
+{
+    if (!array || !array->IsArray())
+        return;
+    for (const Value& element : array->GetArray()) {
+        int weight = 0;
+        readInteger(&element, weight);
+        weights.push_back(weight);
+    }
+}
+
+void readConfig(const Value& s, GameConfig& c)
+{
+    readInteger(member(s, "player_count"), c.playerCount);
+    readInteger(member(s, "percent"), c.percent);
+    readInteger(member(s, "item_cool"), c.itemCool);
+    readInteger(member(s, "round"), c.round);
+    readInteger(member(s, "xp_min"), c.xpMin);
+    readInteger(member(s, "xp_max"), c.xpMax);
+    readInteger(member(s, "chip_min"), c.chipMin);
+    readInteger(member(s, "chip_max"), c.chipMax);
+    readInteger(member(s, "coin_min"), c.coinMin);
+    readInteger(member(s, "coin_max"), c.coinMax);
+    readInteger(member(s, "key_min"), c.keyMin);
+    readInteger(member(s, "key_max"), c.keyMax);
+    readWeights(member(s, "item_p"), c.itemP);
+    readWeights(member(s, "item_a"), c.itemA);
+}
+
+// Each element becomes one text; an element that is not a string gives an empty text, which keeps
+// the button lists aligned by index.
+void readTexts(const Value* array, std::vector<std::string>& texts)
+{
+    if (!array || !array->IsArray())
+        return;
+    for (const Value& element : array->GetArray()) {
+        texts.emplace_back();
+        readText(&element, texts.back());
+    }
+}
+
+void readPoints(const Value* array, std::vector<EventData::Point>& points)
+{
+    if (!array || !array->IsArray())
+        return;
+    for (const Value& element : array->GetArray()) {
+        EventData::Point point;
+        readFloat(member(element, "x"), point.x);
+        readFloat(member(element, "y"), point.y);
+        points.push_back(point);
+    }
+}
+
+void readEvent(const Value& s, EventData& e)
+{
+    readNumberInText(member(s, "id"), e.id);
+    readTexts(member(s, "product_id"), e.productIds);
+    readPoints(member(s, "button_position"), e.buttonPositions);
+    readTexts(member(s, "button_name"), e.buttonNames);
+    readText(member(s, "picture"), e.picture);
+}
+
+void readPromotion(const Value& s, EventData& e)
+{
+    readText(member(s, "picture"), e.picture);
+    readText(member(s, "picture_pop"), e.picturePop);
+    readNumberInText(member(s, "open_probability"), e.openProbability);
+    readText(member(s, "url"), e.url);
+    readText(member(s, "promotion_game_id"), e.promotionGameId);
+    readNumberInText(member(s, "status"), e.status);
+}
+
+// Elements that are not objects carry no message and are skipped.
+void readInbox(const Value* s, std::vector<InboxData>& inbox)
+{
+    inbox.clear();
+    if (!s || !s->IsArray())
+        return;
+    for (const Value& element : s->GetArray()) {
+        if (!element.IsObject())
+            continue;
+        InboxData message;
+        readNumberInText(member(element, "id"), message.id);
+        readText(member(element, "from"), message.from);
+        readText(member(element, "type"), message.type);
+        readText(member(element, "facebook_name"), message.facebookName);
+        readText(member(element, "facebook_pic"), message.facebookPic);
+        inbox.push_back(std::move(message));
+    }
+}
+
+void readCollections(const Value* s, std::vector<std::vector<bool>>& collections)
+{
+    if (!s || !s->IsArray())
+        return;
+    collections.clear();
+    for (const Value& theme : s->GetArray()) {
+        std::vector<bool>& pieces = collections.emplace_back();
+        if (!theme.IsArray())
+            continue;
+        for (const Value& piece : theme.GetArray()) {
+            if (piece.IsInt())
+                pieces.push_back(piece.GetInt() == 1);
+        }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<ResponsePacket> ResponsePacket::create(const std::string& body)
+{
+    auto packet = std::make_unique<ResponsePacket>();
+    if (!packet->init(body))
+        return nullptr;
+    return packet;
+}
+
+bool ResponsePacket::init(const std::string& body)
+{
+    rapidjson::Document document;
+    rapidjson::MemoryStream text(body.data(), body.size());
+    if (!JsonTextGuard::accepts(body)
+        || document.ParseStream<kParseFlags, rapidjson::UTF8<>>(text).HasParseError()) {
+        ProtocolLog::write("Invalid data");
+        return false;
+    }
+    *this = ResponsePacket(); // a packet filled twice shows only the second reply
+    // A reply without an outcome is refused by every handler, whatever else it carries.
+    const Value* result = section(document, "result_packet");
+    if (!result) {
+        status = -1;
+        message.clear();
+        return true;
+    }
+    readInteger(member(*result, "status"), status);
+    readText(member(*result, "message"), message);
+    if (const Value* s = section(document, "maintain_notice")) {
+        readText(member(*s, "title"), maintainTitle);
+        readText(member(*s, "notice"), maintainNotice);
+    }
+    if (const Value* s = section(document, "notice_notice")) {
+        readText(member(*s, "title"), noticeTitle);
+        readText(member(*s, "notice"), noticeNotice);
+    }
+    if (const Value* s = section(document, "update_notice")) {
+        readText(member(*s, "notice"), updateNotice);
+        readText(member(*s, "url"), updateUrl);
+        readText(member(*s, "version"), updateVersion);
+        readFlagInText(member(*s, "force_upgrade"), forceUpgrade);
+    }
+    if (const Value* s = section(document, "user_packet"))
+        readPlayer(*s, playerData);
+    if (const Value* s = section(document, "config_packet"))
+        readConfig(*s, config);
+    if (const Value* s = section(document, "reward_packet")) {
+        readNumberInText(member(*s, "has_reward"), hasReward);
+        readText(member(*s, "description"), rewardDescription);
+    }
+    if (const Value* s = section(document, "promotion_packet"))
+        readPromotion(*s, promotion);
+    if (const Value* s = section(document, "promotion_packet2"))
+        readPromotion(*s, promotion2);
+    if (const Value* s = section(document, "promotion_packet3"))
+        readPromotion(*s, promotion3);
+    if (const Value* s = section(document, "event_notice"))
+        readEvent(*s, eventNotice);
+    readInbox(section(document, "inbox_packet"), inboxList);
+    readCollections(section(document, "collection_packet"), collectionList);
+    return true;
+}
