@@ -53,26 +53,26 @@ ServerHarness::~ServerHarness()
     std::filesystem::remove_all(folder_, ignored);
 }
 
-std::unique_ptr<TestResponsePacket> ServerHarness::call(
+std::unique_ptr<ResponsePacket> ServerHarness::call(
     const std::string& path, const std::string& name, const std::string& fields)
 {
     return parseReply(client_->get(path, name, fields));
 }
 
-std::unique_ptr<TestResponsePacket> ServerHarness::login(
+std::unique_ptr<ResponsePacket> ServerHarness::login(
     const std::string& deviceId, const std::string& token)
 {
     return call("/user_new/loginUser", "loginInfo",
         deviceId + "::Pixel 7::14::en::com.corvane.Pellamor::1.3.3::" + token + "::sdk=34 abi=arm64::");
 }
 
-std::unique_ptr<TestResponsePacket> ServerHarness::buyRound(int userId, int cards, int hotel)
+std::unique_ptr<ResponsePacket> ServerHarness::buyRound(int userId, int cards, int hotel)
 {
     return call("/user_new/getGameInfo", "playInfo",
         std::to_string(userId) + "::" + std::to_string(cards) + "::" + std::to_string(hotel) + "::1.3.3");
 }
 
-std::unique_ptr<TestResponsePacket> ServerHarness::report(const std::string& fields)
+std::unique_ptr<ResponsePacket> ServerHarness::report(const std::string& fields)
 {
     return call("/user_new/finishGame", "finishInfo", fields);
 }

@@ -48,14 +48,14 @@ public:
     const std::string& folder() const { return folder_; }
 
     /// Sends a request of an enciphered GET endpoint and parses the reply.
-    std::unique_ptr<TestResponsePacket> call(
+    std::unique_ptr<ResponsePacket> call(
         const std::string& path, const std::string& name, const std::string& fields);
     /// A guest (or, with a token, Facebook) login from deviceId as the game sends it.
-    std::unique_ptr<TestResponsePacket> login(const std::string& deviceId, const std::string& token = "");
+    std::unique_ptr<ResponsePacket> login(const std::string& deviceId, const std::string& token = "");
     /// Buys a round of cards at hotel (index + 1).
-    std::unique_ptr<TestResponsePacket> buyRound(int userId, int cards, int hotel);
+    std::unique_ptr<ResponsePacket> buyRound(int userId, int cards, int hotel);
     /// Reports a round with the thirteen fields given as text.
-    std::unique_ptr<TestResponsePacket> report(const std::string& fields);
+    std::unique_ptr<ResponsePacket> report(const std::string& fields);
     /// Every row of every table, as text: equal snapshots mean nothing changed.
     std::string snapshot() const;
     /// The first column of the first row of a query on the server's database.

@@ -65,7 +65,7 @@ TEST(Social, GiftsRequestsAndTheInbox)
     ASSERT_EQ(parts.size(), 4u) << granted->message;
     EXPECT_EQ(parts[0], "allow_ok");
     EXPECT_EQ(parts[2], std::to_string(response.id));
-    const TestPlayerData& p = granted->playerData;
+    const PlayerData& p = granted->playerData;
     EXPECT_EQ(p.itemCoins + p.itemChips + p.itemSingle + p.itemDouble + p.itemInstant + p.itemChest, 1);
     EXPECT_TRUE(server.call("/user_new/getInbox", "inboxInfo", "1001")->inboxList.empty());
 
