@@ -36,6 +36,18 @@ void bindFacebookId(Statement& s, int index, const std::string& facebookId)
     facebookId.empty() ? s.bindNull(index) : s.bind(index, facebookId);
 }
 
+// Binds the columns from facebook_id to tutorial_paid as parameters 2 to 18, in table order.
+void bindFields(Statement& s, const Account& a)
+{
+    bindFacebookId(s, 2, a.facebookId);
+    s.bind(3, a.facebookName).bind(4, a.facebookPic).bind(5, a.authType);
+    s.bind(6, std::int64_t(a.level)).bind(7, a.exp).bind(8, a.coins).bind(9, a.chips).bind(10, a.keys);
+    for (int i = 0; i < 6; ++i) {
+        s.bind(11 + i, a.items[std::size_t(i)]);
+    }
+    s.bind(17, a.bonusAt).bind(18, std::int64_t(a.tutorialPaid));
+}
+
 } // namespace
 
 AccountStore::AccountStore(Database& db)
@@ -86,13 +98,8 @@ void AccountStore::insert(Account& a, std::int64_t now)
                       "item_instant, item_chest, bonus_at, tutorial_paid, created_at) VALUES (?1, ?2, ?3, "
                       "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19)");
     s.bind(1, a.userCode);
-    bindFacebookId(s, 2, a.facebookId);
-    s.bind(3, a.facebookName).bind(4, a.facebookPic).bind(5, a.authType);
-    s.bind(6, std::int64_t(a.level)).bind(7, a.exp).bind(8, a.coins).bind(9, a.chips).bind(10, a.keys);
-    for (int i = 0; i < 6; ++i) {
-        s.bind(11 + i, a.items[std::size_t(i)]);
-    }
-    s.bind(17, a.bonusAt).bind(18, std::int64_t(a.tutorialPaid)).bind(19, now);
+    bindFields(s, a);
+    s.bind(19, now);
     s.run();
     a.id = db_.lastInsertId();
 }
@@ -105,13 +112,7 @@ void AccountStore::save(const Account& a)
                               "item_instant = ?15, item_chest = ?16, bonus_at = ?17, tutorial_paid = ?18 "
                               "WHERE id = ?1");
     s.bind(1, a.id);
-    bindFacebookId(s, 2, a.facebookId);
-    s.bind(3, a.facebookName).bind(4, a.facebookPic).bind(5, a.authType);
-    s.bind(6, std::int64_t(a.level)).bind(7, a.exp).bind(8, a.coins).bind(9, a.chips).bind(10, a.keys);
-    for (int i = 0; i < 6; ++i) {
-        s.bind(11 + i, a.items[std::size_t(i)]);
-    }
-    s.bind(17, a.bonusAt).bind(18, std::int64_t(a.tutorialPaid));
+    bindFields(s, a);
     s.run();
 }
 

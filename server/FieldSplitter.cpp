@@ -24,12 +24,15 @@ std::optional<std::vector<std::string>> FieldSplitter::split(std::string_view te
     return fields;
 }
 
-std::optional<std::int32_t> FieldSplitter::parseInt(std::string_view text)
+namespace {
+
+// Plain decimal: an optional minus, digits, nothing else, inside the type.
+template <typename Int> std::optional<Int> parseDecimal(std::string_view text, std::size_t maxLength)
 {
-    if (text.empty() || text.size() > 11 || text.front() == '+') {
+    if (text.empty() || text.size() > maxLength || text.front() == '+') {
         return std::nullopt;
     }
-    std::int32_t value = 0;
+    Int value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) {
         return std::nullopt;
@@ -37,15 +40,14 @@ std::optional<std::int32_t> FieldSplitter::parseInt(std::string_view text)
     return value;
 }
 
+} // namespace
+
+std::optional<std::int32_t> FieldSplitter::parseInt(std::string_view text)
+{
+    return parseDecimal<std::int32_t>(text, 11);
+}
+
 std::optional<std::int64_t> FieldSplitter::parseInt64(std::string_view text)
 {
-    if (text.empty() || text.size() > 20 || text.front() == '+') {
-        return std::nullopt;
-    }
-    std::int64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
+    return parseDecimal<std::int64_t>(text, 20);
 }

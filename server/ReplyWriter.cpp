@@ -17,6 +17,16 @@ void ReplyWriter::number(const char* key, std::int64_t value)
     text(key, std::to_string(value));
 }
 
+void ReplyWriter::texts(const char* key, const std::vector<std::string>& values)
+{
+    writer_.Key(key);
+    writer_.StartArray();
+    for (const std::string& value : values) {
+        writer_.String(value.c_str(), rapidjson::SizeType(value.size()));
+    }
+    writer_.EndArray();
+}
+
 ReplyWriter& ReplyWriter::result(int status, const std::string& message)
 {
     writer_.Key("result_packet");
@@ -133,12 +143,7 @@ ReplyWriter& ReplyWriter::event(const ServerConfig& c)
     writer_.StartObject();
     number("id", e.id);
     text("picture", c.pictureUrl(e.picture));
-    writer_.Key("product_id");
-    writer_.StartArray();
-    for (const std::string& id : e.productIds) {
-        writer_.String(id.c_str(), rapidjson::SizeType(id.size()));
-    }
-    writer_.EndArray();
+    texts("product_id", e.productIds);
     writer_.Key("button_position");
     writer_.StartArray();
     for (auto [x, y] : e.buttonPositions) {
@@ -150,12 +155,7 @@ ReplyWriter& ReplyWriter::event(const ServerConfig& c)
         writer_.EndObject();
     }
     writer_.EndArray();
-    writer_.Key("button_name");
-    writer_.StartArray();
-    for (const std::string& name : e.buttonNames) {
-        writer_.String(name.c_str(), rapidjson::SizeType(name.size()));
-    }
-    writer_.EndArray();
+    texts("button_name", e.buttonNames);
     writer_.EndObject();
     return *this;
 }

@@ -56,6 +56,7 @@ public:
 private:
     void text(const char* key, const std::string& value);
     void number(const char* key, std::int64_t value);
+    void texts(const char* key, const std::vector<std::string>& values);
     rapidjson::StringBuffer buffer_;
     rapidjson::Writer<rapidjson::StringBuffer> writer_;
 };

@@ -106,18 +106,51 @@ void readPack(Reader& r, const Value& v, PackSettings& pack)
     r.integer(v, "item_chest", pack.itemChest);
 }
 
-void readPacks(Reader& r, const Value& root, const char* key, std::vector<PackSettings>& packs)
+// Reads an array of objects, one element each with readOne; at most limit elements.
+template <typename T, typename ReadOne>
+void readList(Reader& r, const Value& root, const char* key, std::vector<T>& list, ReadOne readOne,
+    std::size_t limit = 10000)
 {
-    if (const Value* list = r.array(root, key)) {
-        packs.clear();
-        for (const Value& v : list->GetArray()) {
-            if (!v.IsObject()) {
-                r.fail(key, "an array of objects");
-                return;
-            }
-            readPack(r, v, packs.emplace_back());
-        }
+    const Value* array = r.array(root, key);
+    if (!array) {
+        return;
     }
+    list.clear();
+    for (const Value& v : array->GetArray()) {
+        if (!v.IsObject() || list.size() == limit) {
+            r.fail(key, "an array of objects (not too many)");
+            return;
+        }
+        readOne(r, v, list.emplace_back());
+    }
+}
+
+void readPromotion(Reader& r, const Value& v, PromotionSettings& p)
+{
+    r.text(v, "picture", p.picture);
+    r.text(v, "picture_pop", p.picturePop);
+    r.text(v, "url", p.url);
+    r.integer(v, "open_probability", p.openProbability);
+    r.integer(v, "promotion_game_id", p.promotionGameId);
+    r.integer(v, "status", p.status);
+}
+
+void readStartupReward(Reader& r, const Value& v, StartupReward& s)
+{
+    r.text(v, "id", s.id);
+    r.text(v, "description", s.description);
+    r.integer(v, "coins", s.coins);
+    r.integer(v, "chips", s.chips);
+    r.integer(v, "keys", s.keys);
+}
+
+void readSandboxUser(Reader& r, const Value& v, SandboxFacebookUser& u)
+{
+    r.text(v, "token", u.token);
+    r.text(v, "id", u.id);
+    r.text(v, "name", u.name);
+    r.text(v, "picture", u.picture);
+    r.texts(v, "friends", u.friends);
 }
 
 void readHotel(Reader& r, const Value& v, HotelSettings& h)
@@ -194,46 +227,11 @@ void readLists(Reader& r, const Value& root, ServerConfig& c)
     if (const Value* e = r.object(root, "event")) {
         readEvent(r, *e, c.event);
     }
-    if (const Value* list = r.array(root, "promotions")) {
-        c.promotions.clear();
-        for (const Value& v : list->GetArray()) {
-            if (!v.IsObject() || c.promotions.size() == 3) {
-                r.fail("promotions", "an array of at most three objects");
-                break;
-            }
-            PromotionSettings& p = c.promotions.emplace_back();
-            r.text(v, "picture", p.picture);
-            r.text(v, "picture_pop", p.picturePop);
-            r.text(v, "url", p.url);
-            r.integer(v, "open_probability", p.openProbability);
-            r.integer(v, "promotion_game_id", p.promotionGameId);
-            r.integer(v, "status", p.status);
-        }
-    }
-    readPacks(r, root, "coin_packs", c.coinPacks);
-    readPacks(r, root, "store_packs", c.storePacks);
-    if (const Value* list = r.array(root, "startup_rewards")) {
-        c.startupRewards.clear();
-        for (const Value& v : list->GetArray()) {
-            StartupReward& s = c.startupRewards.emplace_back();
-            r.text(v, "id", s.id);
-            r.text(v, "description", s.description);
-            r.integer(v, "coins", s.coins);
-            r.integer(v, "chips", s.chips);
-            r.integer(v, "keys", s.keys);
-        }
-    }
-    if (const Value* list = r.array(root, "facebook_sandbox")) {
-        c.facebookSandbox.clear();
-        for (const Value& v : list->GetArray()) {
-            SandboxFacebookUser& u = c.facebookSandbox.emplace_back();
-            r.text(v, "token", u.token);
-            r.text(v, "id", u.id);
-            r.text(v, "name", u.name);
-            r.text(v, "picture", u.picture);
-            r.texts(v, "friends", u.friends);
-        }
-    }
+    readList(r, root, "promotions", c.promotions, readPromotion, 3);
+    readList(r, root, "coin_packs", c.coinPacks, readPack);
+    readList(r, root, "store_packs", c.storePacks, readPack);
+    readList(r, root, "startup_rewards", c.startupRewards, readStartupReward);
+    readList(r, root, "facebook_sandbox", c.facebookSandbox, readSandboxUser);
     if (const Value* n = r.object(root, "new_account")) {
         readPack(r, *n, c.newAccount);
     }

@@ -16,6 +16,15 @@ void grant(Account& a, const PackSettings& p)
     }
 }
 
+// The shop counts a purchase as done only when the message is not empty.
+std::string purchaseReply(GameService& s, const Account& account, const char* message)
+{
+    ReplyWriter reply;
+    reply.result(0, message);
+    s.writePlayer(reply, account);
+    return reply.finish();
+}
+
 std::string buy(GameService& s, const std::vector<std::string>& f, bool keys)
 {
     Account account = s.requireAccount(requireInt(f[0], "user id"));
@@ -29,11 +38,7 @@ std::string buy(GameService& s, const std::vector<std::string>& f, bool keys)
     account.coins -= pack->price;
     grant(account, *pack);
     s.accounts().save(account);
-    // The shop counts a purchase as done only when the message is not empty.
-    ReplyWriter reply;
-    reply.result(0, "buy_ok");
-    s.writePlayer(reply, account);
-    return reply.finish();
+    return purchaseReply(s, account, "buy_ok");
 }
 
 } // namespace
@@ -82,8 +87,5 @@ std::string ShopEndpoints::storePurchase(GameService& s, const std::vector<std::
         grant(account, *pack);
         s.accounts().save(account);
     }
-    ReplyWriter reply;
-    reply.result(0, "purchase_ok");
-    s.writePlayer(reply, account);
-    return reply.finish();
+    return purchaseReply(s, account, "purchase_ok");
 }

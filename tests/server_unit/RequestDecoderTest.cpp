@@ -15,8 +15,8 @@ std::string payload(const std::string& fields)
 
 RequestDecoder decoder(std::size_t limit = 100 * 1024)
 {
-    return RequestDecoder(
-        std::make_shared<EncryptUtilPayloadCipher>(pellamor::settings::kCipherKey, pellamor::settings::kCipherIv),
+    return RequestDecoder(std::make_shared<EncryptUtilPayloadCipher>(
+                              pellamor::settings::kCipherKey, pellamor::settings::kCipherIv),
         limit);
 }
 

@@ -39,7 +39,8 @@ TEST(ServerConfig, FileOverlaysTheDefaults)
 TEST(ServerConfig, WrongTypesAndValuesAreReported)
 {
     for (const char* bad : { R"({"port": "8443"})", R"({"cipher_key": "short"})", R"({"levels": [10, 5]})",
-             R"({"synchronous": "off"})", R"([1])", R"({"hotels": [{"xp_min": 1.5}]})", "{" }) {
+             R"({"synchronous": "off"})", R"({"startup_rewards": [1]})", R"([1])",
+             R"({"hotels": [{"xp_min": 1.5}]})", "{" }) {
         ServerConfig c = ServerConfig::defaults();
         std::string error;
         EXPECT_FALSE(ServerConfig::parse(bad, c, error)) << bad;
