@@ -6,6 +6,7 @@
 
 #include "tests/server/TestCertificates.h"
 
+#include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -15,6 +16,7 @@
 ServerHarness::ServerHarness(const std::function<void(ServerConfig&)>& tweak)
     : clock_(std::make_shared<ManualClock>())
 {
+    signal(SIGPIPE, SIG_IGN); // as the server program does: a closed connection must not end us
     char pattern[] = "/tmp/pellamor-server-test-XXXXXX";
     folder_ = mkdtemp(pattern) ? pattern : "";
     const TestCertificates& certs = TestCertificates::get();
@@ -59,8 +61,7 @@ std::unique_ptr<ResponsePacket> ServerHarness::call(
     return parseReply(client_->get(path, name, fields));
 }
 
-std::unique_ptr<ResponsePacket> ServerHarness::login(
-    const std::string& deviceId, const std::string& token)
+std::unique_ptr<ResponsePacket> ServerHarness::login(const std::string& deviceId, const std::string& token)
 {
     return call("/user_new/loginUser", "loginInfo",
         deviceId + "::Pixel 7::14::en::com.corvane.Pellamor::1.3.3::" + token + "::sdk=34 abi=arm64::");

@@ -69,6 +69,14 @@ TEST(Social, GiftsRequestsAndTheInbox)
     EXPECT_EQ(p.itemCoins + p.itemChips + p.itemSingle + p.itemDouble + p.itemInstant + p.itemChest, 1);
     EXPECT_TRUE(server.call("/user_new/getInbox", "inboxInfo", "1001")->inboxList.empty());
 
+    // A message can always be deleted instead.
+    server.call("/user_new/sendGift", "giftInfo", "1001::1002::request");
+    std::string unwanted
+        = std::to_string(server.call("/user_new/getInbox", "inboxInfo", "1002")->inboxList.at(0).id);
+    EXPECT_EQ(server.call("/user_new/allowInbox", "inboxInfo", "delete::" + unwanted)->message,
+        "allow_ok?delete?" + unwanted);
+    EXPECT_TRUE(server.call("/user_new/getInbox", "inboxInfo", "1002")->inboxList.empty());
+
     server.clock().advance(86400);
     EXPECT_EQ(
         server.call("/user_new/sendGift", "giftInfo", "1001::1002::gift")->message, "send_gift_ok?1002");
