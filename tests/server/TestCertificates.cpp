@@ -29,9 +29,25 @@ bool runProgram(const std::vector<std::string>& argv)
     return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+namespace {
+
+// Removes the folder when the test program ends.
+struct CertificateFolder {
+    TestCertificates certificates;
+    ~CertificateFolder()
+    {
+        std::error_code ignored;
+        if (!certificates.folder.empty()) {
+            std::filesystem::remove_all(certificates.folder, ignored);
+        }
+    }
+};
+
+} // namespace
+
 const TestCertificates& TestCertificates::get()
 {
-    static const TestCertificates certificates = [] {
+    static const CertificateFolder made { [] {
         TestCertificates c;
         char pattern[] = "/tmp/pellamor-certs-XXXXXX";
         if (!mkdtemp(pattern)) {
@@ -52,6 +68,6 @@ const TestCertificates& TestCertificates::get()
             c = { d, d + "/ca.crt", d + "/server.crt", d + "/server.key" };
         }
         return c;
-    }();
-    return certificates;
+    }() };
+    return made.certificates;
 }
