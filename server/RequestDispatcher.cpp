@@ -1,10 +1,8 @@
 #include "server/RequestDispatcher.h"
 
-#include "server/DatabaseError.h"
 #include "server/FieldSplitter.h"
-#include "server/Refusal.h"
+#include "server/ReplyStatus.h"
 #include "server/ServerLog.h"
-#include "server/Transaction.h"
 
 namespace {
 
@@ -19,6 +17,7 @@ const std::string* parameter(const std::map<std::string, std::string>& parameter
 RequestDispatcher::RequestDispatcher(GameService& service, std::shared_ptr<const PayloadCipher> cipher)
     : service_(service)
     , decoder_(std::move(cipher), service.config().maxParameterBytes)
+    , committer_(service)
 {
 }
 
@@ -83,21 +82,5 @@ std::string RequestDispatcher::dispatch(
         serverLog(endpoint.path + " refused: " + error);
         return ReplyWriter::outcome(int(ReplyStatus::BadRequest), error);
     }
-    return run(endpoint, *split);
-}
-
-std::string RequestDispatcher::run(const Endpoint& endpoint, const std::vector<std::string>& fields)
-{
-    std::lock_guard<std::mutex> lock(service_.mutex());
-    try {
-        Transaction transaction(service_.db());
-        std::string reply = endpoint.handler(service_, fields);
-        transaction.commit();
-        return reply;
-    } catch (const Refusal& refusal) {
-        return ReplyWriter::outcome(int(refusal.status()), refusal.what());
-    } catch (const DatabaseError& error) {
-        serverLog(endpoint.path + " database error: " + error.what());
-        return ReplyWriter::outcome(int(ReplyStatus::Internal), "server error, nothing was changed");
-    }
+    return committer_.submit(endpoint, *split);
 }

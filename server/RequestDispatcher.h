@@ -2,6 +2,7 @@
 
 #include "server/Endpoint.h"
 #include "server/GameService.h"
+#include "server/GroupCommitter.h"
 #include "server/RequestDecoder.h"
 
 #include <map>
@@ -9,8 +10,8 @@
 #include <string>
 
 /// Answers one request of an endpoint: checks and deciphers its parameters, splits the fields to the
-/// exact count, runs the handler inside one database transaction and turns every failure into a
-/// JSON refusal. Safe to call from many threads; requests are served one at a time.
+/// exact count, runs the handler inside its own savepoint of a group commit and turns every failure
+/// into a JSON refusal. Safe to call from many threads; handlers run one at a time.
 class RequestDispatcher {
 public:
     RequestDispatcher(GameService& service, std::shared_ptr<const PayloadCipher> cipher);
@@ -20,7 +21,7 @@ public:
 private:
     std::optional<std::vector<std::string>> fields(const Endpoint& endpoint,
         const std::map<std::string, std::string>& parameters, std::string& error) const;
-    std::string run(const Endpoint& endpoint, const std::vector<std::string>& fields);
     GameService& service_;
     RequestDecoder decoder_;
+    GroupCommitter committer_;
 };

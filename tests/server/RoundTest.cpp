@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 struct Player {
@@ -162,4 +164,37 @@ TEST(Rounds, OneCollectionPiecePerOpenRound)
     EXPECT_NE(piece(0, 16)->status, 0); // no such piece
     server.report(reportFields(p.id, 1, 1, 0, 0, {}, -1, round));
     EXPECT_NE(piece(0, 6)->status, 0); // the round is over
+}
+
+TEST(Rounds, ConcurrentPlayersCommittedTogetherKeepTheirOwnOutcomes)
+{
+    ServerHarness server([](ServerConfig& c) { c.threads = 8; });
+    std::vector<int> ids;
+    for (int i = 0; i < 8; ++i) {
+        ids.push_back(server.login("dev-" + std::to_string(i))->playerData.userId);
+    }
+    std::vector<std::thread> players;
+    for (int id : ids) {
+        players.emplace_back([&server, id] {
+            TestClient client(server.clientPort(), server.caFile());
+            for (int n = 0; n < 15; ++n) {
+                auto round = parseReply(
+                    client.get("/user_new/getGameInfo", "playInfo", std::to_string(id) + "::1::1::1.3.3"));
+                // A refused request between the good ones: 40 cards is not a purchase.
+                parseReply(
+                    client.get("/user_new/getGameInfo", "playInfo", std::to_string(id) + "::40::1::1.3.3"));
+                parseReply(client.get("/user_new/finishGame", "finishInfo",
+                    reportFields(id, 1, 10, 1, 0, {}, -1, round->config.round)));
+            }
+        });
+    }
+    for (std::thread& t : players) {
+        t.join();
+    }
+    for (int id : ids) {
+        std::string user = std::to_string(id);
+        EXPECT_EQ(server.scalar("SELECT coins FROM accounts WHERE id = " + user), 1000 + 15 * 10) << id;
+        EXPECT_EQ(server.scalar("SELECT chips FROM accounts WHERE id = " + user), 20) << id;
+        EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM reports WHERE user_id = " + user), 15) << id;
+    }
 }

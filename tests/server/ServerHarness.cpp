@@ -55,6 +55,11 @@ ServerHarness::~ServerHarness()
     std::filesystem::remove_all(folder_, ignored);
 }
 
+const std::string& ServerHarness::caFile() const
+{
+    return TestCertificates::get().caFile;
+}
+
 std::unique_ptr<ResponsePacket> ServerHarness::call(
     const std::string& path, const std::string& name, const std::string& fields)
 {

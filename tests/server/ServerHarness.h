@@ -46,6 +46,9 @@ public:
     ManualClock& clock() { return *clock_; }
     const ServerConfig& config() const { return service_->config(); }
     const std::string& folder() const { return folder_; }
+    /// The server's port and the CA that signed its certificate, for more clients.
+    int clientPort() const { return server_->port(); }
+    const std::string& caFile() const;
 
     /// Sends a request of an enciphered GET endpoint and parses the reply.
     std::unique_ptr<ResponsePacket> call(
