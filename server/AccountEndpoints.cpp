@@ -127,14 +127,17 @@ std::string AccountEndpoints::restore(GameService& s, const std::vector<std::str
         throw Refusal(ReplyStatus::BadRequest, "bad Support ID");
     }
     int level = requireIntIn(f[1], "level", 1, 100000);
-    // A Support ID and a level are all a restore asks for, so failed tries are counted per device.
-    const std::int64_t day = 24 * 3600;
-    if (s.audit().countSince("restore_failed", deviceId, s.now() - day) >= 10) {
+    // A Support ID and a level are all a restore asks for, and a level is easy to guess: failed
+    // tries are counted per device and per Support ID, ten a day each.
+    const std::int64_t since = s.now() - 24 * 3600;
+    if (s.audit().countSince("restore_failed", deviceId, since) >= 10
+        || s.audit().countSince("restore_failed_code", code, since) >= 10) {
         throw Refusal(ReplyStatus::Refused, "too many restore attempts; try again tomorrow");
     }
     std::optional<Account> target = s.accounts().byCode(code);
     if (!target || target->level != level || !target->facebookId.empty()) {
         s.audit().write(0, 0, "restore_failed", deviceId, s.now());
+        s.audit().write(0, 0, "restore_failed_code", code, s.now());
         return ReplyWriter::outcome(int(ReplyStatus::Refused), "Invalid ID or Level");
     }
     s.accounts().bindDevice(deviceId, target->id);

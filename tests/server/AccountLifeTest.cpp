@@ -155,3 +155,23 @@ TEST(AccountLife, FacebookLoginOnlyThroughTheVerifierAndLinksTheGuest)
             ->status,
         0);
 }
+
+TEST(AccountLife, RestoreGuessesAreLimitedPerSupportId)
+{
+    ServerHarness server;
+    auto victim = server.login("device-V");
+    const std::string code = victim->playerData.userCode;
+    for (int level = 2; level < 12; ++level) { // ten wrong guesses from ten devices
+        std::string device = "device-" + std::to_string(level);
+        EXPECT_NE(server
+                      .call("/user_new/restoreUser", "user_info",
+                          code + "::" + std::to_string(level) + "::000000000::" + device + "::i::")
+                      ->status,
+            0);
+    }
+    EXPECT_NE(
+        server.call("/user_new/restoreUser", "user_info", code + "::1::000000000::device-Z::i::")->status, 0);
+    server.clock().advance(24 * 3600);
+    EXPECT_EQ(
+        server.call("/user_new/restoreUser", "user_info", code + "::1::000000000::device-Z::i::")->status, 0);
+}
