@@ -171,7 +171,7 @@ TEST(AccountLife, RestoreGuessesAreLimitedPerSupportId)
     }
     EXPECT_NE(
         server.call("/user_new/restoreUser", "user_info", code + "::1::000000000::device-Z::i::")->status, 0);
-    server.clock().advance(24 * 3600);
+    server.clock().advance(24 * 3600 + 1);
     EXPECT_EQ(
         server.call("/user_new/restoreUser", "user_info", code + "::1::000000000::device-Z::i::")->status, 0);
 }
