@@ -22,7 +22,7 @@ LogState& state()
     return s;
 }
 
-}  // namespace
+} // namespace
 
 void Log::print(const char* format, ...)
 {
@@ -60,7 +60,10 @@ void Log::setFile(const std::string& path)
     }
 }
 
-void Log::setQuiet(bool quiet) { state().quiet = quiet; }
+void Log::setQuiet(bool quiet)
+{
+    state().quiet = quiet;
+}
 
 void Log::setSink(Sink sink, void* context)
 {
@@ -68,4 +71,4 @@ void Log::setSink(Sink sink, void* context)
     state().sinkContext = context;
 }
 
-}  // namespace engine
+} // namespace engine

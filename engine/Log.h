@@ -25,4 +25,4 @@ public:
     static void setSink(Sink sink, void* context);
 };
 
-}  // namespace engine
+} // namespace engine

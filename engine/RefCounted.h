@@ -11,7 +11,10 @@ namespace engine {
 class RefCounted {
 public:
     RefCounted() = default;
-    RefCounted(const RefCounted&) : refCount_(0) {}
+    RefCounted(const RefCounted&)
+        : refCount_(0)
+    {
+    }
     RefCounted& operator=(const RefCounted&) { return *this; }
     virtual ~RefCounted() = default;
 
@@ -34,4 +37,4 @@ private:
     mutable std::uint32_t refCount_ = 0;
 };
 
-}  // namespace engine
+} // namespace engine

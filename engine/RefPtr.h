@@ -10,19 +10,36 @@
 namespace engine {
 
 /// Owning smart pointer for RefCounted objects: copying adds a reference, destruction drops one.
-template <typename T>
-class RefPtr {
+template <typename T> class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(std::nullptr_t) {}
+    RefPtr(std::nullptr_t) { }
     /// Takes a new reference to a raw object (which may already be owned elsewhere).
-    explicit RefPtr(T* object) : ptr_(object) { retain(); }
-    RefPtr(const RefPtr& other) : ptr_(other.ptr_) { retain(); }
-    RefPtr(RefPtr&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)) {}
+    explicit RefPtr(T* object)
+        : ptr_(object)
+    {
+        retain();
+    }
+    RefPtr(const RefPtr& other)
+        : ptr_(other.ptr_)
+    {
+        retain();
+    }
+    RefPtr(RefPtr&& other) noexcept
+        : ptr_(std::exchange(other.ptr_, nullptr))
+    {
+    }
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    RefPtr(const RefPtr<U>& other) : ptr_(other.get()) { retain(); }
+    RefPtr(const RefPtr<U>& other)
+        : ptr_(other.get())
+    {
+        retain();
+    }
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    RefPtr(RefPtr<U>&& other) noexcept : ptr_(other.leak()) {}
+    RefPtr(RefPtr<U>&& other) noexcept
+        : ptr_(other.leak())
+    {
+    }
     ~RefPtr() { releasePtr(); }
 
     RefPtr& operator=(RefPtr other) noexcept
@@ -65,22 +82,19 @@ private:
 };
 
 /// Creates a T and returns the first reference to it.
-template <typename T, typename... Args>
-RefPtr<T> makeRef(Args&&... args)
+template <typename T, typename... Args> RefPtr<T> makeRef(Args&&... args)
 {
     return RefPtr<T>(new T(std::forward<Args>(args)...));
 }
 
 /// Downcast that keeps a reference; null when the object is not a U.
-template <typename U, typename T>
-RefPtr<U> refCast(const RefPtr<T>& p)
+template <typename U, typename T> RefPtr<U> refCast(const RefPtr<T>& p)
 {
     return RefPtr<U>(dynamic_cast<U*>(p.get()));
 }
 
-}  // namespace engine
+} // namespace engine
 
-template <typename T>
-struct std::hash<engine::RefPtr<T>> {
+template <typename T> struct std::hash<engine::RefPtr<T>> {
     std::size_t operator()(const engine::RefPtr<T>& p) const noexcept { return std::hash<T*>()(p.get()); }
 };

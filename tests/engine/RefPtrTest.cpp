@@ -5,7 +5,10 @@
 namespace {
 
 struct Probe : engine::RefCounted {
-    explicit Probe(int* deaths) : deaths(deaths) {}
+    explicit Probe(int* deaths)
+        : deaths(deaths)
+    {
+    }
     ~Probe() override { ++*deaths; }
     int* deaths;
 };
@@ -44,4 +47,4 @@ TEST(RefPtr, SelfAssignmentAndUpcastKeepTheObjectAlive)
     EXPECT_EQ(deaths, 1);
 }
 
-}  // namespace
+} // namespace

@@ -1,0 +1,13 @@
+#include "engine/JumpTo.h"
+
+#include "engine/Node.h"
+
+namespace engine {
+
+void JumpTo::startWithTarget(Node* target)
+{
+    JumpBy::startWithTarget(target);
+    delta_ = end_ - target->getPosition();
+}
+
+} // namespace engine

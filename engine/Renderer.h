@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/AffineTransform.h"
+#include "engine/Color4B.h"
+#include "engine/Rect.h"
+#include "engine/Size.h"
+
+namespace engine {
+
+/// What the node tree draws against. The Director calls beginFrame, visits the running scene (each node's
+/// draw hook receives its node-to-world transform in design points) and calls endFrame. The SDL renderer
+/// implements it for windows and off-screen pictures; NullRenderer draws nothing.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    /// Starts a frame: `frameSize` is the target size in pixels, `designToFrame` maps design points to
+    /// pixels.
+    virtual void beginFrame(const Size& frameSize, const AffineTransform& designToFrame) = 0;
+
+    /// Ends the frame (presents it or keeps it for a screenshot).
+    virtual void endFrame() = 0;
+
+    /// Fills `rect` (in node space) mapped by `nodeToWorld` with one colour (colour layers, fades).
+    virtual void fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B color) = 0;
+};
+
+} // namespace engine

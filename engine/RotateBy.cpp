@@ -1,0 +1,18 @@
+#include "engine/RotateBy.h"
+
+#include "engine/Node.h"
+
+namespace engine {
+
+void RotateBy::startWithTarget(Node* target)
+{
+    ActionInterval::startWithTarget(target);
+    start_ = target->getRotation();
+}
+
+void RotateBy::update(float t)
+{
+    target_->setRotation(start_ + angle_ * t);
+}
+
+} // namespace engine

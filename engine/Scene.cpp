@@ -1,0 +1,22 @@
+#include "engine/Scene.h"
+
+#include "engine/Director.h"
+
+namespace engine {
+
+RefPtr<Scene> Scene::create()
+{
+    RefPtr<Scene> scene(new Scene());
+    return scene->init() ? scene : nullptr;
+}
+
+bool Scene::init()
+{
+    if (!Node::init()) {
+        return false;
+    }
+    setContentSize(Director::getInstance().getWinSize());
+    return true;
+}
+
+} // namespace engine

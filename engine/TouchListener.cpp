@@ -1,0 +1,10 @@
+#include "engine/TouchListener.h"
+
+namespace engine {
+
+RefPtr<TouchListener> TouchListener::create()
+{
+    return RefPtr<TouchListener>(new TouchListener());
+}
+
+} // namespace engine
