@@ -1,6 +1,8 @@
 #include "server/HttpsServer.h"
 
 #include "server/NoticeEndpoints.h"
+#include "server/ReplyStatus.h"
+#include "server/ReplyWriter.h"
 #include "server/ServerLog.h"
 
 #include <httplib.h>
@@ -76,11 +78,16 @@ void HttpsServer::route()
         && !server_->set_mount_point(std::string(kBase) + "/images", service_.config().picturesDir)) {
         serverLog("pictures folder " + service_.config().picturesDir + " not found; pictures are not served");
     }
+    // Refusals of the HTTP layer itself (unknown path, a request line or body over its limits) are
+    // JSON replies as well.
     server_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (response.body.empty()) {
-            response.set_content(
-                "{\"result_packet\":{\"status\":1,\"message\":\"no such endpoint\"}}", kJson);
+        if (!response.body.empty()) {
+            return;
         }
+        const char* reason = response.status == 404            ? "no such endpoint"
+            : response.status == 413 || response.status == 414 ? "request too long"
+                                                               : "bad request";
+        response.set_content(ReplyWriter::outcome(int(ReplyStatus::BadRequest), reason), kJson);
     });
 }
 

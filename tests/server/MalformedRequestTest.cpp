@@ -109,6 +109,14 @@ TEST(MalformedRequests, AreRefusedWithAReasonAndChangeNothing)
         EXPECT_FALSE(reply->message.empty()) << c.name;
         EXPECT_EQ(server.snapshot(), before) << c.name;
     }
+    // A body over the parameter limit is refused the same way.
+    const std::string before = server.snapshot();
+    auto big = parseReply(server.client().post(
+        "/user_new/setNotificationToken", "tokenInfo", std::string(80 * 1024, 'x') + "::a::t::p::en"));
+    ASSERT_TRUE(big);
+    EXPECT_NE(big->status, 0);
+    EXPECT_FALSE(big->message.empty());
+    EXPECT_EQ(server.snapshot(), before);
     // The server is still serving and the account is as it was.
     auto after = server.login("dev-1", "fb-token-alice");
     EXPECT_EQ(after->status, 0);
