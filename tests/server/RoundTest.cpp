@@ -198,3 +198,21 @@ TEST(Rounds, ConcurrentPlayersCommittedTogetherKeepTheirOwnOutcomes)
         EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM reports WHERE user_id = " + user), 15) << id;
     }
 }
+
+TEST(Rounds, CompleteCollectionAddsTwoChipsToTheDailyBonus)
+{
+    ServerHarness server;
+    Player p = newPlayer(server, "dev-b");
+    const std::string user = std::to_string(p.id);
+    for (int piece = 0; piece < 16; ++piece) {
+        int round = server.buyRound(p.id, 1, 1)->config.round;
+        auto won = server.call(
+            "/user_new/setCollectionInfo", "collectionInfo", user + "::0::" + std::to_string(piece));
+        ASSERT_EQ(won->status, 0) << won->message;
+        server.report(reportFields(p.id, 0, 0, 0, 0, {}, -1, round));
+    }
+    std::int64_t chips = server.scalar("SELECT chips FROM accounts WHERE id = " + user);
+    auto bonus = server.call("/user_new/resetBonusTime", "resetInfo", user);
+    ASSERT_EQ(bonus->status, 0) << bonus->message;
+    EXPECT_EQ(bonus->playerData.chips, chips + 20 + 2); // level part for level 1, one complete collection
+}
