@@ -34,7 +34,9 @@ every member is optional and falls back to the default shown:
   "public_url"                     base address the game uses, for picture links
                                    (default: the game's build setting, .../Pellamor)
   "pictures_dir"                   folder served as /Pellamor/images/ (event and promotion pictures)
-  "max_parameter_bytes": 102400    longer request parameters are refused
+  "max_parameter_bytes": 102400    longer request parameters are refused (the HTTP layer already
+                                   refuses request lines and form bodies over 8 KiB; the game's
+                                   longest request, a store purchase report, is about 3 KiB)
   "threads": 8                     HTTPS worker threads
   "package_name": "com.corvane.Pellamor"
   "levels": [100, 300, ...]        max_exp of each level, level 1 first (default 50*n*(n+1), 150 levels)
