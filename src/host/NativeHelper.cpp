@@ -15,6 +15,7 @@
 #include "host/PurchaseReport.h"
 #include "host/TokenReport.h"
 
+#include <atomic>
 #include <set>
 
 NativeHelper::PurchaseCallback NativeHelper::callback_purchaseProduct;
@@ -32,7 +33,8 @@ constexpr int kCannotPurchase = 100;
 // Everything the helper keeps between calls; touched on the main thread only, except the queue.
 struct HelperState {
     NullHostBridge noHost;
-    HostBridge* host = &noHost;
+    // A JNI host is installed when Java loads the library, possibly on another thread.
+    std::atomic<HostBridge*> host { &noHost };
     engine::Services* services = nullptr;
     engine::MainThreadQueue queue;
     std::function<int()> profileUserId;
@@ -96,7 +98,6 @@ void sendWithHttpClient(const HostReportRequest& report, engine::HttpRequest::Ca
 void NativeHelper::setHost(HostBridge* host)
 {
     state().host = host ? host : &state().noHost;
-    state().reportedMethods.clear();
 }
 
 HostBridge& NativeHelper::host()
@@ -140,6 +141,7 @@ void NativeHelper::reset()
     callback_loginFacebook = nullptr;
     callback_notificationPermissionGranted = nullptr;
     setHost(nullptr);
+    state().reportedMethods.clear();
     setServices(nullptr);
     setProfileUserIdSource(nullptr);
     setRoundInProgressCheck(nullptr);

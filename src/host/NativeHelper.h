@@ -45,6 +45,7 @@ public:
     // Seams the application frame connects at start-up.
 
     /// Installs the host (not owned; it must outlive its use); null goes back to a host without methods.
+    /// The only seam that may be set from another thread (Java loading the library).
     static void setHost(HostBridge* host);
     /// The installed host.
     static HostBridge& host();
