@@ -1,23 +1,9 @@
 #include "host/jni/JniHostBridge.h"
 
 #include "engine/Log.h"
+#include "host/HostSignature.h"
 #include "host/jni/JniLocalRef.h"
 #include "host/jni/JniString.h"
-
-namespace {
-
-constexpr const char* kStringType = "Ljava/lang/String;";
-
-// The JNI type letter an argument is passed as.
-const char* typeOf(const HostArgument& argument)
-{
-    if (std::holds_alternative<std::int32_t>(argument)) {
-        return "I";
-    }
-    return std::holds_alternative<std::int64_t>(argument) ? "J" : kStringType;
-}
-
-} // namespace
 
 // The Java side of one call: its arguments as jvalues and the strings made for them.
 struct JniHostBridge::Call {
@@ -75,23 +61,11 @@ JNIEnv* JniHostBridge::environment() const
     return env;
 }
 
-bool JniHostBridge::signatureFits(
-    const std::string& signature, const std::vector<HostArgument>& arguments, char result)
-{
-    std::string expected = "(";
-    for (const HostArgument& argument : arguments) {
-        expected += typeOf(argument);
-    }
-    expected += ")";
-    expected += result == 'S' ? std::string(kStringType) : std::string(1, result);
-    return signature == expected;
-}
-
 template <typename Invoke>
 HostCallStatus JniHostBridge::invoke(const std::string& method, const std::string& signature,
-    const std::vector<HostArgument>& arguments, char result, Invoke&& run)
+    const std::vector<HostArgument>& arguments, HostSignature::ResultType result, Invoke&& run)
 {
-    if (!signatureFits(signature, arguments, result)) {
+    if (!HostSignature::fits(signature, arguments, result)) {
         engine::Log::print("Host method %s: arguments do not fit %s", method.c_str(), signature.c_str());
         return HostCallStatus::Failed;
     }
@@ -119,23 +93,24 @@ HostCallStatus JniHostBridge::invoke(const std::string& method, const std::strin
 HostCallStatus JniHostBridge::callVoid(
     const std::string& method, const std::string& signature, const std::vector<HostArgument>& arguments)
 {
-    return invoke(method, signature, arguments, 'V', [this](JNIEnv* env, jmethodID id, const jvalue* values) {
-        env->CallStaticVoidMethodA(class_, id, values);
-    });
+    return invoke(method, signature, arguments, HostSignature::ResultType::Void,
+        [this](JNIEnv* env, jmethodID id, const jvalue* values) {
+            env->CallStaticVoidMethodA(class_, id, values);
+        });
 }
 
 HostBridge::Result<std::string> JniHostBridge::callString(
     const std::string& method, const std::string& signature, const std::vector<HostArgument>& arguments)
 {
     Result<std::string> result;
-    result.status
-        = invoke(method, signature, arguments, 'S', [&](JNIEnv* env, jmethodID id, const jvalue* values) {
-              const JniLocalRef<jstring> text(
-                  env, static_cast<jstring>(env->CallStaticObjectMethodA(class_, id, values)));
-              if (!env->ExceptionCheck()) {
-                  result.value = JniString::read(env, text.get());
-              }
-          });
+    result.status = invoke(method, signature, arguments, HostSignature::ResultType::String,
+        [&](JNIEnv* env, jmethodID id, const jvalue* values) {
+            const JniLocalRef<jstring> text(
+                env, static_cast<jstring>(env->CallStaticObjectMethodA(class_, id, values)));
+            if (!env->ExceptionCheck()) {
+                result.value = JniString::read(env, text.get());
+            }
+        });
     if (result.status != HostCallStatus::Done) {
         result.value.clear();
     }
@@ -146,10 +121,10 @@ HostBridge::Result<bool> JniHostBridge::callBool(
     const std::string& method, const std::string& signature, const std::vector<HostArgument>& arguments)
 {
     Result<bool> result;
-    result.status
-        = invoke(method, signature, arguments, 'Z', [&](JNIEnv* env, jmethodID id, const jvalue* values) {
-              result.value = env->CallStaticBooleanMethodA(class_, id, values) == JNI_TRUE;
-          });
+    result.status = invoke(method, signature, arguments, HostSignature::ResultType::Boolean,
+        [&](JNIEnv* env, jmethodID id, const jvalue* values) {
+            result.value = env->CallStaticBooleanMethodA(class_, id, values) == JNI_TRUE;
+        });
     if (result.status != HostCallStatus::Done) {
         result.value = false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/HostBridge.h"
+#include "host/HostSignature.h"
 
 #include <jni.h>
 
@@ -26,16 +27,11 @@ public:
     Result<bool> callBool(const std::string& method, const std::string& signature,
         const std::vector<HostArgument>& arguments) override;
 
-    /// Whether the arguments fit the parameters of the signature ("I", "J", "Ljava/lang/String;")
-    /// and the signature returns this type ('V', 'Z' or 'S' for a string).
-    static bool signatureFits(
-        const std::string& signature, const std::vector<HostArgument>& arguments, char result);
-
 private:
     struct Call;
     template <typename Invoke>
     HostCallStatus invoke(const std::string& method, const std::string& signature,
-        const std::vector<HostArgument>& arguments, char result, Invoke&& run);
+        const std::vector<HostArgument>& arguments, HostSignature::ResultType result, Invoke&& run);
     JNIEnv* environment() const;
 
     JavaVM* vm_;
