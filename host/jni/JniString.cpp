@@ -4,33 +4,49 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+// The length of the sequence a lead byte starts, its payload bits and the smallest code point such
+// a sequence may encode (anything smaller is an overlong form); no extra bytes for a byte that
+// cannot lead.
+struct Lead {
+    int extra;
+    char32_t bits;
+    char32_t minimum;
+};
+
+Lead leadOf(unsigned char byte)
+{
+    if ((byte & 0xE0) == 0xC0) {
+        return { 1, byte & 0x1Fu, 0x80 };
+    }
+    if ((byte & 0xF0) == 0xE0) {
+        return { 2, byte & 0x0Fu, 0x800 };
+    }
+    if ((byte & 0xF8) == 0xF0) {
+        return { 3, byte & 0x07u, 0x10000 };
+    }
+    return { 0, 0, 0 };
+}
+
 // Decodes one code point at text[pos], advancing pos; malformed sequences give U+FFFD.
 char32_t decodeUtf8(std::string_view text, std::size_t& pos)
 {
-    const auto lead = static_cast<unsigned char>(text[pos++]);
-    if (lead < 0x80) {
-        return lead;
+    const auto byte = static_cast<unsigned char>(text[pos++]);
+    if (byte < 0x80) {
+        return byte;
     }
-    int extra = 0;
-    char32_t point = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1, point = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, point = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, point = lead & 0x07, minimum = 0x10000;
-    } else {
+    const Lead lead = leadOf(byte);
+    if (lead.extra == 0) {
         return kReplacement;
     }
-    for (int k = 0; k < extra; ++k) {
+    char32_t point = lead.bits;
+    for (int k = 0; k < lead.extra; ++k) {
         if (pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80) {
             return kReplacement;
         }
         point = (point << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
     }
     const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
-    return (point < minimum || point > 0x10FFFF || surrogate) ? kReplacement : point;
+    return (point < lead.minimum || point > 0x10FFFF || surrogate) ? kReplacement : point;
 }
 
 void appendUtf8(std::string& out, char32_t point)

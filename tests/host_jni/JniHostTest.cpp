@@ -159,7 +159,9 @@ TEST_F(JniHostTest, ArgumentsArriveInJava)
     NativeHelper::showShareLink("https://pellamor.example/i?x=1&y=ü");
     NativeHelper::loginFacebook([](const std::string&) {});
     NativeHelper::unscheduleAllNotifications();
-    NativeHelper::requestNotificationPermission([] {});
+    bool granted = false;
+    NativeHelper::requestNotificationPermission([&] { granted = true; });
+    EXPECT_TRUE(granted) << "the stand-in has no requestNotificationPermission: granted at once";
 
     EXPECT_EQ(takeCalls(),
         "scheduleNotification 1000101 5000000000 U+1f389 16 Tap to play Pellamor!\n"
