@@ -77,36 +77,36 @@ engine::RefPtr<engine::HttpRequest> ServerRequest::createEventCheck(
     const std::string& language, const std::string& bundleId)
 {
     const EndpointInfo& info = EndpointInfo::of(ServerEndpoint::CheckEvent);
-    auto request = engine::makeRef<engine::HttpRequest>();
-    request->setMethod(info.method);
-    request->setUrl(address(info) + "?lang=" + queryValue(language) + "&platform=" + queryValue(kStore)
-        + "&bundle_id=" + queryValue(bundleId));
-    return request;
+    return request(info,
+        address(info) + "?lang=" + queryValue(language) + "&platform=" + queryValue(kStore)
+            + "&bundle_id=" + queryValue(bundleId));
 }
 
 engine::RefPtr<engine::HttpRequest> ServerRequest::createPaylog(
     const std::string& dataText, const std::string& receiptText)
 {
     const EndpointInfo& info = EndpointInfo::of(ServerEndpoint::SetPaylog);
-    auto request = engine::makeRef<engine::HttpRequest>();
-    request->setMethod(info.method);
-    request->setUrl(
+    return request(info,
         address(info) + "?data=" + queryValue(withoutSpaces(dataText)) + "&receipt=" + payload(receiptText));
-    return request;
 }
 
 engine::RefPtr<engine::HttpRequest> ServerRequest::make(const EndpointInfo& info, const std::string& value)
 {
-    auto request = engine::makeRef<engine::HttpRequest>();
-    request->setMethod(info.method);
     const std::string parameter = std::string(info.parameter) + "=" + value;
     if (info.method == engine::HttpMethod::Post) {
-        request->setUrl(address(info));
-        request->setBody(parameter);
-    } else {
-        request->setUrl(address(info) + "?" + parameter);
+        return request(info, address(info), parameter);
     }
-    return request;
+    return request(info, address(info) + "?" + parameter);
+}
+
+engine::RefPtr<engine::HttpRequest> ServerRequest::request(
+    const EndpointInfo& info, std::string url, std::string body)
+{
+    auto built = engine::makeRef<engine::HttpRequest>();
+    built->setMethod(info.method);
+    built->setUrl(std::move(url));
+    built->setBody(std::move(body));
+    return built;
 }
 
 std::string ServerRequest::address(const EndpointInfo& info)

@@ -50,5 +50,7 @@ public:
 
 private:
     static engine::RefPtr<engine::HttpRequest> make(const EndpointInfo& info, const std::string& value);
+    static engine::RefPtr<engine::HttpRequest> request(
+        const EndpointInfo& info, std::string url, std::string body = std::string());
     static std::string address(const EndpointInfo& info);
 };
