@@ -25,6 +25,19 @@ enum class Dispatch {
 /// Sends a screen's requests: busy indicator first, then the reply callback, then the HTTP client,
 /// and the screen keeps the request in its pending list so that leaving the stage detaches it. The
 /// callback captures the screen, which is safe exactly because of that detaching. Main thread only.
+///
+/// A typical sender, claiming the daily bonus from the lobby:
+///
+///     RequestSender(client, *this).send(
+///         ServerRequest::create(ServerEndpoint::ResetBonusTime, ServerRequest::fields("%d", userId)),
+///         ReplyPolicy::alerted([this] { restartStartUp(); }).needingUser(),
+///         [this](ResponsePacket& packet) {
+///             UserData::getInstance()->refreshWithResponsePacket(packet);
+///             return AfterSuccess::StopIndicator;
+///         });
+///
+/// Handlers whose failures differ by cause (the login) send with their own callback and branch on
+/// ReplyCheck::check's `failure`.
 class RequestSender {
 public:
     /// Sends through `client` on behalf of `screen`; both must outlive the call, not the request.
