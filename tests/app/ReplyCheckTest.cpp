@@ -1,5 +1,6 @@
 #include "RequestTestSupport.h"
 
+#include "app/ProtocolLogBridge.h"
 #include "app/ReplyCheck.h"
 #include "app/RequestSender.h"
 #include "app/ServerRequest.h"
@@ -122,6 +123,15 @@ TEST_F(ReplyCheckTest, ThePlayerCheckLogsInvalidUserPacketOnlyWhenAsked)
     EXPECT_EQ(missing.failure, ReplyFailure::Request);
     EXPECT_EQ(missing.statusCode, 0);
     EXPECT_TRUE(wasLogged("Error 0 in request"));
+}
+
+TEST_F(ReplyCheckTest, WithTheBridgeInstalledAnUnreadableReplyLogsInvalidDataInTheEngineLog)
+{
+    ProtocolLogBridge::install();
+    engine::HttpResponse response(nullptr, true, 200, "not json", "");
+    EXPECT_FALSE(ReplyCheck::check(&response, false, false));
+    ProtocolLogBridge::uninstall();
+    EXPECT_EQ(logged, (std::vector<std::string> { "Invalid data", "Error in response" }));
 }
 
 } // namespace
