@@ -6,7 +6,8 @@
 
 /// What the status panel shows for a player record: the texts of its labels, the experience bar's
 /// fill and the size changes of long numbers. Worked out apart from the widgets so the rules can be
-/// checked without drawing; the panel's labels take these values as they are.
+/// checked without drawing. The panel's labels take the texts and the bar's fill as they are; the three
+/// size flags only ever switch a label to its smaller size, never back.
 struct UserDataPanelText {
     /// Scale of the coins label once coins need seven digits or more.
     static constexpr float kShrunkCoinsScale = 0.73333335f;
