@@ -17,7 +17,7 @@ public:
 
     /// The node the action runs on; null before it starts and once it has stopped.
     Node* getTarget() const { return target_; }
-    /// Sets the tag used by Node::stopActionByTag.
+    /// Sets the tag used by Node::stopActionWithTag.
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
 

@@ -29,7 +29,7 @@ Vec2 CardinalSplineBy::pointAt(
 
 void CardinalSplineBy::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     start_ = previous_ = target->getPosition();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ActionInterval.h"
+#include "engine/IntervalAction.h"
 #include "engine/Vec2.h"
 
 #include <vector>
@@ -9,7 +9,7 @@ namespace engine {
 
 /// Moves the target along a cardinal spline through points given relative to its start position.
 /// Tension 0 gives a Catmull-Rom curve, 1 straight segments. Runs alongside other moves.
-class CardinalSplineBy : public ActionInterval {
+class CardinalSplineBy : public IntervalAction {
 public:
     /// Follows `points` (relative to the start) over `duration` seconds (null without points).
     static RefPtr<CardinalSplineBy> create(float duration, std::vector<Vec2> points, float tension);
@@ -23,7 +23,7 @@ public:
 
 protected:
     CardinalSplineBy(float duration, std::vector<Vec2> points, float tension)
-        : ActionInterval(duration)
+        : IntervalAction(duration)
         , points_(std::move(points))
         , tension_(tension)
     {

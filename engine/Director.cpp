@@ -1,9 +1,12 @@
 #include "engine/Director.h"
 
+#include "engine/HttpClient.h"
+#include "engine/Services.h"
+
 #include "engine/Log.h"
 #include "engine/NullRenderer.h"
 #include "engine/Scene.h"
-#include "engine/TransitionFade.h"
+#include "engine/FadeTransition.h"
 
 #include <algorithm>
 
@@ -52,9 +55,21 @@ void Director::teardown()
 {
     end();
     scheduler_.unscheduleAll();
-    actionManager_.clear();
+    actionRunner_.clear();
     pumps_.clear();
+    // Services go last: a scene leaving the stage may still detach its HTTP requests or flush the store.
+    services_.reset();
 }
+
+Services& Director::services()
+{
+    if (!services_) {
+        services_ = std::make_unique<Services>();
+    }
+    return *services_;
+}
+
+void Director::setServices(std::unique_ptr<Services> services) { services_ = std::move(services); }
 
 // ---- View -----------------------------------------------------------------------------------------
 
@@ -64,7 +79,7 @@ void Director::setFrameSize(const Size& size)
     updateViewport();
 }
 
-void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy)
+void Director::setDesignResolution(float width, float height, FitPolicy policy)
 {
     if (width <= 0 || height <= 0) {
         Log::print("Director: ignored design resolution %gx%g", width, height);
@@ -79,13 +94,13 @@ void Director::updateViewport()
 {
     float sx = frameSize_.width / designSize_.width;
     float sy = frameSize_.height / designSize_.height;
-    float scale = policy_ == ResolutionPolicy::NoBorder ? std::max(sx, sy) : std::min(sx, sy);
+    float scale = policy_ == FitPolicy::NoBorder ? std::max(sx, sy) : std::min(sx, sy);
     scaleX_ = scaleY_ = scale > 0 ? scale : 1.0f;
 }
 
 Size Director::getVisibleSize() const
 {
-    if (policy_ == ResolutionPolicy::NoBorder) {
+    if (policy_ == FitPolicy::NoBorder) {
         return { frameSize_.width / scaleX_, frameSize_.height / scaleY_ };
     }
     return designSize_;
@@ -109,17 +124,17 @@ Vec2 Director::convertFramePointToDesign(const Vec2& pixel) const
     return getDesignToFrameTransform().inverse().apply(pixel);
 }
 
-Rect Director::getSafeAreaRect() const
+Rect Director::getSafeArea() const
 {
     return safeArea_ ? *safeArea_ : Rect(getVisibleOrigin(), getVisibleSize());
 }
 
 // ---- Scenes ---------------------------------------------------------------------------------------
 
-void Director::runWithScene(const RefPtr<Scene>& scene)
+void Director::runFirstScene(const RefPtr<Scene>& scene)
 {
     if (!scene || running_) {
-        Log::line("Director::runWithScene: refused a null scene or a second first scene");
+        Log::line("Director::runFirstScene: refused a null scene or a second first scene");
         return;
     }
     pending_ = scene;
@@ -137,7 +152,7 @@ void Director::replaceScene(const RefPtr<Scene>& scene)
 
 bool Director::isInTransition() const
 {
-    return dynamic_cast<TransitionFade*>(running_.get()) != nullptr;
+    return dynamic_cast<FadeTransition*>(running_.get()) != nullptr;
 }
 
 void Director::applyPendingScene()
@@ -148,11 +163,11 @@ void Director::applyPendingScene()
     RefPtr<Scene> next = std::move(pending_);
     pending_.reset();
     touch_.cancelAll();
-    if (auto* fade = dynamic_cast<TransitionFade*>(running_.get())) {
+    if (auto* fade = dynamic_cast<FadeTransition*>(running_.get())) {
         fade->finish();
     }
     RefPtr<Scene> old = running_;
-    if (auto transition = refCast<TransitionFade>(next)) {
+    if (auto transition = refCast<FadeTransition>(next)) {
         running_ = next;
         transition->begin(old);
         return;
@@ -164,10 +179,10 @@ void Director::applyPendingScene()
     running_ = next;
     old.reset();
     next->onEnter();
-    next->onEnterTransitionDidFinish();
+    next->onEnterFinished();
 }
 
-void Director::adoptSceneFromTransition(TransitionFade* transition, const RefPtr<Scene>& scene)
+void Director::adoptSceneFromTransition(FadeTransition* transition, const RefPtr<Scene>& scene)
 {
     RefPtr<Scene> keep(transition);
     if (running_.get() == transition) {
@@ -191,6 +206,9 @@ void Director::stepNanos(Nanos dt)
         return;
     }
     applyPendingScene();
+    if (services_) {
+        services_->httpClient().dispatchReplies();
+    }
     auto pumps = pumps_;
     for (auto& pump : pumps) {
         bool registered = std::any_of(pumps_.begin(), pumps_.end(), [&](auto& p) { return p.id == pump.id; });
@@ -199,10 +217,10 @@ void Director::stepNanos(Nanos dt)
         }
     }
     scheduler_.update(dt);
-    actionManager_.update(dt);
+    actionRunner_.update(dt);
     applyPendingScene();
     draw();
-    ++totalFrames_;
+    ++frameCount_;
 }
 
 void Director::draw()

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/ActionManager.h"
+#include "engine/ActionRunner.h"
 #include "engine/AffineTransform.h"
 #include "engine/Rect.h"
 #include "engine/RefPtr.h"
-#include "engine/ResolutionPolicy.h"
+#include "engine/FitPolicy.h"
 #include "engine/Scheduler.h"
 #include "engine/Size.h"
 #include "engine/Time.h"
@@ -20,7 +20,8 @@ namespace engine {
 
 class Renderer;
 class Scene;
-class TransitionFade;
+class Services;
+class FadeTransition;
 
 /// The one engine object: the view's sizes, the running scene, and the frame loop. One frame (step) =
 /// pending scene switch -> frame pumps (queued HTTP replies, host callbacks) -> timers -> actions ->
@@ -43,9 +44,9 @@ public:
     void setFrameSize(const Size& size);
     const Size& getFrameSize() const { return frameSize_; }
     /// Sets the design resolution and its fit policy; visible size, origin and safe area follow.
-    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    void setDesignResolution(float width, float height, FitPolicy policy);
     /// The design resolution (what scenes lay out in).
-    const Size& getWinSize() const { return designSize_; }
+    const Size& getWindowSize() const { return designSize_; }
     /// The part of the design resolution that is on screen.
     Size getVisibleSize() const;
     /// Lower-left corner of the visible part, in design points.
@@ -58,24 +59,24 @@ public:
     /// Maps a frame pixel (origin top left, y down) to design points, for input.
     Vec2 convertFramePointToDesign(const Vec2& pixel) const;
     /// The area free of notches and rounded corners, in design points (the visible area unless set).
-    Rect getSafeAreaRect() const;
+    Rect getSafeArea() const;
     /// Overrides the safe area (hosts with a notch, tests); nullopt returns to the visible area.
-    void setSafeAreaRect(std::optional<Rect> rect) { safeArea_ = rect; }
+    void setSafeArea(std::optional<Rect> rect) { safeArea_ = rect; }
 
     // ---- Scenes -----------------------------------------------------------------------------------
 
     /// Runs the first scene at once. Refused (logged) when a scene already runs.
-    void runWithScene(const RefPtr<Scene>& scene);
+    void runFirstScene(const RefPtr<Scene>& scene);
     /// Replaces the running scene at the start of the next frame step (or before this frame's drawing when
     /// called from a timer or action). The old scene leaves the stage, is cleaned up and released. A
-    /// TransitionFade makes the switch a fade. A switch while a fade runs finishes that fade first.
+    /// FadeTransition makes the switch a fade. A switch while a fade runs finishes that fade first.
     void replaceScene(const RefPtr<Scene>& scene);
-    /// The running scene (a TransitionFade while one runs), or null.
+    /// The running scene (a FadeTransition while one runs), or null.
     Scene* getRunningScene() const { return running_.get(); }
     /// True while a fade runs.
     bool isInTransition() const;
-    /// Called by TransitionFade when it is over: `scene` becomes the running scene.
-    void adoptSceneFromTransition(TransitionFade* transition, const RefPtr<Scene>& scene);
+    /// Called by FadeTransition when it is over: `scene` becomes the running scene.
+    void adoptSceneFromTransition(FadeTransition* transition, const RefPtr<Scene>& scene);
 
     // ---- Frame loop -------------------------------------------------------------------------------
 
@@ -87,33 +88,40 @@ public:
     int addFramePump(std::function<void()> pump);
     /// Unregisters a frame pump (safe from inside a pump).
     void removeFramePump(int id);
-    /// Stops the loop (the game went to the background): steps change nothing until startAnimation.
-    void stopAnimation() { animating_ = false; }
+    /// Stops the loop (the game went to the background): steps change nothing until resumeLoop.
+    void pauseLoop() { animating_ = false; }
     /// Restarts the loop.
-    void startAnimation() { animating_ = true; }
-    bool isAnimating() const { return animating_; }
+    void resumeLoop() { animating_ = true; }
+    bool isLoopRunning() const { return animating_; }
     /// Ends the program: the running scene leaves the stage and is released; the loop stops for good.
     void end();
     bool isEnded() const { return ended_; }
     /// Sets the time between frames the host loop aims at (default 1/60 s).
-    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
-    double getAnimationInterval() const { return animationInterval_; }
+    void setFrameInterval(double seconds) { frameInterval_ = seconds; }
+    double getFrameInterval() const { return frameInterval_; }
     /// Asks the host to keep the screen awake.
     void setKeepScreenOn(bool on) { keepScreenOn_ = on; }
     bool isKeepScreenOn() const { return keepScreenOn_; }
     /// Frames stepped so far.
-    std::uint64_t getTotalFrames() const { return totalFrames_; }
+    std::uint64_t getFrameCount() const { return frameCount_; }
     /// Seconds of game time stepped so far.
     double getTime() const { return toSeconds(scheduler_.getTime()); }
 
     // ---- Parts ------------------------------------------------------------------------------------
 
     Scheduler& getScheduler() { return scheduler_; }
-    ActionManager& getActionManager() { return actionManager_; }
+    ActionRunner& getActionRunner() { return actionRunner_; }
     /// Sets what frames are drawn with (null: a NullRenderer).
     void setRenderer(std::shared_ptr<Renderer> renderer);
     Renderer& getRenderer() const { return *renderer_; }
-    // Platform services (clock, random, storage, audio, HTTP, host) will be owned here.
+    /// The platform services (files, storage, audio, HTTP, clock, random, entropy, system), made with
+    /// their real implementations on first use. Queued HTTP replies are delivered at the start of
+    /// every frame once they exist.
+    Services& services();
+    /// Replaces every service at once (tests: fakes and silent backends).
+    void setServices(std::unique_ptr<Services> services);
+    /// True once services() has been used or setServices called.
+    bool hasServices() const { return services_ != nullptr; }
 
     // ---- Touch (world/design coordinates, origin lower left) -------------------------------------
 
@@ -132,7 +140,7 @@ private:
 
     Size frameSize_ { 1136, 640 };
     Size designSize_ { 1136, 640 };
-    ResolutionPolicy policy_ = ResolutionPolicy::NoBorder;
+    FitPolicy policy_ = FitPolicy::NoBorder;
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     std::optional<Rect> safeArea_;
@@ -150,13 +158,14 @@ private:
     bool animating_ = true;
     bool ended_ = false;
     bool keepScreenOn_ = false;
-    double animationInterval_ = 1.0 / 60.0;
-    std::uint64_t totalFrames_ = 0;
+    double frameInterval_ = 1.0 / 60.0;
+    std::uint64_t frameCount_ = 0;
 
     Scheduler scheduler_;
-    ActionManager actionManager_;
+    ActionRunner actionRunner_;
     TouchDispatcher touch_;
     std::shared_ptr<Renderer> renderer_;
+    std::unique_ptr<Services> services_;
 };
 
 } // namespace engine

@@ -14,7 +14,7 @@ RefPtr<FadeTo> FadeTo::create(float duration, std::uint8_t opacity)
 
 void FadeTo::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     start_ = target->getOpacity();
 }
 

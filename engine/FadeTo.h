@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/ActionInterval.h"
+#include "engine/IntervalAction.h"
 
 #include <cstdint>
 
 namespace engine {
 
 /// Changes the target's opacity to a value over a duration.
-class FadeTo : public ActionInterval {
+class FadeTo : public IntervalAction {
 public:
     /// Fades to `opacity` (0..255) over `duration` seconds.
     static RefPtr<FadeTo> create(float duration, std::uint8_t opacity);
@@ -17,7 +17,7 @@ public:
 
 protected:
     FadeTo(float duration, std::uint8_t opacity)
-        : ActionInterval(duration)
+        : IntervalAction(duration)
         , end_(opacity)
     {
     }

@@ -30,10 +30,10 @@ void dumpNode(const Node& node, int depth, std::string& out)
         return;
     }
     char line[256];
-    std::snprintf(line, sizeof line, " z=%d pos=(%g,%g) size=(%g,%g) opacity=%d", node.getLocalZOrder(),
+    std::snprintf(line, sizeof line, " z=%d pos=(%g,%g) size=(%g,%g) opacity=%d", node.getZOrder(),
         static_cast<double>(node.getPositionX()), static_cast<double>(node.getPositionY()),
         static_cast<double>(node.getContentSize().width), static_cast<double>(node.getContentSize().height),
-        node.getDisplayedOpacity());
+        node.getEffectiveOpacity());
     out.append(static_cast<std::size_t>(depth) * 2, ' ');
     out += typeName(node);
     if (!node.getName().empty()) {
@@ -59,7 +59,7 @@ HeadlessDriver::HeadlessDriver(Size frameSize, Size designSize, double stepSecon
     Director& d = director();
     d.setFrameSize(frameSize);
     Size design = designSize.width > 0 && designSize.height > 0 ? designSize : frameSize;
-    d.setDesignResolutionSize(design.width, design.height, ResolutionPolicy::NoBorder);
+    d.setDesignResolution(design.width, design.height, FitPolicy::NoBorder);
     d.setRenderer(renderer_);
 }
 
@@ -71,7 +71,7 @@ HeadlessDriver::~HeadlessDriver()
 void HeadlessDriver::runScene(const RefPtr<Scene>& scene)
 {
     if (!director().getRunningScene()) {
-        director().runWithScene(scene);
+        director().runFirstScene(scene);
         return;
     }
     director().replaceScene(scene);
@@ -128,7 +128,7 @@ bool HeadlessDriver::tap(Node* node)
         return false;
     }
     const Size& size = node->getContentSize();
-    return tap(node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+    return tap(node->localToWorld(Vec2(size.width / 2, size.height / 2)));
 }
 
 bool HeadlessDriver::tap(std::string_view path)
@@ -160,14 +160,14 @@ Node* HeadlessDriver::find(std::string_view path) const
     }
     std::size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    Node* node = root->getChildByPath(first);
+    Node* node = root->childAtPath(first);
     if (!node) {
         node = root->findDescendant(first);
     }
     if (!node || slash == std::string_view::npos) {
         return node;
     }
-    return node->getChildByPath(path.substr(slash + 1));
+    return node->childAtPath(path.substr(slash + 1));
 }
 
 std::string HeadlessDriver::dumpTree() const

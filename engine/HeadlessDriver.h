@@ -28,7 +28,7 @@ public:
     Director& director() const { return Director::getInstance(); }
     /// What frames are drawn to.
     NullRenderer& renderer() const { return *renderer_; }
-    /// The running scene (a TransitionFade during a fade), or null.
+    /// The running scene (a FadeTransition during a fade), or null.
     Scene* scene() const { return director().getRunningScene(); }
     /// Runs the first scene, or replaces the running one at once (one zero-length frame applies it).
     void runScene(const RefPtr<Scene>& scene);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/ActionInstant.h"
+#include "engine/InstantAction.h"
 #include "engine/Node.h"
 
 namespace engine {
 
 /// Hides the target.
-class Hide : public ActionInstant {
+class Hide : public InstantAction {
 public:
     static RefPtr<Hide> create() { return RefPtr<Hide>(new Hide()); }
 

@@ -13,7 +13,7 @@ RefPtr<JumpBy> JumpBy::create(float duration, const Vec2& delta, float height, i
 
 void JumpBy::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     start_ = previous_ = target->getPosition();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/ActionInterval.h"
+#include "engine/IntervalAction.h"
 #include "engine/Vec2.h"
 
 namespace engine {
 
 /// Moves the target by a delta in a number of parabolic hops of a given height. Runs alongside other moves.
-class JumpBy : public ActionInterval {
+class JumpBy : public IntervalAction {
 public:
     /// Jumps by `delta` in `jumps` hops of `height` over `duration` seconds.
     static RefPtr<JumpBy> create(float duration, const Vec2& delta, float height, int jumps);
@@ -16,7 +16,7 @@ public:
 
 protected:
     JumpBy(float duration, const Vec2& delta, float height, int jumps)
-        : ActionInterval(duration)
+        : IntervalAction(duration)
         , delta_(delta)
         , height_(height)
         , jumps_(jumps)

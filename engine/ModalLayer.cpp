@@ -28,7 +28,7 @@ RefPtr<TouchListener> ModalLayer::makeModal(Node* node)
         return nullptr;
     }
     auto listener = TouchListener::create();
-    listener->setSwallowTouches(true);
+    listener->setSwallowing(true);
     listener->onTouchBegan = [](Touch&) {
         return true;
     };

@@ -11,7 +11,7 @@ RefPtr<MoveBy> MoveBy::create(float duration, const Vec2& delta)
 
 void MoveBy::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     start_ = previous_ = target->getPosition();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/ActionInterval.h"
+#include "engine/IntervalAction.h"
 #include "engine/Vec2.h"
 
 namespace engine {
 
 /// Moves the target by a delta over a duration. Moves that run at the same time on one node add up.
-class MoveBy : public ActionInterval {
+class MoveBy : public IntervalAction {
 public:
     /// Moves by `delta` over `duration` seconds.
     static RefPtr<MoveBy> create(float duration, const Vec2& delta);
@@ -16,7 +16,7 @@ public:
 
 protected:
     MoveBy(float duration, const Vec2& delta)
-        : ActionInterval(duration)
+        : IntervalAction(duration)
         , delta_(delta)
     {
     }

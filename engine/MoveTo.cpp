@@ -11,7 +11,7 @@ RefPtr<MoveTo> MoveTo::create(float duration, const Vec2& position)
 
 void MoveTo::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     start_ = target->getPosition();
 }
 

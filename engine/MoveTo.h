@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/ActionInterval.h"
+#include "engine/IntervalAction.h"
 #include "engine/Vec2.h"
 
 namespace engine {
 
 /// Moves the target in a straight line to a position; it ends exactly there.
-class MoveTo : public ActionInterval {
+class MoveTo : public IntervalAction {
 public:
     /// Moves to `position` over `duration` seconds.
     static RefPtr<MoveTo> create(float duration, const Vec2& position);
@@ -16,7 +16,7 @@ public:
 
 protected:
     MoveTo(float duration, const Vec2& position)
-        : ActionInterval(duration)
+        : IntervalAction(duration)
         , end_(position)
     {
     }

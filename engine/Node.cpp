@@ -1,7 +1,7 @@
 #include "engine/Node.h"
 
 #include "engine/Action.h"
-#include "engine/ActionManager.h"
+#include "engine/ActionRunner.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
@@ -56,7 +56,7 @@ std::uint8_t multiply(std::uint8_t a, std::uint8_t b)
     return static_cast<std::uint8_t>((static_cast<unsigned>(a) * b + 127) / 255);
 }
 
-// Key of the timer behind scheduleUpdate.
+// Key of the timer behind enableUpdate.
 const std::string kUpdateKey = "__update";
 
 } // namespace
@@ -91,44 +91,44 @@ void Node::addChild(const RefPtr<Node>& child)
     addChild(child, 0);
 }
 
-void Node::addChild(const RefPtr<Node>& child, int localZOrder, int tag)
+void Node::addChild(const RefPtr<Node>& child, int zOrder, int tag)
 {
     if (child) {
         child->setTag(tag);
     }
-    addChild(child, localZOrder);
+    addChild(child, zOrder);
 }
 
-void Node::addChild(const RefPtr<Node>& child, int localZOrder, const std::string& name)
+void Node::addChild(const RefPtr<Node>& child, int zOrder, const std::string& name)
 {
     if (child) {
         child->setName(name);
     }
-    addChild(child, localZOrder);
+    addChild(child, zOrder);
 }
 
-void Node::addChild(const RefPtr<Node>& child, int localZOrder)
+void Node::addChild(const RefPtr<Node>& child, int zOrder)
 {
     if (!child || child.get() == this || child->parent_) {
         Log::line("Node::addChild: refused a null child, the node itself or a child that has a parent");
         return;
     }
-    insertChild(child, localZOrder);
+    insertChild(child, zOrder);
     child->parent_ = this;
-    child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
-    child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
+    child->updateEffectiveOpacity(cascadeOpacity_ ? effectiveOpacity_ : 255);
+    child->updateEffectiveColor(cascadeColor_ ? effectiveColor_ : Rgb::WHITE);
     if (running_) {
         child->onEnter();
-        child->onEnterTransitionDidFinish();
+        child->onEnterFinished();
     }
 }
 
-void Node::insertChild(const RefPtr<Node>& child, int localZOrder)
+void Node::insertChild(const RefPtr<Node>& child, int zOrder)
 {
-    child->localZOrder_ = localZOrder;
+    child->zOrder_ = zOrder;
     child->orderOfArrival_ = nextOrderOfArrival();
-    auto at = std::upper_bound(children_.begin(), children_.end(), localZOrder,
-        [](int z, const RefPtr<Node>& other) { return z < other->localZOrder_; });
+    auto at = std::upper_bound(children_.begin(), children_.end(), zOrder,
+        [](int z, const RefPtr<Node>& other) { return z < other->zOrder_; });
     children_.insert(at, child);
 }
 
@@ -140,14 +140,14 @@ void Node::removeChild(Node* child, bool cleanup)
     }
 }
 
-void Node::removeChildByTag(int tag, bool cleanup)
+void Node::removeChildWithTag(int tag, bool cleanup)
 {
-    removeChild(getChildByTag(tag), cleanup);
+    removeChild(childWithTag(tag), cleanup);
 }
 
-void Node::removeChildByName(const std::string& name, bool cleanup)
+void Node::removeChildNamed(const std::string& name, bool cleanup)
 {
-    removeChild(getChildByName(name), cleanup);
+    removeChild(childNamed(name), cleanup);
 }
 
 void Node::removeAllChildren(bool cleanup)
@@ -157,7 +157,7 @@ void Node::removeAllChildren(bool cleanup)
     }
 }
 
-void Node::removeFromParentAndCleanup(bool cleanup)
+void Node::removeFromParent(bool cleanup)
 {
     if (parent_) {
         parent_->removeChild(this, cleanup);
@@ -181,7 +181,7 @@ void Node::detachChild(std::size_t index, bool cleanup)
     child->parent_ = nullptr;
 }
 
-Node* Node::getChildByTag(int tag) const
+Node* Node::childWithTag(int tag) const
 {
     for (auto& child : children_) {
         if (child->tag_ == tag) {
@@ -191,7 +191,7 @@ Node* Node::getChildByTag(int tag) const
     return nullptr;
 }
 
-Node* Node::getChildByName(std::string_view name) const
+Node* Node::childNamed(std::string_view name) const
 {
     for (auto& child : children_) {
         if (child->name_ == name) {
@@ -201,7 +201,7 @@ Node* Node::getChildByName(std::string_view name) const
     return nullptr;
 }
 
-Node* Node::getChildByPath(std::string_view path) const
+Node* Node::childAtPath(std::string_view path) const
 {
     const Node* node = this;
     while (node && !path.empty()) {
@@ -226,10 +226,10 @@ Node* Node::findDescendant(std::string_view segment) const
     return nullptr;
 }
 
-void Node::setLocalZOrder(int z)
+void Node::setZOrder(int z)
 {
     if (!parent_) {
-        localZOrder_ = z;
+        zOrder_ = z;
         return;
     }
     auto& siblings = parent_->children_;
@@ -247,7 +247,7 @@ void Node::setPosition(const Vec2& position)
     invalidateTransform();
 }
 
-void Node::setAnchorPoint(const Vec2& anchor)
+void Node::setAnchor(const Vec2& anchor)
 {
     anchor_ = anchor;
     invalidateTransform();
@@ -283,7 +283,7 @@ void Node::setRotation(float degrees)
     invalidateTransform();
 }
 
-const AffineTransform& Node::getNodeToParentTransform() const
+const AffineTransform& Node::getLocalTransform() const
 {
     if (transformDirty_) {
         // parent <- translate(position) <- rotate (clockwise) <- scale <- translate(-anchor in points)
@@ -293,7 +293,7 @@ const AffineTransform& Node::getNodeToParentTransform() const
             cachedSin_ = r.b;
             cachedRotation_ = rotation_;
         }
-        Vec2 anchor = getAnchorPointInPoints();
+        Vec2 anchor = getAnchorInPoints();
         AffineTransform& t = localTransform_;
         t.a = cachedCos_ * scaleX_;
         t.b = cachedSin_ * scaleX_;
@@ -306,48 +306,48 @@ const AffineTransform& Node::getNodeToParentTransform() const
     return localTransform_;
 }
 
-AffineTransform Node::getNodeToWorldTransform() const
+AffineTransform Node::getWorldTransform() const
 {
-    AffineTransform t = getNodeToParentTransform();
+    AffineTransform t = getLocalTransform();
     for (const Node* p = parent_; p; p = p->parent_) {
-        t = p->getNodeToParentTransform() * t;
+        t = p->getLocalTransform() * t;
     }
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const
+AffineTransform Node::getInverseWorldTransform() const
 {
-    return getNodeToWorldTransform().inverse();
+    return getWorldTransform().inverse();
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const
+Vec2 Node::worldToLocal(const Vec2& worldPoint) const
 {
-    return getWorldToNodeTransform().apply(worldPoint);
+    return getInverseWorldTransform().apply(worldPoint);
 }
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const
+Vec2 Node::localToWorld(const Vec2& nodePoint) const
 {
-    return getNodeToWorldTransform().apply(nodePoint);
+    return getWorldTransform().apply(nodePoint);
 }
 
-Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const
+Vec2 Node::worldToAnchored(const Vec2& worldPoint) const
 {
-    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+    return worldToLocal(worldPoint) - getAnchorInPoints();
 }
 
-Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const
+Vec2 Node::anchoredToWorld(const Vec2& nodePoint) const
 {
-    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+    return localToWorld(nodePoint + getAnchorInPoints());
 }
 
 Rect Node::getBoundingBox() const
 {
-    return getNodeToParentTransform().apply(Rect(Vec2(), contentSize_));
+    return getLocalTransform().apply(Rect(Vec2(), contentSize_));
 }
 
 bool Node::hitTest(const Vec2& worldPoint) const
 {
-    return Rect(Vec2(), contentSize_).containsPoint(convertToNodeSpace(worldPoint));
+    return Rect(Vec2(), contentSize_).containsPoint(worldToLocal(worldPoint));
 }
 
 // ---- Appearance -----------------------------------------------------------------------------------
@@ -366,46 +366,46 @@ void Node::setOpacity(std::uint8_t opacity)
 {
     opacity_ = opacity;
     Node* p = parent_;
-    updateDisplayedOpacity(p && p->cascadeOpacity_ ? p->displayedOpacity_ : 255);
+    updateEffectiveOpacity(p && p->cascadeOpacity_ ? p->effectiveOpacity_ : 255);
 }
 
-void Node::setCascadeOpacityEnabled(bool enabled)
+void Node::setOpacityCascades(bool enabled)
 {
     cascadeOpacity_ = enabled;
     Node* p = parent_;
-    updateDisplayedOpacity(p && p->cascadeOpacity_ ? p->displayedOpacity_ : 255);
+    updateEffectiveOpacity(p && p->cascadeOpacity_ ? p->effectiveOpacity_ : 255);
 }
 
-void Node::updateDisplayedOpacity(std::uint8_t parentOpacity)
+void Node::updateEffectiveOpacity(std::uint8_t parentOpacity)
 {
-    displayedOpacity_ = multiply(opacity_, parentOpacity);
-    std::uint8_t passed = cascadeOpacity_ ? displayedOpacity_ : 255;
+    effectiveOpacity_ = multiply(opacity_, parentOpacity);
+    std::uint8_t passed = cascadeOpacity_ ? effectiveOpacity_ : 255;
     for (auto& child : children_) {
-        child->updateDisplayedOpacity(passed);
+        child->updateEffectiveOpacity(passed);
     }
 }
 
-void Node::setColor(const Color3B& color)
+void Node::setColor(const Rgb& color)
 {
     color_ = color;
     Node* p = parent_;
-    updateDisplayedColor(p && p->cascadeColor_ ? p->displayedColor_ : Color3B::WHITE);
+    updateEffectiveColor(p && p->cascadeColor_ ? p->effectiveColor_ : Rgb::WHITE);
 }
 
-void Node::setCascadeColorEnabled(bool enabled)
+void Node::setColorCascades(bool enabled)
 {
     cascadeColor_ = enabled;
     Node* p = parent_;
-    updateDisplayedColor(p && p->cascadeColor_ ? p->displayedColor_ : Color3B::WHITE);
+    updateEffectiveColor(p && p->cascadeColor_ ? p->effectiveColor_ : Rgb::WHITE);
 }
 
-void Node::updateDisplayedColor(const Color3B& parentColor)
+void Node::updateEffectiveColor(const Rgb& parentColor)
 {
-    displayedColor_ = { multiply(color_.r, parentColor.r), multiply(color_.g, parentColor.g),
+    effectiveColor_ = { multiply(color_.r, parentColor.r), multiply(color_.g, parentColor.g),
         multiply(color_.b, parentColor.b) };
-    Color3B passed = cascadeColor_ ? displayedColor_ : Color3B::WHITE;
+    Rgb passed = cascadeColor_ ? effectiveColor_ : Rgb::WHITE;
     for (auto& child : children_) {
-        child->updateDisplayedColor(passed);
+        child->updateEffectiveColor(passed);
     }
 }
 
@@ -424,12 +424,12 @@ void Node::onEnter()
     }
 }
 
-void Node::onEnterTransitionDidFinish()
+void Node::onEnterFinished()
 {
     auto children = children_;
     for (auto& child : children) {
         if (child->parent_ == this) {
-            child->onEnterTransitionDidFinish();
+            child->onEnterFinished();
         }
     }
 }
@@ -449,7 +449,7 @@ void Node::onExit()
 void Node::cleanup()
 {
     stopAllActions();
-    unscheduleAllCallbacks();
+    unscheduleAll();
     auto children = children_;
     for (auto& child : children) {
         child->cleanup();
@@ -463,18 +463,18 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld)
     if (!visible_) {
         return;
     }
-    AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
+    AffineTransform toWorld = parentToWorld * getLocalTransform();
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
+    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {
         children_[i]->visit(renderer, toWorld);
     }
-    draw(renderer, toWorld, displayedOpacity_, displayedColor_);
+    draw(renderer, toWorld, effectiveOpacity_, effectiveColor_);
     for (; i < children_.size(); ++i) {
         children_[i]->visit(renderer, toWorld);
     }
 }
 
-void Node::draw(Renderer&, const AffineTransform&, std::uint8_t, const Color3B&)
+void Node::draw(Renderer&, const AffineTransform&, std::uint8_t, const Rgb&)
 {
 }
 
@@ -502,17 +502,17 @@ bool Node::isScheduled(const std::string& key) const
     return Director::getInstance().getScheduler().isScheduled(this, key);
 }
 
-void Node::unscheduleAllCallbacks()
+void Node::unscheduleAll()
 {
     Director::getInstance().getScheduler().unscheduleAllForTarget(this);
 }
 
-void Node::scheduleUpdate()
+void Node::enableUpdate()
 {
     schedule([this](float dt) { update(dt); }, kUpdateKey);
 }
 
-void Node::unscheduleUpdate()
+void Node::disableUpdate()
 {
     unschedule(kUpdateKey);
 }
@@ -543,7 +543,7 @@ Action* Node::runAction(const RefPtr<Action>& action)
     }
     actions_.push_back(action);
     action->startWithTarget(this);
-    Director::getInstance().getActionManager().addTarget(this);
+    Director::getInstance().getActionRunner().addTarget(this);
     return action.get();
 }
 
@@ -565,14 +565,14 @@ void Node::stopAction(Action* action)
     finishStoppedActions();
 }
 
-void Node::stopActionByTag(int tag)
+void Node::stopActionWithTag(int tag)
 {
-    if (Action* action = getActionByTag(tag)) {
+    if (Action* action = getActionWithTag(tag)) {
         stopAction(action);
     }
 }
 
-void Node::stopAllActionsByTag(int tag)
+void Node::stopActionsWithTag(int tag)
 {
     for (auto& action : actions_) {
         if (action->getTarget() && action->getTag() == tag) {
@@ -582,7 +582,7 @@ void Node::stopAllActionsByTag(int tag)
     finishStoppedActions();
 }
 
-Action* Node::getActionByTag(int tag) const
+Action* Node::getActionWithTag(int tag) const
 {
     for (auto& action : actions_) {
         if (action->getTarget() && action->getTag() == tag) {
@@ -592,7 +592,7 @@ Action* Node::getActionByTag(int tag) const
     return nullptr;
 }
 
-std::size_t Node::getNumberOfRunningActions() const
+std::size_t Node::getRunningActionCount() const
 {
     return static_cast<std::size_t>(
         std::count_if(actions_.begin(), actions_.end(), [](auto& a) { return a->getTarget() != nullptr; }));
@@ -609,11 +609,11 @@ void Node::finishStoppedActions()
 
 // ---- Hooks ----------------------------------------------------------------------------------------
 
-void Node::setDisplayFrame(const RefPtr<RefCounted>&)
+void Node::setAnimationFrame(const RefPtr<RefCounted>&)
 {
 }
 
-RefPtr<RefCounted> Node::getDisplayFrame() const
+RefPtr<RefCounted> Node::getAnimationFrame() const
 {
     return nullptr;
 }

@@ -2,7 +2,7 @@
 
 #include "engine/Action.h"
 #include "engine/AffineTransform.h"
-#include "engine/Color3B.h"
+#include "engine/Rgb.h"
 #include "engine/Rect.h"
 #include "engine/RefPtr.h"
 #include "engine/Size.h"
@@ -41,49 +41,49 @@ public:
     /// Adds a child at z-order 0; a child that already has a parent is refused (logged).
     void addChild(const RefPtr<Node>& child);
     /// Adds a child at the given z-order.
-    void addChild(const RefPtr<Node>& child, int localZOrder);
+    void addChild(const RefPtr<Node>& child, int zOrder);
     /// Adds a child at the given z-order and sets its tag.
-    void addChild(const RefPtr<Node>& child, int localZOrder, int tag);
+    void addChild(const RefPtr<Node>& child, int zOrder, int tag);
     /// Adds a child at the given z-order and sets its name.
-    void addChild(const RefPtr<Node>& child, int localZOrder, const std::string& name);
+    void addChild(const RefPtr<Node>& child, int zOrder, const std::string& name);
     /// Removes a child; with `cleanup` its actions and timers (and those of its subtree) are dropped.
     void removeChild(Node* child, bool cleanup = true);
     /// Removes the first child with this tag.
-    void removeChildByTag(int tag, bool cleanup = true);
+    void removeChildWithTag(int tag, bool cleanup = true);
     /// Removes the first child with this name.
-    void removeChildByName(const std::string& name, bool cleanup = true);
+    void removeChildNamed(const std::string& name, bool cleanup = true);
     /// Removes every child.
     void removeAllChildren(bool cleanup = true);
     /// Removes this node from its parent and cleans it up.
-    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParent() { removeFromParent(true); }
     /// Removes this node from its parent, cleaning it up or not.
-    void removeFromParentAndCleanup(bool cleanup);
+    void removeFromParent(bool cleanup);
 
     /// The parent, or null.
     Node* getParent() const { return parent_; }
     /// Children in drawing order: ascending z-order, equal z-orders in insertion order.
     const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
     /// Number of children.
-    std::size_t getChildrenCount() const { return children_.size(); }
+    std::size_t getChildCount() const { return children_.size(); }
     /// First direct child with this tag, or null.
-    Node* getChildByTag(int tag) const;
+    Node* childWithTag(int tag) const;
     /// First direct child with this name, or null.
-    Node* getChildByName(std::string_view name) const;
+    Node* childNamed(std::string_view name) const;
     /// Follows "A/B/C" through direct children; a segment matches a child's name, or else (when it is a
     /// whole number) its tag. Null when any step is missing.
-    Node* getChildByPath(std::string_view path) const;
+    Node* childAtPath(std::string_view path) const;
     /// Depth-first search of the whole subtree (this node excluded) for a name or numeric tag segment.
     Node* findDescendant(std::string_view segment) const;
 
     /// Moves this node among its siblings to a new z-order (it becomes the last of that z-order).
-    void setLocalZOrder(int z);
+    void setZOrder(int z);
     /// The z-order among siblings.
-    int getLocalZOrder() const { return localZOrder_; }
-    /// Sets the tag used by getChildByTag.
+    int getZOrder() const { return zOrder_; }
+    /// Sets the tag used by childWithTag.
     void setTag(int tag) { tag_ = tag; }
     /// The tag (kInvalidTag when none).
     int getTag() const { return tag_; }
-    /// Sets the name used by getChildByName and paths.
+    /// Sets the name used by childNamed and paths.
     void setName(const std::string& name) { name_ = name; }
     /// The name (empty when none).
     const std::string& getName() const { return name_; }
@@ -100,10 +100,10 @@ public:
     float getPositionY() const { return position_.y; }
 
     /// Sets the anchor point as a fraction of the content size ((0,0) lower left, (0.5,0.5) centre).
-    void setAnchorPoint(const Vec2& anchor);
-    const Vec2& getAnchorPoint() const { return anchor_; }
+    void setAnchor(const Vec2& anchor);
+    const Vec2& getAnchor() const { return anchor_; }
     /// The anchor point in the node's own points.
-    Vec2 getAnchorPointInPoints() const
+    Vec2 getAnchorInPoints() const
     {
         return { anchor_.x * contentSize_.width, anchor_.y * contentSize_.height };
     }
@@ -126,19 +126,19 @@ public:
     float getRotation() const { return rotation_; }
 
     /// Maps this node's space into its parent's space.
-    const AffineTransform& getNodeToParentTransform() const;
+    const AffineTransform& getLocalTransform() const;
     /// Maps this node's space into world (design) space, through every ancestor.
-    AffineTransform getNodeToWorldTransform() const;
+    AffineTransform getWorldTransform() const;
     /// Maps world space into this node's space.
-    AffineTransform getWorldToNodeTransform() const;
+    AffineTransform getInverseWorldTransform() const;
     /// World point -> node point.
-    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 worldToLocal(const Vec2& worldPoint) const;
     /// Node point -> world point.
-    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    Vec2 localToWorld(const Vec2& nodePoint) const;
     /// World point -> point relative to the anchor point.
-    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    Vec2 worldToAnchored(const Vec2& worldPoint) const;
     /// Point relative to the anchor point -> world point.
-    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    Vec2 anchoredToWorld(const Vec2& nodePoint) const;
     /// The content rectangle mapped into the parent's space (axis-aligned box).
     Rect getBoundingBox() const;
     /// True when the world point lies inside the content rectangle (any rotation or scale).
@@ -156,21 +156,21 @@ public:
     virtual void setOpacity(std::uint8_t opacity);
     std::uint8_t getOpacity() const { return opacity_; }
     /// The opacity as drawn: own opacity times the cascaded opacity of the ancestors.
-    std::uint8_t getDisplayedOpacity() const { return displayedOpacity_; }
+    std::uint8_t getEffectiveOpacity() const { return effectiveOpacity_; }
     /// Whether this node's displayed opacity multiplies into its children's (off by default: colour layers
     /// such as a dim backdrop must not fade what lies on them; containers that fade as a whole, like panels
     /// and buttons, switch it on).
-    void setCascadeOpacityEnabled(bool enabled);
-    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    void setOpacityCascades(bool enabled);
+    bool opacityCascades() const { return cascadeOpacity_; }
 
     /// Sets the node's own colour (a tint; white draws pictures as they are).
-    virtual void setColor(const Color3B& color);
-    const Color3B& getColor() const { return color_; }
+    virtual void setColor(const Rgb& color);
+    const Rgb& getColor() const { return color_; }
     /// The colour as drawn: own colour times the cascaded colour of the ancestors, per channel.
-    const Color3B& getDisplayedColor() const { return displayedColor_; }
+    const Rgb& getEffectiveColor() const { return effectiveColor_; }
     /// Whether this node's displayed colour multiplies into its children's (off by default).
-    void setCascadeColorEnabled(bool enabled);
-    bool isCascadeColorEnabled() const { return cascadeColor_; }
+    void setColorCascades(bool enabled);
+    bool colorCascades() const { return cascadeColor_; }
 
     // ---- Stage lifecycle --------------------------------------------------------------------------
 
@@ -180,7 +180,7 @@ public:
     /// Overrides must call the base first.
     virtual void onEnter();
     /// Called after a scene transition into the node's scene has finished (or right after onEnter).
-    virtual void onEnterTransitionDidFinish();
+    virtual void onEnterFinished();
     /// Called when the node leaves the stage; pauses its timers and actions. Overrides must call the base.
     virtual void onExit();
     /// Drops every action and timer of this node and its subtree (called on removal with cleanup).
@@ -191,8 +191,8 @@ public:
     /// Draws the subtree: children below z 0, then this node, then the others; hidden subtrees are skipped.
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     /// Draws this node alone; widgets override it. The node does nothing.
-    virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity,
-        const Color3B& displayedColor);
+    virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t effectiveOpacity,
+        const Rgb& effectiveColor);
 
     // ---- Timers -----------------------------------------------------------------------------------
 
@@ -208,12 +208,12 @@ public:
     /// True while a timer with this key is pending.
     bool isScheduled(const std::string& key) const;
     /// Cancels every timer of this node, the update timer included.
-    void unscheduleAllCallbacks();
+    void unscheduleAll();
     /// Calls update(dt) every frame while the node is on the stage.
-    void scheduleUpdate();
+    void enableUpdate();
     /// Stops the update calls.
-    void unscheduleUpdate();
-    /// Per-frame hook for scheduleUpdate.
+    void disableUpdate();
+    /// Per-frame hook for enableUpdate.
     virtual void update(float dt);
 
     /// Pauses this node's timers and actions (done on leaving the stage).
@@ -231,20 +231,20 @@ public:
     /// Stops one action (safe from inside that action's own callbacks).
     void stopAction(Action* action);
     /// Stops the first running action with this tag.
-    void stopActionByTag(int tag);
+    void stopActionWithTag(int tag);
     /// Stops every running action with this tag.
-    void stopAllActionsByTag(int tag);
+    void stopActionsWithTag(int tag);
     /// The first running action with this tag, or null.
-    Action* getActionByTag(int tag) const;
+    Action* getActionWithTag(int tag) const;
     /// Number of actions still running.
-    std::size_t getNumberOfRunningActions() const;
+    std::size_t getRunningActionCount() const;
 
     // ---- Hooks for actions that drive widget state ------------------------------------------------
 
     /// Shows an animation frame (an opaque handle); sprites override it. The node ignores it.
-    virtual void setDisplayFrame(const RefPtr<RefCounted>& frame);
+    virtual void setAnimationFrame(const RefPtr<RefCounted>& frame);
     /// The frame shown now (sprites override it; null for a plain node).
-    virtual RefPtr<RefCounted> getDisplayFrame() const;
+    virtual RefPtr<RefCounted> getAnimationFrame() const;
     /// Sets a progress in percent (0..100); progress timers override it. The node ignores it.
     virtual void setPercentage(float percentage);
     /// The progress in percent (0 for a plain node).
@@ -267,18 +267,18 @@ protected:
     virtual bool init();
 
 private:
-    friend class ActionManager;
+    friend class ActionRunner;
 
-    void insertChild(const RefPtr<Node>& child, int localZOrder);
+    void insertChild(const RefPtr<Node>& child, int zOrder);
     void detachChild(std::size_t index, bool cleanup);
-    void updateDisplayedOpacity(std::uint8_t parentOpacity);
-    void updateDisplayedColor(const Color3B& parentColor);
+    void updateEffectiveOpacity(std::uint8_t parentOpacity);
+    void updateEffectiveColor(const Rgb& parentColor);
     void invalidateTransform() { transformDirty_ = true; }
     void finishStoppedActions();
 
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;
-    int localZOrder_ = 0;
+    int zOrder_ = 0;
     std::uint64_t orderOfArrival_ = 0;
     int tag_ = kInvalidTag;
     std::string name_;
@@ -297,10 +297,10 @@ private:
 
     bool visible_ = true;
     std::uint8_t opacity_ = 255;
-    std::uint8_t displayedOpacity_ = 255;
+    std::uint8_t effectiveOpacity_ = 255;
     bool cascadeOpacity_ = false;
-    Color3B color_;
-    Color3B displayedColor_;
+    Rgb color_;
+    Rgb effectiveColor_;
     bool cascadeColor_ = false;
 
     bool running_ = false;

@@ -15,7 +15,7 @@ public:
         fillsThisFrame = 0;
     }
     void endFrame() override { }
-    void fillRect(const AffineTransform&, const Rect&, Color4B color) override
+    void fillRect(const AffineTransform&, const Rect&, Rgba color) override
     {
         ++fillsThisFrame;
         lastFill = color;
@@ -26,7 +26,7 @@ public:
     /// fillRect calls in the current frame.
     std::uint64_t fillsThisFrame = 0;
     /// Colour of the last fill.
-    Color4B lastFill;
+    Rgba lastFill;
 };
 
 } // namespace engine

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/ActionInterval.h"
+#include "engine/IntervalAction.h"
 
 namespace engine {
 
 /// Drives the target's percentage (Node::setPercentage, progress timers) from one value to another.
-class ProgressFromTo : public ActionInterval {
+class ProgressFromTo : public IntervalAction {
 public:
     /// Runs from `from` to `to` percent over `duration` seconds.
     static RefPtr<ProgressFromTo> create(float duration, float from, float to)
@@ -17,7 +17,7 @@ public:
 
 protected:
     ProgressFromTo(float duration, float from, float to)
-        : ActionInterval(duration)
+        : IntervalAction(duration)
         , from_(from)
         , to_(to)
     {

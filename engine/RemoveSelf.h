@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/ActionInstant.h"
+#include "engine/InstantAction.h"
 #include "engine/Node.h"
 
 namespace engine {
 
 /// Removes the target from its parent (by default also dropping its actions and timers).
-class RemoveSelf : public ActionInstant {
+class RemoveSelf : public InstantAction {
 public:
     static RefPtr<RemoveSelf> create(bool cleanup = true)
     {
@@ -18,7 +18,7 @@ protected:
         : cleanup_(cleanup)
     {
     }
-    void execute() override { target_->removeFromParentAndCleanup(cleanup_); }
+    void execute() override { target_->removeFromParent(cleanup_); }
 
 private:
     bool cleanup_;

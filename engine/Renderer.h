@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/AffineTransform.h"
-#include "engine/Color4B.h"
+#include "engine/Rgba.h"
 #include "engine/Rect.h"
 #include "engine/Size.h"
 
@@ -22,7 +22,7 @@ public:
     virtual void endFrame() = 0;
 
     /// Fills `rect` (in node space) mapped by `nodeToWorld` with one colour (colour layers, fades).
-    virtual void fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B color) = 0;
+    virtual void fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Rgba color) = 0;
 };
 
 } // namespace engine

@@ -2,13 +2,13 @@
 
 namespace engine {
 
-RefPtr<Repeat> Repeat::create(const RefPtr<FiniteTimeAction>& action, unsigned times)
+RefPtr<Repeat> Repeat::create(const RefPtr<TimedAction>& action, unsigned times)
 {
     return action ? RefPtr<Repeat>(new Repeat(action, times)) : nullptr;
 }
 
-Repeat::Repeat(const RefPtr<FiniteTimeAction>& action, unsigned times)
-    : ActionInterval(0)
+Repeat::Repeat(const RefPtr<TimedAction>& action, unsigned times)
+    : IntervalAction(0)
     , inner_(action)
     , times_(times)
 {
@@ -17,7 +17,7 @@ Repeat::Repeat(const RefPtr<FiniteTimeAction>& action, unsigned times)
 
 void Repeat::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     count_ = 0;
     if (times_ > 0) {
         inner_->startWithTarget(target);
@@ -58,7 +58,7 @@ void Repeat::stop()
     if (inner_->getTarget()) {
         inner_->stop();
     }
-    ActionInterval::stop();
+    IntervalAction::stop();
 }
 
 } // namespace engine

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/ActionInterval.h"
+#include "engine/IntervalAction.h"
 
 namespace engine {
 
 /// Runs an action a number of times in a row, carrying left-over time from one run into the next.
-class Repeat : public ActionInterval {
+class Repeat : public IntervalAction {
 public:
     /// Runs `action` `times` times (null when the action is null).
-    static RefPtr<Repeat> create(const RefPtr<FiniteTimeAction>& action, unsigned times);
+    static RefPtr<Repeat> create(const RefPtr<TimedAction>& action, unsigned times);
 
     void startWithTarget(Node* target) override;
     Nanos step(Nanos dt) override;
@@ -16,9 +16,9 @@ public:
     void stop() override;
 
 protected:
-    Repeat(const RefPtr<FiniteTimeAction>& action, unsigned times);
+    Repeat(const RefPtr<TimedAction>& action, unsigned times);
 
-    RefPtr<FiniteTimeAction> inner_;
+    RefPtr<TimedAction> inner_;
     unsigned times_;
     unsigned count_ = 0;
 };

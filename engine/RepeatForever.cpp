@@ -2,7 +2,7 @@
 
 namespace engine {
 
-RefPtr<RepeatForever> RepeatForever::create(const RefPtr<FiniteTimeAction>& action)
+RefPtr<RepeatForever> RepeatForever::create(const RefPtr<TimedAction>& action)
 {
     return action ? RefPtr<RepeatForever>(new RepeatForever(action)) : nullptr;
 }

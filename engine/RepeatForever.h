@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FiniteTimeAction.h"
+#include "engine/TimedAction.h"
 
 namespace engine {
 
@@ -8,7 +8,7 @@ namespace engine {
 class RepeatForever : public Action {
 public:
     /// Repeats `action` (null when the action is null).
-    static RefPtr<RepeatForever> create(const RefPtr<FiniteTimeAction>& action);
+    static RefPtr<RepeatForever> create(const RefPtr<TimedAction>& action);
 
     void startWithTarget(Node* target) override;
     Nanos step(Nanos dt) override;
@@ -16,12 +16,12 @@ public:
     void stop() override;
 
 protected:
-    explicit RepeatForever(const RefPtr<FiniteTimeAction>& action)
+    explicit RepeatForever(const RefPtr<TimedAction>& action)
         : inner_(action)
     {
     }
 
-    RefPtr<FiniteTimeAction> inner_;
+    RefPtr<TimedAction> inner_;
 };
 
 } // namespace engine

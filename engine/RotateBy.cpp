@@ -6,7 +6,7 @@ namespace engine {
 
 void RotateBy::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     start_ = target->getRotation();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/ActionInterval.h"
+#include "engine/IntervalAction.h"
 
 namespace engine {
 
 /// Turns the target by an angle (degrees, clockwise) over a duration.
-class RotateBy : public ActionInterval {
+class RotateBy : public IntervalAction {
 public:
     /// Turns by `degrees` over `duration` seconds.
     static RefPtr<RotateBy> create(float duration, float degrees)
@@ -18,7 +18,7 @@ public:
 
 protected:
     RotateBy(float duration, float degrees)
-        : ActionInterval(duration)
+        : IntervalAction(duration)
         , angle_(degrees)
     {
     }

@@ -11,7 +11,7 @@ RefPtr<ScaleTo> ScaleTo::create(float duration, float scaleX, float scaleY)
 
 void ScaleTo::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     startX_ = target->getScaleX();
     startY_ = target->getScaleY();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/ActionInterval.h"
+#include "engine/IntervalAction.h"
 
 namespace engine {
 
 /// Scales the target to given factors; it ends exactly on them.
-class ScaleTo : public ActionInterval {
+class ScaleTo : public IntervalAction {
 public:
     /// Scales both axes to `scale` over `duration` seconds.
     static RefPtr<ScaleTo> create(float duration, float scale) { return create(duration, scale, scale); }
@@ -17,7 +17,7 @@ public:
 
 protected:
     ScaleTo(float duration, float scaleX, float scaleY)
-        : ActionInterval(duration)
+        : IntervalAction(duration)
         , endX_(scaleX)
         , endY_(scaleY)
     {

@@ -15,7 +15,7 @@ bool Scene::init()
     if (!Node::init()) {
         return false;
     }
-    setContentSize(Director::getInstance().getWinSize());
+    setContentSize(Director::getInstance().getWindowSize());
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ActionInterval.h"
+#include "engine/ActionList.h"
 
 #include <vector>
 
@@ -8,25 +8,24 @@ namespace engine {
 
 /// Runs actions one after the other. Time left over when one ends goes to the next at once, so the
 /// steps add up exactly and instant steps take no frame of their own.
-class Sequence : public ActionInterval {
+class Sequence : public ActionList {
 public:
     /// A sequence of `actions` (null when the list is empty or holds a null action).
-    static RefPtr<Sequence> create(std::vector<RefPtr<FiniteTimeAction>> actions);
-    /// A sequence of the given actions, e.g. Sequence::create(MoveBy::create(...), CallFunc::create(...)).
+    static RefPtr<Sequence> create(std::vector<RefPtr<TimedAction>> actions);
+    /// A sequence of the given actions, e.g. Sequence::create(MoveBy::create(...), CallAction::create(...)).
     template <typename... Actions> static RefPtr<Sequence> create(const RefPtr<Actions>&... actions)
     {
-        return create(std::vector<RefPtr<FiniteTimeAction>> { RefPtr<FiniteTimeAction>(actions)... });
+        return create(listOf(actions...));
     }
 
     void startWithTarget(Node* target) override;
     Nanos step(Nanos dt) override;
-    void update(float t) override;
-    void stop() override;
 
 protected:
-    Sequence(std::vector<RefPtr<FiniteTimeAction>> actions, Nanos duration);
-
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
+    Sequence(std::vector<RefPtr<TimedAction>> actions, Nanos duration)
+        : ActionList(std::move(actions), duration)
+    {
+    }
     std::size_t current_ = 0;
     bool currentStarted_ = false;
 };

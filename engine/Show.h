@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/ActionInstant.h"
+#include "engine/InstantAction.h"
 #include "engine/Node.h"
 
 namespace engine {
 
 /// Makes the target visible.
-class Show : public ActionInstant {
+class Show : public InstantAction {
 public:
     static RefPtr<Show> create() { return RefPtr<Show>(new Show()); }
 

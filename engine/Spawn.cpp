@@ -1,37 +1,24 @@
 #include "engine/Spawn.h"
 
-#include "engine/Log.h"
-
 #include <algorithm>
 
 namespace engine {
 
-RefPtr<Spawn> Spawn::create(std::vector<RefPtr<FiniteTimeAction>> actions)
+RefPtr<Spawn> Spawn::create(std::vector<RefPtr<TimedAction>> actions)
 {
+    if (!isUsable(actions, "Spawn")) {
+        return nullptr;
+    }
     Nanos duration = 0;
     for (auto& action : actions) {
-        if (!action) {
-            Log::line("Spawn: refused a null action");
-            return nullptr;
-        }
         duration = std::max(duration, action->getDurationNanos());
-    }
-    if (actions.empty()) {
-        return nullptr;
     }
     return RefPtr<Spawn>(new Spawn(std::move(actions), duration));
 }
 
-Spawn::Spawn(std::vector<RefPtr<FiniteTimeAction>> actions, Nanos duration)
-    : ActionInterval(0)
-    , actions_(std::move(actions))
-{
-    duration_ = duration;
-}
-
 void Spawn::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     for (auto& action : actions_) {
         action->startWithTarget(target);
     }
@@ -66,21 +53,6 @@ Nanos Spawn::step(Nanos dt)
     }
     done_ = true;
     return left;
-}
-
-void Spawn::update(float t)
-{
-    seekForward(t);
-}
-
-void Spawn::stop()
-{
-    for (auto& action : actions_) {
-        if (action->getTarget()) {
-            action->stop();
-        }
-    }
-    ActionInterval::stop();
 }
 
 } // namespace engine

@@ -17,14 +17,14 @@ std::uint8_t mix(std::uint8_t from, std::uint8_t to, float t)
 
 } // namespace
 
-RefPtr<TintTo> TintTo::create(float duration, const Color3B& color)
+RefPtr<TintTo> TintTo::create(float duration, const Rgb& color)
 {
     return RefPtr<TintTo>(new TintTo(duration, color));
 }
 
 void TintTo::startWithTarget(Node* target)
 {
-    ActionInterval::startWithTarget(target);
+    IntervalAction::startWithTarget(target);
     start_ = target->getColor();
 }
 

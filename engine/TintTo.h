@@ -1,28 +1,28 @@
 #pragma once
 
-#include "engine/ActionInterval.h"
-#include "engine/Color3B.h"
+#include "engine/IntervalAction.h"
+#include "engine/Rgb.h"
 
 namespace engine {
 
 /// Changes the target's colour to a value over a duration.
-class TintTo : public ActionInterval {
+class TintTo : public IntervalAction {
 public:
     /// Tints to `color` over `duration` seconds.
-    static RefPtr<TintTo> create(float duration, const Color3B& color);
+    static RefPtr<TintTo> create(float duration, const Rgb& color);
 
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
 protected:
-    TintTo(float duration, const Color3B& color)
-        : ActionInterval(duration)
+    TintTo(float duration, const Rgb& color)
+        : IntervalAction(duration)
         , end_(color)
     {
     }
 
-    Color3B start_;
-    Color3B end_;
+    Rgb start_;
+    Rgb end_;
 };
 
 } // namespace engine

@@ -17,7 +17,7 @@ void collect(Node* node, std::vector<RefPtr<TouchListener>>& out)
     }
     const auto& children = node->getChildren();
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) {
         collect(children[i].get(), out);
     }
     for (const auto& listener : node->getTouchListeners()) {
@@ -65,7 +65,7 @@ bool TouchDispatcher::touchBegan(Node* root, int id, const Vec2& location)
             continue;
         }
         active.claimers.push_back(listener);
-        if (listener->isSwallowTouches()) {
+        if (listener->isSwallowing()) {
             break;
         }
     }

@@ -28,8 +28,8 @@ public:
     std::function<void(Touch&)> onTouchCancelled;
 
     /// Whether a claim stops the touch from reaching listeners below.
-    void setSwallowTouches(bool swallow) { swallow_ = swallow; }
-    bool isSwallowTouches() const { return swallow_; }
+    void setSwallowing(bool swallow) { swallow_ = swallow; }
+    bool isSwallowing() const { return swallow_; }
     /// A disabled listener hears nothing.
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }

@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   espeak-ng fonts-noto-core fonts-noto-extra
   wrk
+  openjdk-17-jdk-headless
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The one test command: installs what is needed, then
 #   1. a normal build running every test (unit, screen, server and end-to-end),
-#   2. a short smoke run of every benchmark and fuzz target,
+#   2. a short smoke run of every benchmark, of the server load run and of every fuzz target,
 #   3. an AddressSanitizer + UndefinedBehaviorSanitizer build running the unit tests.
 # Any failing test or sanitizer report makes it exit non-zero.
 set -euo pipefail
@@ -26,6 +26,17 @@ for b in build/bench/*_bench; do
   "$b" --benchmark_min_time=0.001 >/dev/null
   echo "ok $(basename "$b")"
 done
+
+if [ -x bench/server/run-load.sh ] || [ -f bench/server/run-load.sh ]; then
+  echo "== server load smoke"
+  load_log=$(mktemp)
+  BUILD=build bash bench/server/run-load.sh 2 4 >"$load_log" 2>&1 || { cat "$load_log"; exit 1; }
+  if grep -qE 'Socket errors|Non-2xx' "$load_log" || ! grep -q '^refused replies: 0$' "$load_log"; then
+    cat "$load_log"; echo "server load smoke: errors"; exit 1
+  fi
+  grep -E '^== game requests per second' "$load_log"
+  rm -f "$load_log"
+fi
 
 if command -v clang++ >/dev/null && [ -d fuzz ]; then
   echo "== fuzz smoke"

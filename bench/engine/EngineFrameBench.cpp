@@ -1,6 +1,6 @@
 // Cost of one engine frame (timers, actions, draw traversal to the null renderer) for a busy screen:
 // 2,000 nodes in 40 groups. The frame budget at 60 fps is 16.7 ms; the engine should take under 2 % of it.
-#include "engine/DelayTime.h"
+#include "engine/Delay.h"
 #include "engine/HeadlessDriver.h"
 #include "engine/MoveBy.h"
 #include "engine/RepeatForever.h"
@@ -32,7 +32,7 @@ std::unique_ptr<HeadlessDriver> buildScreen(Load load)
         for (int i = 0; i < kPerGroup; ++i) {
             auto node = Node::create();
             node->setContentSize({ 40, 40 });
-            node->setAnchorPoint({ 0.5f, 0.5f });
+            node->setAnchor({ 0.5f, 0.5f });
             node->setPosition(static_cast<float>(i * 3), static_cast<float>(i * 5));
             node->setRotation(static_cast<float>(i));
             group->addChild(node, i % 5);
@@ -40,7 +40,7 @@ std::unique_ptr<HeadlessDriver> buildScreen(Load load)
                 // Offset durations so the parts of different nodes end on different frames.
                 float d = 0.2f + 0.01f * static_cast<float>(i % 7);
                 node->runAction(RepeatForever::create(Sequence::create(MoveBy::create(d, { 10, 0 }),
-                    ScaleBy::create(d, 1.1f), DelayTime::create(0.1f), MoveBy::create(d, { -10, 0 }),
+                    ScaleBy::create(d, 1.1f), Delay::create(0.1f), MoveBy::create(d, { -10, 0 }),
                     ScaleBy::create(d, 1.0f / 1.1f))));
             } else if (load == Load::Timers) {
                 node->schedule([n = node.get()](float) { n->setPositionX(n->getPositionX() + 1); }, "tick",

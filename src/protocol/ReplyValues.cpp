@@ -8,12 +8,15 @@
 
 namespace ReplyValues {
 
-const rapidjson::Value* member(const rapidjson::Value& object, const char* key)
+const rapidjson::Value* member(const rapidjson::Value& object, std::string_view key)
 {
     if (!object.IsObject())
         return nullptr;
-    const auto found = object.FindMember(key);
-    return found == object.MemberEnd() ? nullptr : &found->value;
+    for (const auto& m : object.GetObject()) {
+        if (std::string_view(m.name.GetString(), m.name.GetStringLength()) == key)
+            return &m.value;
+    }
+    return nullptr;
 }
 
 void readText(const rapidjson::Value* value, std::string& field)

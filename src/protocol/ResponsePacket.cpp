@@ -5,21 +5,22 @@
 #include "protocol/ReplyValues.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/memorystream.h>
+
+#include <cstddef>
 
 using rapidjson::Value;
 using namespace ReplyValues;
 
 namespace {
 
-// Strict RFC 8259: valid UTF-8 only. The iterative parser keeps deeply nested garbage such as
-// "[[[[..." from exhausting the call stack. The text is read through a MemoryStream, which knows its
-// end: RapidJSON's UTF-8 check takes the continuation bytes of a character without looking for the
-// end, and on a zero-terminated string a character cut off by the end of the body reads past it.
-constexpr unsigned kParseFlags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
+// Plain RFC 8259 parsing. JsonTextGuard has already refused zero bytes, bad UTF-8, deep nesting and
+// numbers that RapidJSON 1.1.0 cannot parse safely, so its fast recursive parser of zero-terminated
+// text reads exactly the body.
+constexpr unsigned kParseFlags = rapidjson::kParseDefaultFlags;
+constexpr size_t kFirstChunkSize = 16 * 1024;
 
 // A section counts as present when its member exists and is not null.
-const Value* section(const Value& root, const char* name)
+template <size_t N> const Value* section(const Value& root, const char (&name)[N])
 {
     const Value* value = member(root, name);
     return value && !value->IsNull() ? value : nullptr;
@@ -60,6 +61,7 @@ void readWeights(const Value* array, std::vector<int>& weights)
 {
     if (!array || !array->IsArray())
         return;
+    weights.reserve(array->Size());
     for (const Value& element : array->GetArray()) {
         int weight = 0;
         readInteger(&element, weight);
@@ -91,6 +93,7 @@ void readTexts(const Value* array, std::vector<std::string>& texts)
 {
     if (!array || !array->IsArray())
         return;
+    texts.reserve(array->Size());
     for (const Value& element : array->GetArray()) {
         texts.emplace_back();
         readText(&element, texts.back());
@@ -134,6 +137,7 @@ void readInbox(const Value* s, std::vector<InboxData>& inbox)
     inbox.clear();
     if (!s || !s->IsArray())
         return;
+    inbox.reserve(s->Size());
     for (const Value& element : s->GetArray()) {
         if (!element.IsObject())
             continue;
@@ -152,6 +156,7 @@ void readCollections(const Value* s, std::vector<std::vector<bool>>& collections
     if (!s || !s->IsArray())
         return;
     collections.clear();
+    collections.reserve(s->Size());
     for (const Value& theme : s->GetArray()) {
         std::vector<bool>& pieces = collections.emplace_back();
         if (!theme.IsArray())
@@ -168,21 +173,33 @@ void readCollections(const Value* s, std::vector<std::vector<bool>>& collections
 std::unique_ptr<ResponsePacket> ResponsePacket::create(const std::string& body)
 {
     auto packet = std::make_unique<ResponsePacket>();
-    if (!packet->init(body))
+    if (!packet->fill(body))
         return nullptr;
     return packet;
 }
 
 bool ResponsePacket::init(const std::string& body)
 {
-    rapidjson::Document document;
-    rapidjson::MemoryStream text(body.data(), body.size());
-    if (!JsonTextGuard::accepts(body)
-        || document.ParseStream<kParseFlags, rapidjson::UTF8<>>(text).HasParseError()) {
+    ResponsePacket fresh;
+    if (!fresh.fill(body))
+        return false;
+    *this = std::move(fresh); // a packet filled twice shows only the second reply
+    return true;
+}
+
+bool ResponsePacket::fill(const std::string& body)
+{
+    // Parsed in place in a copy of the body: the document's texts point into the copy instead of
+    // being copied once more before the fields copy them. A login reply's document fits in the
+    // first pool chunk on the stack; bigger ones continue on the heap.
+    std::string text = body;
+    alignas(std::max_align_t) char firstChunk[kFirstChunkSize];
+    rapidjson::MemoryPoolAllocator<> pool(firstChunk, sizeof firstChunk);
+    rapidjson::Document document(&pool);
+    if (!JsonTextGuard::accepts(body) || document.ParseInsitu<kParseFlags>(text.data()).HasParseError()) {
         ProtocolLog::write("Invalid data");
         return false;
     }
-    *this = ResponsePacket(); // a packet filled twice shows only the second reply
     // A reply without an outcome is refused by every handler, whatever else it carries.
     const Value* result = section(document, "result_packet");
     if (!result) {

@@ -41,4 +41,8 @@ public:
     std::string updateUrl;
     std::string updateVersion;
     bool forceUpgrade = false;
+
+private:
+    // Parses into a packet that still holds its defaults.
+    bool fill(const std::string& body);
 };

@@ -1,6 +1,7 @@
 #include "protocol/ResponsePacketPrinter.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <sstream>
 
 namespace {
@@ -12,6 +13,34 @@ std::string floatText(float value)
     s.precision(9);
     s << value;
     return s.str();
+}
+
+// "[i]", the label of a list element. (Built by appending: GCC 12 warns wrongly about
+// "literal" + std::string at -O3.)
+std::string index(size_t i)
+{
+    std::string label = "[";
+    label += std::to_string(i);
+    return label + "]";
+}
+
+std::string quoted(const std::string& text)
+{
+    return ResponsePacketPrinter::quote(text);
+}
+
+// "name value, name value, ..." for the one-line form of a list element.
+std::string fields(std::initializer_list<std::pair<const char*, std::string>> named)
+{
+    std::string out;
+    for (const auto& [name, value] : named) {
+        if (!out.empty())
+            out += ", ";
+        out += name;
+        out += ' ';
+        out += value;
+    }
+    return out;
 }
 
 class Writer {
@@ -38,8 +67,11 @@ private:
 template <typename List, typename Format> std::string joined(const List& list, Format format)
 {
     std::string result = "[";
-    for (size_t i = 0; i < list.size(); ++i)
-        result += (i ? ", " : "") + format(list[i]);
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i)
+            result += ", ";
+        result += format(list[i]);
+    }
     return result + "]";
 }
 
@@ -55,8 +87,13 @@ std::string numbers(const std::vector<int>& list)
 
 std::string points(const std::vector<EventData::Point>& list)
 {
-    return joined(
-        list, [](const EventData::Point& p) { return "(" + floatText(p.x) + ", " + floatText(p.y) + ")"; });
+    return joined(list, [](const EventData::Point& p) {
+        std::string point = "(";
+        point += floatText(p.x);
+        point += ", ";
+        point += floatText(p.y);
+        return point + ")";
+    });
 }
 
 void player(Writer& w, const PlayerData& p)
@@ -113,19 +150,19 @@ void lists(Writer& w, const ResponsePacket& packet)
     w.line(0, "inboxList", std::to_string(packet.inboxList.size()));
     for (size_t i = 0; i < packet.inboxList.size(); ++i) {
         const InboxData& m = packet.inboxList[i];
-        w.line(1, "[" + std::to_string(i) + "]",
-            "id " + std::to_string(m.id) + ", from " + ResponsePacketPrinter::quote(m.from) + ", type "
-                + ResponsePacketPrinter::quote(m.type) + ", facebookName "
-                + ResponsePacketPrinter::quote(m.facebookName) + ", facebookPic "
-                + ResponsePacketPrinter::quote(m.facebookPic));
+        w.line(1, index(i),
+            fields({ { "id", std::to_string(m.id) }, { "from", quoted(m.from) }, { "type", quoted(m.type) },
+                { "facebookName", quoted(m.facebookName) }, { "facebookPic", quoted(m.facebookPic) } }));
     }
     w.line(0, "friendList", std::to_string(packet.friendList.size()));
     for (size_t i = 0; i < packet.friendList.size(); ++i) {
         const FriendData& f = packet.friendList[i];
-        w.line(1, "[" + std::to_string(i) + "]",
-            "friendId " + ResponsePacketPrinter::quote(f.friendId) + ", name "
-                + ResponsePacketPrinter::quote(f.firstName + " " + f.lastName) + ", pictureUrl "
-                + ResponsePacketPrinter::quote(f.pictureUrl));
+        std::string name = f.firstName;
+        name += ' ';
+        name += f.lastName;
+        w.line(1, index(i),
+            fields({ { "friendId", quoted(f.friendId) }, { "name", quoted(name) },
+                { "pictureUrl", quoted(f.pictureUrl) } }));
     }
     // One digit per collection piece, 1 when owned.
     w.line(0, "collectionList", std::to_string(packet.collectionList.size()));
@@ -133,7 +170,7 @@ void lists(Writer& w, const ResponsePacket& packet)
         std::string pieces;
         for (const bool owned : packet.collectionList[i])
             pieces += owned ? '1' : '0';
-        w.line(1, "[" + std::to_string(i) + "]", pieces.empty() ? "(none)" : pieces);
+        w.line(1, index(i), pieces.empty() ? "(none)" : pieces);
     }
 }
 

@@ -1,8 +1,8 @@
-#include "engine/Animate.h"
-#include "engine/CallFunc.h"
+#include "engine/FrameAnimation.h"
+#include "engine/CallAction.h"
 #include "engine/CardinalSplineBy.h"
-#include "engine/DelayTime.h"
-#include "engine/EaseBackOut.h"
+#include "engine/Delay.h"
+#include "engine/BackOutEase.h"
 #include "engine/FadeIn.h"
 #include "engine/FadeOut.h"
 #include "engine/HeadlessDriver.h"
@@ -48,12 +48,12 @@ public:
             ++*deaths_;
         }
     }
-    void setDisplayFrame(const RefPtr<RefCounted>& frame) override
+    void setAnimationFrame(const RefPtr<RefCounted>& frame) override
     {
         frame_ = frame;
         shown.push_back(frame.get());
     }
-    RefPtr<RefCounted> getDisplayFrame() const override { return frame_; }
+    RefPtr<RefCounted> getAnimationFrame() const override { return frame_; }
     void setPercentage(float p) override { percent = p; }
     float getPercentage() const override { return percent; }
 
@@ -78,9 +78,9 @@ protected:
         widget->setPosition(10, 20);
         scene->addChild(widget);
     }
-    RefPtr<CallFunc> record(std::string label)
+    RefPtr<CallAction> record(std::string label)
     {
-        return CallFunc::create(
+        return CallAction::create(
             [this, label] { calls.emplace_back(label, Director::getInstance().getTime()); });
     }
 
@@ -93,9 +93,9 @@ protected:
 TEST_F(Actions, EveryKindEndsInItsFinalStateOnTheFrameItsDurationEnds)
 {
     RefPtr<RefCounted> a = makeRef<Frame>(), b = makeRef<Frame>(), c = makeRef<Frame>(), o = makeRef<Frame>();
-    auto looped = Animation::create({ a, b, c }, 0.1f, 2);
-    looped->setRestoreOriginalFrame(true);
-    auto once = Animation::create({ a, b, c }, 0.1f);
+    auto looped = FrameSequence::create({ a, b, c }, 0.1f, 2);
+    looped->setRestoreFirstFrame(true);
+    auto once = FrameSequence::create({ a, b, c }, 0.1f);
     bool called = false;
     struct Case {
         const char* what;
@@ -149,7 +149,7 @@ TEST_F(Actions, EveryKindEndsInItsFinalStateOnTheFrameItsDurationEnds)
             },
             30,
             [](Widget& w) {
-                EXPECT_EQ(w.getColor(), Color3B(10, 20, 30));
+                EXPECT_EQ(w.getColor(), Rgb(10, 20, 30));
             } },
         { "RotateBy", none, [] { return RotateBy::create(1, 450); }, 60,
             [](Widget& w) {
@@ -171,20 +171,20 @@ TEST_F(Actions, EveryKindEndsInItsFinalStateOnTheFrameItsDurationEnds)
             [](Widget& w) {
                 EXPECT_EQ(w.getPosition(), Vec2(0, 0));
             } },
-        { "Animate, looped and restored",
+        { "FrameAnimation, looped and restored",
             [&](Widget& w) {
-                w.setDisplayFrame(o);
+                w.setAnimationFrame(o);
                 w.shown.clear();
             },
-            [&] { return Animate::create(looped); }, 36,
+            [&] { return FrameAnimation::create(looped); }, 36,
             [&](Widget& w) {
                 EXPECT_EQ(w.shown,
                     (std::vector<RefCounted*> {
                         a.get(), b.get(), c.get(), a.get(), b.get(), c.get(), o.get() }));
             } },
-        { "Animate, kept on the last frame", none, [&] { return Animate::create(once); }, 18,
+        { "FrameAnimation, kept on the last frame", none, [&] { return FrameAnimation::create(once); }, 18,
             [&](Widget& w) {
-                EXPECT_EQ(w.getDisplayFrame(), c);
+                EXPECT_EQ(w.getAnimationFrame(), c);
             } },
         { "CardinalSplineBy", none,
             [] {
@@ -214,15 +214,15 @@ TEST_F(Actions, EveryKindEndsInItsFinalStateOnTheFrameItsDurationEnds)
             [](Widget& w) {
                 EXPECT_EQ(w.getParent(), nullptr);
             } },
-        { "CallFunc", none, [&] { return CallFunc::create([&] { called = true; }); }, 1,
+        { "CallAction", none, [&] { return CallAction::create([&] { called = true; }); }, 1,
             [&](Widget&) {
                 EXPECT_TRUE(called);
             } },
-        { "DelayTime", none, [] { return DelayTime::create(0.75f); }, 45,
+        { "Delay", none, [] { return Delay::create(0.75f); }, 45,
             [](Widget& w) {
                 EXPECT_EQ(w.getPosition(), Vec2(10, 20));
             } },
-        { "EaseBackOut", none, [] { return EaseBackOut::create(ScaleTo::create(0.5f, 2)); }, 30,
+        { "BackOutEase", none, [] { return BackOutEase::create(ScaleTo::create(0.5f, 2)); }, 30,
             [](Widget& w) {
                 EXPECT_EQ(w.getScale(), 2.0f);
             } },
@@ -233,7 +233,7 @@ TEST_F(Actions, EveryKindEndsInItsFinalStateOnTheFrameItsDurationEnds)
         c.prepare(*widget);
         widget->runAction(c.make());
         int frames = 0;
-        while (widget->getNumberOfRunningActions() > 0 && frames < 1000) {
+        while (widget->getRunningActionCount() > 0 && frames < 1000) {
             driver->advanceFrames(1);
             ++frames;
         }
@@ -257,8 +257,8 @@ TEST_F(Actions, PathsPassThroughTheirWaypointsAndBackOutOvershoots)
     EXPECT_NEAR(widget->getPositionX(), 110, 1e-3);
     EXPECT_NEAR(widget->getPositionY(), 20, 1e-3);
 
-    EXPECT_GT(EaseBackOut::ease(0.7f), 1.0f);
-    EXPECT_EQ(EaseBackOut::ease(0.0f), 0.0f);
+    EXPECT_GT(BackOutEase::ease(0.7f), 1.0f);
+    EXPECT_EQ(BackOutEase::ease(0.0f), 0.0f);
 }
 
 TEST_F(Actions, CompositeTimingAddsUpExactlyUnderAnyStepSize)
@@ -273,37 +273,37 @@ TEST_F(Actions, CompositeTimingAddsUpExactlyUnderAnyStepSize)
         { "steps add up", 3,
             [&] {
                 return Sequence::create(MoveBy::create(0.3f, { 10, 0 }), MoveBy::create(0.1f, { 10, 0 }),
-                    DelayTime::create(2), record("call"));
+                    Delay::create(2), record("call"));
             },
             { { "call", 2.4 } } },
         { "instants take no frame", 1,
             [&] {
-                return Sequence::create(record("a"), record("b"), DelayTime::create(0), record("c"),
-                    DelayTime::create(0.5f), record("d"));
+                return Sequence::create(record("a"), record("b"), Delay::create(0), record("c"),
+                    Delay::create(0.5f), record("d"));
             },
             { { "a", 0 }, { "b", 0 }, { "c", 0 }, { "d", 0.5 } } },
         { "spawn ends with its longest part", 2,
             [&] {
-                return Sequence::create(Spawn::create(DelayTime::create(0.5f),
-                                            Sequence::create(DelayTime::create(1), record("a"))),
+                return Sequence::create(Spawn::create(Delay::create(0.5f),
+                                            Sequence::create(Delay::create(1), record("a"))),
                     record("b"));
             },
             { { "a", 1 }, { "b", 1 } } },
         { "repeat carries left-over time", 2,
             [&] {
                 return Sequence::create(
-                    Repeat::create(Sequence::create(DelayTime::create(0.25f), record("a")), 4), record("b"));
+                    Repeat::create(Sequence::create(Delay::create(0.25f), record("a")), 4), record("b"));
             },
             { { "a", 0.25 }, { "a", 0.5 }, { "a", 0.75 }, { "a", 1 }, { "b", 1 } } },
         { "repeat inside spawn", 1,
             [&] {
                 return Spawn::create(
-                    Repeat::create(Sequence::create(DelayTime::create(0.4f), record("a")), 2),
-                    Sequence::create(DelayTime::create(0.5f), record("b")));
+                    Repeat::create(Sequence::create(Delay::create(0.4f), record("a")), 2),
+                    Sequence::create(Delay::create(0.5f), record("b")));
             },
             { { "a", 0.4 }, { "b", 0.5 }, { "a", 0.8 } } },
         { "repeat forever", 2,
-            [&] { return RepeatForever::create(Sequence::create(DelayTime::create(0.5f), record("a"))); },
+            [&] { return RepeatForever::create(Sequence::create(Delay::create(0.5f), record("a"))); },
             { { "a", 0.5 }, { "a", 1 }, { "a", 1.5 }, { "a", 2 } } },
     };
     for (const Case& c : cases) {
@@ -338,25 +338,25 @@ TEST_F(Actions, StoppingFromInsideACallbackIsSafe)
 {
     start();
     auto self = Sequence::create(
-        DelayTime::create(0.1f), CallFunc::create([&] { widget->stopAllActions(); }), record("after stop"));
+        Delay::create(0.1f), CallAction::create([&] { widget->stopAllActions(); }), record("after stop"));
     self->setTag(7);
     widget->runAction(self);
-    widget->runAction(Sequence::create(DelayTime::create(0.1f), record("other")));
-    auto tagged = Sequence::create(DelayTime::create(0.05f),
-        CallFunc::create([&] { widget->stopActionByTag(8); }), record("after tag stop"));
+    widget->runAction(Sequence::create(Delay::create(0.1f), record("other")));
+    auto tagged = Sequence::create(Delay::create(0.05f),
+        CallAction::create([&] { widget->stopActionWithTag(8); }), record("after tag stop"));
     tagged->setTag(8);
     widget->runAction(tagged);
-    EXPECT_EQ(widget->getActionByTag(8), tagged.get());
-    EXPECT_EQ(widget->getNumberOfRunningActions(), 3u);
+    EXPECT_EQ(widget->getActionWithTag(8), tagged.get());
+    EXPECT_EQ(widget->getRunningActionCount(), 3u);
     driver->advance(1);
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(widget->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(widget->getRunningActionCount(), 0u);
 
     int deaths = 0;
     auto doomed = Widget::make(&deaths);
     scene->addChild(doomed);
     doomed->runAction(
-        Sequence::create(DelayTime::create(0.2f), RemoveSelf::create(), record("after removal")));
+        Sequence::create(Delay::create(0.2f), RemoveSelf::create(), record("after removal")));
     doomed.reset();
     driver->advance(0.5);
     EXPECT_TRUE(calls.empty());
@@ -370,7 +370,7 @@ TEST_F(Actions, ARunningActionKeepsItsTargetAlive)
     auto held = Widget::make(&deaths);
     scene->addChild(held);
     held->runAction(MoveBy::create(5, { 1, 1 }));
-    held->removeFromParentAndCleanup(false);
+    held->removeFromParent(false);
     held.reset();
     driver->advance(10);
     EXPECT_EQ(deaths, 0) << "off the stage the move is paused, not finished";

@@ -1,7 +1,7 @@
-#include "engine/CallFunc.h"
+#include "engine/CallAction.h"
 #include "engine/HeadlessDriver.h"
 #include "engine/RepeatForever.h"
-#include "engine/TransitionFade.h"
+#include "engine/FadeTransition.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +28,10 @@ public:
         log_->push_back("enter " + label_);
         Scene::onEnter();
     }
-    void onEnterTransitionDidFinish() override
+    void onEnterFinished() override
     {
         log_->push_back("ready " + label_);
-        Scene::onEnterTransitionDidFinish();
+        Scene::onEnterFinished();
     }
     void onExit() override
     {
@@ -64,7 +64,7 @@ TEST(DirectorView, NoBorderFitGivesVisibleSizeAndOrigin)
         EXPECT_NEAR(d.getVisibleSize().height, c.visible.height, 1e-2);
         EXPECT_NEAR(d.getVisibleOrigin().x, c.origin.x, 1e-2);
         EXPECT_NEAR(d.getVisibleOrigin().y, c.origin.y, 1e-2);
-        EXPECT_EQ(d.getSafeAreaRect(), Rect(d.getVisibleOrigin(), d.getVisibleSize()));
+        EXPECT_EQ(d.getSafeArea(), Rect(d.getVisibleOrigin(), d.getVisibleSize()));
         // The centre of the design maps to the centre of the frame and back.
         Vec2 centre(c.design.width / 2, c.design.height / 2);
         Vec2 pixel = d.getDesignToFrameTransform().apply(centre);
@@ -74,8 +74,8 @@ TEST(DirectorView, NoBorderFitGivesVisibleSizeAndOrigin)
             << "bottom-left pixel";
     }
     HeadlessDriver driver;
-    driver.director().setSafeAreaRect(Rect(44, 0, 1048, 640));
-    EXPECT_EQ(driver.director().getSafeAreaRect(), Rect(44, 0, 1048, 640));
+    driver.director().setSafeArea(Rect(44, 0, 1048, 640));
+    EXPECT_EQ(driver.director().getSafeArea(), Rect(44, 0, 1048, 640));
 }
 
 TEST(DirectorScenes, ReplacingAtOnceReleasesTheOldSceneBeforeTheNextFrame)
@@ -105,7 +105,7 @@ TEST(DirectorScenes, FadeThroughBlackSwapsScenesAtTheEnd)
     driver.scene()->schedule([&](float) { ++outgoingTicks; }, "tick");
     log.clear();
 
-    driver.director().replaceScene(TransitionFade::create(0.5f, ProbeScene::make("cards", &log)));
+    driver.director().replaceScene(FadeTransition::create(0.5f, ProbeScene::make("cards", &log)));
     driver.advanceFrames(1);
     EXPECT_EQ(log, (std::vector<std::string> { "enter cards" }));
     EXPECT_TRUE(driver.director().isInTransition());
@@ -135,15 +135,15 @@ TEST(DirectorLoop, FrameRunsPumpsThenTimersThenActionsAndStopsWhenPaused)
     std::vector<std::string> order;
     int pump = driver.director().addFramePump([&] { order.push_back("pump"); });
     driver.scene()->schedule([&](float) { order.push_back("timer"); }, "timer");
-    driver.scene()->runAction(RepeatForever::create(CallFunc::create([&] { order.push_back("action"); })));
+    driver.scene()->runAction(RepeatForever::create(CallAction::create([&] { order.push_back("action"); })));
     driver.advanceFrames(1);
     EXPECT_EQ(order, (std::vector<std::string> { "pump", "timer", "action" }));
 
-    driver.director().stopAnimation();
+    driver.director().pauseLoop();
     driver.advance(1);
     EXPECT_EQ(order.size(), 3u);
-    EXPECT_EQ(driver.director().getTotalFrames(), 1u);
-    driver.director().startAnimation();
+    EXPECT_EQ(driver.director().getFrameCount(), 1u);
+    driver.director().resumeLoop();
 
     int selfRemoving = 0;
     int id = 0;
@@ -166,7 +166,7 @@ TEST(DirectorLoop, EndReleasesTheRunningSceneAndStopsTheLoop)
     EXPECT_EQ(log, (std::vector<std::string> { "enter game", "ready game", "exit game", "released game" }));
     EXPECT_TRUE(driver.director().isEnded());
     driver.advance(1);
-    EXPECT_EQ(driver.director().getTotalFrames(), 0u);
+    EXPECT_EQ(driver.director().getFrameCount(), 0u);
 }
 
 } // namespace

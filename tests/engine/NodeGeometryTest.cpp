@@ -37,13 +37,13 @@ TEST(NodeGeometry, WorldTransformAppliesAnchorScaleAndClockwiseRotation)
     for (const Case& c : cases) {
         auto node = Node::create();
         node->setContentSize(c.size);
-        node->setAnchorPoint(c.anchor);
+        node->setAnchor(c.anchor);
         node->setPosition(c.position);
         node->setScaleX(c.scaleX);
         node->setScaleY(c.scaleY);
         node->setRotation(c.rotation);
-        expectNear(node->convertToWorldSpace(c.local), c.world, c.what);
-        expectNear(node->convertToNodeSpace(c.world), c.local, c.what);
+        expectNear(node->localToWorld(c.local), c.world, c.what);
+        expectNear(node->worldToLocal(c.world), c.local, c.what);
     }
 }
 
@@ -55,21 +55,21 @@ TEST(NodeGeometry, NestedNodesRoundTripAndBoundingBoxIsInParentSpace)
     outer->setRotation(30);
     auto inner = Node::create();
     inner->setContentSize({ 60, 40 });
-    inner->setAnchorPoint({ 0.5f, 0.5f });
+    inner->setAnchor({ 0.5f, 0.5f });
     inner->setPosition(20, -10);
     inner->setRotation(-75);
     inner->setScaleY(1.5f);
     outer->addChild(inner);
 
     for (Vec2 p : { Vec2(0, 0), Vec2(60, 40), Vec2(-13.5f, 7.25f) }) {
-        expectNear(inner->convertToNodeSpace(inner->convertToWorldSpace(p)), p, "round trip");
+        expectNear(inner->worldToLocal(inner->localToWorld(p)), p, "round trip");
     }
     expectNear(
-        inner->convertToWorldSpaceAR(Vec2()), outer->convertToWorldSpace({ 20, -10 }), "anchor in world");
+        inner->anchoredToWorld(Vec2()), outer->localToWorld({ 20, -10 }), "anchor in world");
 
     auto box = Node::create();
     box->setContentSize({ 40, 20 });
-    box->setAnchorPoint({ 0.5f, 0.5f });
+    box->setAnchor({ 0.5f, 0.5f });
     box->setPosition(100, 100);
     box->setRotation(90);
     Rect bounds = box->getBoundingBox();
@@ -83,14 +83,14 @@ TEST(NodeGeometry, NestedNodesRoundTripAndBoundingBoxIsInParentSpace)
 
 TEST(NodeAppearance, OpacityAndColourCascadeOnlyThroughEnabledParents)
 {
-    EXPECT_FALSE(Node::create()->isCascadeOpacityEnabled());
-    EXPECT_FALSE(Node::create()->isCascadeColorEnabled());
+    EXPECT_FALSE(Node::create()->opacityCascades());
+    EXPECT_FALSE(Node::create()->colorCascades());
     struct Case {
         const char* what;
         bool cascadeOpacity, cascadeColor;
         std::uint8_t parentOpacity, childOpacity;
         std::uint8_t expectedChildOpacity, expectedGrandchildOpacity;
-        Color3B expectedChildColor;
+        Rgb expectedChildColor;
     };
     const Case cases[] = {
         { "both cascade", true, true, 128, 128, 64, 64, { 128, 0, 255 } },
@@ -102,23 +102,23 @@ TEST(NodeAppearance, OpacityAndColourCascadeOnlyThroughEnabledParents)
         auto parent = Node::create();
         auto child = Node::create();
         auto grandchild = Node::create();
-        parent->setCascadeOpacityEnabled(c.cascadeOpacity);
-        parent->setCascadeColorEnabled(c.cascadeColor);
-        child->setCascadeOpacityEnabled(true);
+        parent->setOpacityCascades(c.cascadeOpacity);
+        parent->setColorCascades(c.cascadeColor);
+        child->setOpacityCascades(true);
         parent->addChild(child);
         child->addChild(grandchild);
         // Values set before and after attaching must end the same.
         parent->setColor({ 128, 0, 255 });
         parent->setOpacity(c.parentOpacity);
         child->setOpacity(c.childOpacity);
-        EXPECT_EQ(child->getDisplayedOpacity(), c.expectedChildOpacity) << c.what;
-        EXPECT_EQ(grandchild->getDisplayedOpacity(), c.expectedGrandchildOpacity) << c.what;
-        EXPECT_EQ(child->getDisplayedColor(), c.expectedChildColor) << c.what;
+        EXPECT_EQ(child->getEffectiveOpacity(), c.expectedChildOpacity) << c.what;
+        EXPECT_EQ(grandchild->getEffectiveOpacity(), c.expectedGrandchildOpacity) << c.what;
+        EXPECT_EQ(child->getEffectiveColor(), c.expectedChildColor) << c.what;
         EXPECT_EQ(child->getOpacity(), c.childOpacity) << c.what;
 
         auto late = Node::create();
         child->addChild(late);
-        EXPECT_EQ(late->getDisplayedOpacity(), c.expectedChildOpacity) << c.what << ": a child added later";
+        EXPECT_EQ(late->getEffectiveOpacity(), c.expectedChildOpacity) << c.what << ": a child added later";
     }
 }
 

@@ -33,17 +33,17 @@ public:
         log_->push_back("enter " + label_);
         Node::onEnter();
     }
-    void onEnterTransitionDidFinish() override
+    void onEnterFinished() override
     {
         log_->push_back("ready " + label_);
-        Node::onEnterTransitionDidFinish();
+        Node::onEnterFinished();
     }
     void onExit() override
     {
         log_->push_back("exit " + label_);
         Node::onExit();
     }
-    void draw(Renderer&, const AffineTransform&, std::uint8_t, const Color3B&) override
+    void draw(Renderer&, const AffineTransform&, std::uint8_t, const Rgb&) override
     {
         log_->push_back("draw " + label_);
     }
@@ -85,7 +85,7 @@ TEST_F(NodeTree, ChildrenDrawInZOrderWithTiesInInsertionOrderAndNegativesBelowTh
             "draw b", "draw e", "draw root", "draw a", "draw c", "draw f", "draw d" }));
 
     // Moving a child to a z-order makes it the newest of that z-order.
-    root->getChildren()[2]->setLocalZOrder(0); // "a"
+    root->getChildren()[2]->setZOrder(0); // "a"
     EXPECT_EQ(drawOrder(*root, log),
         (std::vector<std::string> {
             "draw b", "draw e", "draw root", "draw c", "draw f", "draw a", "draw d" }));
@@ -107,10 +107,10 @@ TEST_F(NodeTree, LooksUpChildrenByTagNameAndPath)
     shop->addChild(named, 0, "3x");
     shop->addChild(namedThree, 0, "three");
     tab->addChild(Node::create(), 0, "label");
-    Node* label = tab->getChildByName("label");
+    Node* label = tab->childNamed("label");
 
-    EXPECT_EQ(root->getChildByName("ShopLayer"), shop.get());
-    EXPECT_EQ(shop->getChildByTag(3), tab.get());
+    EXPECT_EQ(root->childNamed("ShopLayer"), shop.get());
+    EXPECT_EQ(shop->childWithTag(3), tab.get());
     struct Case {
         const char* path;
         Node* expected;
@@ -119,10 +119,10 @@ TEST_F(NodeTree, LooksUpChildrenByTagNameAndPath)
         { "ShopLayer/3/label", label }, { "ShopLayer/4", nullptr }, { "3", nullptr }, { "Shop", nullptr },
         { "ShopLayer/3/label/x", nullptr } };
     for (const Case& c : cases) {
-        EXPECT_EQ(root->getChildByPath(c.path), c.expected) << c.path;
+        EXPECT_EQ(root->childAtPath(c.path), c.expected) << c.path;
     }
     namedThree->setName("3");
-    EXPECT_EQ(root->getChildByPath("ShopLayer/3"), namedThree.get()) << "a name beats a tag";
+    EXPECT_EQ(root->childAtPath("ShopLayer/3"), namedThree.get()) << "a name beats a tag";
     EXPECT_EQ(root->findDescendant("label"), label);
 }
 
@@ -134,7 +134,7 @@ TEST_F(NodeTree, EnterAndExitHooksFollowTheStage)
     scene->addChild(parent);
     EXPECT_TRUE(log.empty()) << "nothing is on the stage before the scene runs";
 
-    Director::getInstance().runWithScene(scene);
+    Director::getInstance().runFirstScene(scene);
     EXPECT_EQ(
         log, (std::vector<std::string> { "enter parent", "enter child", "ready parent", "ready child" }));
     EXPECT_TRUE(parent->getChildren()[0]->isRunning());
@@ -159,7 +159,7 @@ TEST_F(NodeTree, ChildrenAreReleasedWithTheirParentAndAddingTwiceIsRefused)
     parent->addChild(child);
     auto other = Node::create();
     other->addChild(child); // refused: it already has a parent
-    EXPECT_EQ(other->getChildrenCount(), 0u);
+    EXPECT_EQ(other->getChildCount(), 0u);
     child.reset();
     parent.reset();
     EXPECT_EQ(deaths, 2);

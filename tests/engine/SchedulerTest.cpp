@@ -30,7 +30,7 @@ protected:
     {
         return [this, what](float dt) {
             Director& d = Director::getInstance();
-            runs.push_back({ what, d.getTime(), d.getTotalFrames() + 1, dt });
+            runs.push_back({ what, d.getTime(), d.getFrameCount() + 1, dt });
         };
     }
     std::vector<std::string> names() const
@@ -152,7 +152,7 @@ TEST_F(Scheduling, TimersPauseOffStageAndCleanupDropsThem)
     other->scheduleOnce(recorder("dropped"), 5.0f, "dropped");
 
     driver->advance(2.0);
-    node->removeFromParentAndCleanup(false);
+    node->removeFromParent(false);
     other->removeFromParent();
     driver->advance(10.0);
     EXPECT_TRUE(runs.empty());
@@ -191,17 +191,17 @@ TEST_F(Scheduling, UpdateRunsEveryFrameAndAPendingTimerKeepsItsNodeAlive)
     int deaths = 0;
     auto ticker = Ticker::make(&deaths);
     scene->addChild(ticker);
-    ticker->scheduleUpdate();
+    ticker->enableUpdate();
     driver->advance(1.0);
     EXPECT_EQ(ticker->calls, 60);
     EXPECT_NEAR(ticker->total, 1.0f, 1e-4);
 
-    ticker->removeFromParentAndCleanup(false);
+    ticker->removeFromParent(false);
     ticker->scheduleOnce([](float) {}, 1.0f, "hold");
     Ticker* raw = ticker.get();
     ticker.reset();
     EXPECT_EQ(deaths, 0) << "the paused timers still hold it";
-    raw->unscheduleAllCallbacks();
+    raw->unscheduleAll();
     EXPECT_EQ(deaths, 1);
 }
 

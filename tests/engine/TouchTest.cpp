@@ -38,7 +38,7 @@ protected:
         listener->onTouchEnded = [this, name](Touch&) {
             log.push_back("ended " + name);
         };
-        listener->setSwallowTouches(swallow);
+        listener->setSwallowing(swallow);
         node->addTouchListener(listener);
         return listener;
     }
@@ -101,7 +101,7 @@ TEST_F(Touches, HiddenDisabledAndOffStageNodesHearNothing)
         { "as it is", [](Node&, Node&, TouchListener&) {}, true },
         { "hidden", [](Node& f, Node&, TouchListener&) { f.setVisible(false); }, false },
         { "parent hidden", [](Node&, Node& h, TouchListener&) { h.setVisible(false); }, false },
-        { "off the stage", [](Node& f, Node&, TouchListener&) { f.removeFromParentAndCleanup(false); },
+        { "off the stage", [](Node& f, Node&, TouchListener&) { f.removeFromParent(false); },
             false },
         { "listener disabled", [](Node&, Node&, TouchListener& l) { l.setEnabled(false); }, false },
         { "listener detached", [](Node& f, Node&, TouchListener& l) { f.removeTouchListener(&l); }, false },
@@ -132,7 +132,7 @@ TEST_F(Touches, AModalLayerSwallowsEverythingBelowIt)
     okay->setPosition(500, 300);
     popup->addChild(okay);
     auto okayListener = TouchListener::create();
-    okayListener->setSwallowTouches(true);
+    okayListener->setSwallowing(true);
     okayListener->onTouchBegan = [&](Touch& t) {
         return okay->hitTest(t.location);
     };

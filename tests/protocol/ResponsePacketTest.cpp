@@ -57,11 +57,19 @@ TEST_F(ResponsePacketTest, BodiesThatAreNotOneJsonDocumentGiveNullAndLogInvalidD
         "// note\n{}",
         "{'result_packet':{}}",
         "\xEF\xBB\xBF{}",
+        // Not UTF-8: a bad continuation, an overlong slash, a surrogate, a code point above U+10FFFF.
         "{\"result_packet\":{\"message\":\"\xC3\x28\"}}",
+        "{\"result_packet\":{\"message\":\"\xC0\xAF\"}}",
+        "{\"result_packet\":{\"message\":\"\xED\xA0\x80\"}}",
+        "{\"result_packet\":{\"message\":\"\xF4\x90\x80\x80\"}}",
+        "{\"result_packet\":{\"message\":\"\\\0\"}}"s,
         // A multi-byte character cut off by the end of the text: must not read past the end.
         "{\"result_packet\":{\"message\":\"truncated\xF3\"",
         "{\"result_packet\":{\"message\":\"truncated\xE2\x82",
         "[" + std::string(100000, '['),
+        "[" + std::string(100000, '[') + std::string(100001, ']'),
+        "{\"a\":" + std::string(JsonTextGuard::kMaxDepth, '[') + std::string(JsonTextGuard::kMaxDepth, ']')
+            + "}",
         "{\"a\":1e400}",
         // Exponents of ten or more significant digits: RapidJSON's exponent sum would overflow.
         "{\"a\":0.0000000001e-2147483639}",
@@ -78,17 +86,22 @@ TEST_F(ResponsePacketTest, BodiesThatAreNotOneJsonDocumentGiveNullAndLogInvalidD
     }
 }
 
-TEST_F(ResponsePacketTest, ExtremeButReadableNumbersAndDeepNestingParse)
+TEST_F(ResponsePacketTest, TextsAtTheLimitsParse)
 {
     const std::vector<std::string> bodies = {
         " \t\r\n{\"result_packet\":{\"status\":2}} \n",
         R"({"result_packet":{"status":2},"a":0.0000000001e-999999999,"b":-1E+308,"c":-0,"d":1e-0000000000005})",
         "{\"result_packet\":{\"status\":2},\"a\":0." + std::string(JsonTextGuard::kMaxNumberLength - 3, '0')
             + "1}",
-        // Digits inside strings are not numbers, even after an escaped quote.
+        // Inside strings nothing counts as a number or as nesting, even after an escaped quote.
+        R"({"result_packet":{"status":2,"message":"build e-12345678901 \"1e-99999999999\""}})",
+        "{\"result_packet\":{\"status\":2,\"message\":\"" + std::string(JsonTextGuard::kMaxDepth + 1, '[')
+            + "\"}}",
         "{\"result_packet\":{\"status\":2,\"message\":\"\\\"" + digits(5000) + "\"}}",
-        "{\"result_packet\":{\"status\":2},\"deep\":" + std::string(100000, '[') + std::string(100000, ']')
-            + "}",
+        "{\"result_packet\":{\"status\":2},\"deep\":" + std::string(JsonTextGuard::kMaxDepth - 1, '[')
+            + std::string(JsonTextGuard::kMaxDepth - 1, ']') + "}",
+        "{\"result_packet\":{\"status\":2,\"message\":\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB1 "
+        "\xF4\x8F\xBF\xBF\"}}",
     };
     for (const std::string& body : bodies)
         EXPECT_EQ(parse(body).status, 2) << body.substr(0, 80);

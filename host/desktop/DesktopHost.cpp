@@ -1,0 +1,219 @@
+#include "host/desktop/DesktopHost.h"
+
+#include "engine/Format.h"
+#include "engine/KeyValueStore.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/Services.h"
+#include "host/HostSignature.h"
+#include "host/NativeHelper.h"
+
+#include <chrono>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <sys/utsname.h>
+
+namespace {
+
+constexpr const char* kStringResult = "()Ljava/lang/String;";
+constexpr const char* kNoArguments = "()V";
+constexpr const char* kSandboxSignature = "SANDBOX-SIGNATURE";
+
+// One uname field, "" when uname fails.
+std::string systemName(std::string (*pick)(const utsname&))
+{
+    utsname names {};
+    return uname(&names) == 0 ? pick(names) : std::string();
+}
+
+// Lower-case hexadecimal of `words` 32-bit values from a source.
+template <typename Next> std::string hexWords(int words, Next&& next)
+{
+    std::string text;
+    for (int k = 0; k < words; ++k) {
+        text += engine::format("%08x", static_cast<unsigned>(next()));
+    }
+    return text;
+}
+
+} // namespace
+
+DesktopHost::DesktopHost(engine::Services& services)
+    : services_(services)
+{
+    strings_[{ "getBundleID", kStringResult }] = [] {
+        return std::string(kBundleId);
+    };
+    strings_[{ "getDeviceID", kStringResult }] = [this] {
+        return storedId(kDeviceIdKey, 4);
+    };
+    strings_[{ "getAndroidID", kStringResult }] = [this] {
+        return storedId(kAndroidIdKey, 2);
+    };
+    strings_[{ "getDeviceInfo", kStringResult }] = [] {
+        return systemName([](const utsname& n) {
+            return std::string(n.sysname) + " " + n.release + " " + n.version + " " + n.machine;
+        });
+    };
+    strings_[{ "getDeviceModel", kStringResult }] = [] {
+        return systemName([](const utsname& n) { return "Desktop " + std::string(n.machine); });
+    };
+    strings_[{ "getOSVersion", kStringResult }] = [] {
+        return systemName([](const utsname& n) { return std::string(n.sysname) + " " + n.release; });
+    };
+    strings_[{ "getNotificationToken", kStringResult }] = [this] {
+        return config_.notificationToken;
+    };
+    strings_[{ "getAccessToken", kStringResult }] = [this] {
+        return facebookToken_;
+    };
+
+    voids_[{ "scheduleNotification", "(IJLjava/lang/String;Ljava/lang/String;)V" }]
+        = [this](const Arguments& arguments) {
+              schedule(arguments);
+          };
+    voids_[{ "unscheduleAllNotifications", kNoArguments }] = [this](const Arguments&) {
+        notifications_.clear();
+    };
+    voids_[{ "requestNotificationPermission", kNoArguments }] = [this](const Arguments&) {
+        if (config_.grantsNotificationPermission) {
+            NativeHelper::mainThreadQueue().post([] { NativeHelper::onNotificationPermissionGranted(); });
+        }
+    };
+    voids_[{ "purchaseProduct", "(Ljava/lang/String;I)V" }] = [this](const Arguments& arguments) {
+        purchase(arguments);
+    };
+    voids_[{ "loginFacebook", kNoArguments }] = [this](const Arguments&) {
+        loginFacebook();
+    };
+    voids_[{ "logoutFacebook", kNoArguments }] = [this](const Arguments&) {
+        facebookToken_.clear();
+    };
+    voids_[{ "showShareLink", "(Ljava/lang/String;)V" }] = [this](const Arguments& arguments) {
+        sharedLinks_.push_back(std::get<std::string>(arguments[0]));
+    };
+    voids_[{ "restartApplication", kNoArguments }] = [this](const Arguments&) {
+        restart();
+    };
+}
+
+HostCallStatus DesktopHost::callVoid(
+    const std::string& method, const std::string& signature, const std::vector<HostArgument>& arguments)
+{
+    const auto found = voids_.find({ method, signature });
+    if (found == voids_.end()) {
+        return HostCallStatus::MethodMissing;
+    }
+    if (!HostSignature::fits(signature, arguments, HostSignature::ResultType::Void)) {
+        return HostCallStatus::Failed;
+    }
+    found->second(arguments);
+    return HostCallStatus::Done;
+}
+
+HostBridge::Result<std::string> DesktopHost::callString(
+    const std::string& method, const std::string& signature, const std::vector<HostArgument>& arguments)
+{
+    const auto found = strings_.find({ method, signature });
+    if (found == strings_.end()) {
+        return {};
+    }
+    if (!HostSignature::fits(signature, arguments, HostSignature::ResultType::String)) {
+        return { HostCallStatus::Failed, {} };
+    }
+    return { HostCallStatus::Done, found->second() };
+}
+
+HostBridge::Result<bool> DesktopHost::callBool(
+    const std::string& method, const std::string& signature, const std::vector<HostArgument>& arguments)
+{
+    if (method != "isConnected" || signature != "()Z") {
+        return {};
+    }
+    if (!arguments.empty()) {
+        return { HostCallStatus::Failed, false };
+    }
+    return { HostCallStatus::Done, config_.connected };
+}
+
+std::string DesktopHost::storedId(const char* key, int words)
+{
+    engine::KeyValueStore& store = services_.keyValueStore();
+    std::string id = store.getString(key);
+    if (id.empty()) {
+        id = hexWords(words, [this] { return services_.entropy().read32(); });
+        store.setString(key, id);
+        store.flush();
+    }
+    return id;
+}
+
+void DesktopHost::schedule(const Arguments& arguments)
+{
+    DesktopNotification notification;
+    notification.id = std::get<std::int32_t>(arguments[0]);
+    notification.delaySeconds = std::get<std::int64_t>(arguments[1]);
+    notification.fireAt = services_.clock().nowSeconds() + notification.delaySeconds;
+    notification.title = std::get<std::string>(arguments[2]);
+    notification.body = std::get<std::string>(arguments[3]);
+    // As on a phone, a notification with the id of a planned one replaces it.
+    notifications_[notification.id] = std::move(notification);
+}
+
+std::string DesktopHost::purchaseJson(const std::string& productId)
+{
+    ++purchases_;
+    const std::string orderId = engine::format("SANDBOX.%d-", purchases_)
+        + hexWords(1, [this] { return services_.random().next(); });
+    const auto millis
+        = std::chrono::duration_cast<std::chrono::milliseconds>(services_.clock().now().time_since_epoch());
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> json(buffer);
+    json.StartObject();
+    json.Key("orderId");
+    json.String(orderId.c_str());
+    json.Key("packageName");
+    json.String(kBundleId);
+    json.Key("productId");
+    json.String(productId.c_str(), static_cast<rapidjson::SizeType>(productId.size()));
+    json.Key("purchaseTime");
+    json.Int64(millis.count());
+    json.Key("purchaseState");
+    json.Int(0);
+    json.Key("purchaseToken");
+    json.String(("sandbox." + hexWords(4, [this] { return services_.random().next(); })).c_str());
+    json.Key("quantity");
+    json.Int(1);
+    json.EndObject();
+    return buffer.GetString();
+}
+
+void DesktopHost::purchase(const Arguments& arguments)
+{
+    const int userId = std::get<std::int32_t>(arguments[1]);
+    if (!config_.storeSucceeds) {
+        NativeHelper::mainThreadQueue().post(
+            [code = config_.storeFailureCode] { NativeHelper::onPurchaseFailed(code); });
+        return;
+    }
+    NativeHelper::mainThreadQueue().post([json = purchaseJson(std::get<std::string>(arguments[0])), userId] {
+        NativeHelper::onPurchaseProduct(json, kSandboxSignature, userId);
+    });
+}
+
+void DesktopHost::loginFacebook()
+{
+    if (config_.facebookToken.empty()) {
+        return;
+    }
+    facebookToken_ = config_.facebookToken;
+    NativeHelper::mainThreadQueue().post([token = facebookToken_] { NativeHelper::onLoginFacebook(token); });
+}
+
+void DesktopHost::restart()
+{
+    ++restarts_;
+    if (config_.onRestart) {
+        config_.onRestart();
+    }
+}

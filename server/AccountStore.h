@@ -1,0 +1,39 @@
+#pragma once
+
+#include "server/Account.h"
+#include "server/Database.h"
+
+#include <optional>
+#include <string>
+
+/// Accounts and the devices bound to them.
+class AccountStore {
+public:
+    explicit AccountStore(Database& db);
+    /// The account with this id.
+    std::optional<Account> byId(std::int64_t id);
+    /// The account bound to a device (the guest login).
+    std::optional<Account> byDevice(const std::string& deviceId);
+    /// The account linked to a Facebook id.
+    std::optional<Account> byFacebook(const std::string& facebookId);
+    /// The account with this Support ID.
+    std::optional<Account> byCode(const std::string& userCode);
+    /// Inserts account (its id is filled in).
+    void insert(Account& account, std::int64_t now);
+    /// Writes every field of account back.
+    void save(const Account& account);
+    /// Binds deviceId to the account, replacing an earlier binding of that device.
+    void bindDevice(const std::string& deviceId, std::int64_t userId);
+    /// True when deviceId is bound to the account.
+    bool deviceBound(const std::string& deviceId, std::int64_t userId);
+    /// Remembers the device the account last logged in from.
+    void setLastDevice(std::int64_t userId, const std::string& deviceId);
+    /// True when the account last logged in from deviceId.
+    bool lastDeviceIs(std::int64_t userId, const std::string& deviceId);
+    /// Removes the account and everything that belongs to it.
+    void remove(std::int64_t userId);
+
+private:
+    std::optional<Account> one(const char* where, const std::string& key);
+    Database& db_;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "server/Database.h"
+
+#include <string>
+
+/// Reports and requests the server had to correct, kept for the operator.
+class AuditLog {
+public:
+    explicit AuditLog(Database& db);
+    /// Adds one entry (roundId 0 when no round is concerned).
+    void write(std::int64_t userId, std::int64_t roundId, const std::string& kind, const std::string& detail,
+        std::int64_t now);
+
+    /// Entries of kind with this detail written at or after since.
+    int countSince(const std::string& kind, const std::string& detail, std::int64_t since);
+
+private:
+    Database& db_;
+};

@@ -1,0 +1,93 @@
+#include "server/GameService.h"
+
+#include "server/Refusal.h"
+#include "server/ReportSettlement.h"
+
+GameService::GameService(ServerConfig config, Services services)
+    : config_(std::move(config))
+    , services_(std::move(services))
+    , accounts_(db_)
+    , rounds_(db_)
+    , purchases_(db_)
+    , audit_(db_)
+    , collections_(db_)
+    , inbox_(db_)
+    , startupRewards_(db_)
+    , levels_(config_.levelMaxExp)
+{
+}
+
+bool GameService::open()
+{
+    return db_.open(config_.databasePath, config_.syncFull ? Database::Sync::Full : Database::Sync::Normal);
+}
+
+Account GameService::requireAccount(std::int64_t userId)
+{
+    std::optional<Account> account = accounts_.byId(userId);
+    if (!account) {
+        throw Refusal(ReplyStatus::UnknownPlayer, "unknown player");
+    }
+    settleOpenRounds(*account, true);
+    return *account;
+}
+
+void GameService::settleOpenRounds(Account& account, bool onlyExpired)
+{
+    bool changed = false;
+    for (const Round& round : rounds_.openRounds(account.id)) {
+        if (onlyExpired && now() - round.openedAt < config_.roundExpirySeconds) {
+            continue;
+        }
+        ReportSettlement::Outcome outcome = ReportSettlement::priceOnly(round);
+        ReportSettlement::apply(outcome, account, levels_);
+        rounds_.close(round, Round::State::Expired, outcome, now());
+        changed = true;
+    }
+    if (changed) {
+        accounts_.save(account);
+    }
+}
+
+void GameService::writePlayer(ReplyWriter& reply, const Account& account)
+{
+    reply.player(
+        account, levels_.levelFor(account.exp), inbox_.count(account.facebookId), account.bonusAt - now());
+}
+
+Account GameService::createAccount(const std::string& authType)
+{
+    Account a;
+    a.userCode = newUserCode();
+    a.authType = authType;
+    const PackSettings& start = config_.newAccount;
+    a.coins = start.coins;
+    a.chips = start.chips;
+    a.keys = start.keys;
+    a.items = { start.itemCoins, start.itemChips, start.itemSingle, start.itemDouble, start.itemInstant,
+        start.itemChest };
+    a.exp = 0;
+    a.level = levels_.levelFor(0).level;
+    a.bonusAt = now(); // the first daily bonus can be claimed at once
+    accounts_.insert(a, now());
+    return a;
+}
+
+std::string GameService::newUserCode()
+{
+    // The restore dialog takes digits only, so the code is nine digits, the first not zero.
+    while (true) {
+        std::string code = std::to_string(100000000u + services_.random->next() % 900000000u);
+        if (!accounts_.byCode(code)) {
+            return code;
+        }
+    }
+}
+
+const HotelSettings& GameService::hotel(int hotelNumber) const
+{
+    if (hotelNumber < 1 || std::size_t(hotelNumber) > config_.hotels.size()) {
+        throw Refusal(ReplyStatus::BadRequest, "unknown hotel");
+    }
+    return config_.hotels[std::size_t(hotelNumber - 1)];
+}

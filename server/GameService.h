@@ -1,0 +1,85 @@
+#pragma once
+
+#include "server/AccountStore.h"
+#include "server/AuditLog.h"
+#include "server/Clock.h"
+#include "server/CollectionStore.h"
+#include "server/Database.h"
+#include "server/FacebookVerifier.h"
+#include "server/InboxStore.h"
+#include "server/LevelTable.h"
+#include "server/PurchaseLedger.h"
+#include "server/RandomSource.h"
+#include "server/ReceiptVerifier.h"
+#include "server/ReplyWriter.h"
+#include "server/RoundStore.h"
+#include "server/ServerConfig.h"
+#include "server/StartupRewardLedger.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+/// Everything an endpoint needs: the configuration, the stores over one database, the clock, the
+/// random source and the verifiers; plus the account rules several endpoints share.
+class GameService {
+public:
+    /// The services a test may replace.
+    struct Services {
+        std::shared_ptr<Clock> clock;
+        std::shared_ptr<RandomSource> random;
+        std::shared_ptr<FacebookVerifier> facebook;
+        std::shared_ptr<ReceiptVerifier> receipts;
+    };
+
+    GameService(ServerConfig config, Services services);
+    /// Opens the database; false (logged) when it cannot be used.
+    bool open();
+
+    const ServerConfig& config() const { return config_; }
+    Database& db() { return db_; }
+    AccountStore& accounts() { return accounts_; }
+    RoundStore& rounds() { return rounds_; }
+    PurchaseLedger& purchases() { return purchases_; }
+    AuditLog& audit() { return audit_; }
+    CollectionStore& collections() { return collections_; }
+    InboxStore& inbox() { return inbox_; }
+    StartupRewardLedger& startupRewards() { return startupRewards_; }
+    const LevelTable& levels() const { return levels_; }
+    const FacebookVerifier& facebook() const { return *services_.facebook; }
+    const ReceiptVerifier& receipts() const { return *services_.receipts; }
+    RandomSource& random() { return *services_.random; }
+    /// The current time in seconds.
+    std::int64_t now() const { return services_.clock->now(); }
+    /// Serialises requests: one connection, one writer at a time.
+    std::mutex& mutex() { return mutex_; }
+
+    /// The account with this id after settling its rounds that expired unreported; refuses the
+    /// request when there is none.
+    Account requireAccount(std::int64_t userId);
+    /// Settles (price only) and closes every open round of the account, or only those older than the
+    /// expiry when onlyExpired; returns the account as it then stands.
+    void settleOpenRounds(Account& account, bool onlyExpired);
+    /// Writes the account's "user_packet".
+    void writePlayer(ReplyWriter& reply, const Account& account);
+    /// A new guest or Facebook account with the configured starting balances.
+    Account createAccount(const std::string& authType);
+    /// A fresh 9-digit Support ID not used by any account.
+    std::string newUserCode();
+    /// The settings of a hotel as the game numbers it (1 to 11); refuses other numbers.
+    const HotelSettings& hotel(int hotelNumber) const;
+
+private:
+    ServerConfig config_;
+    Services services_;
+    Database db_;
+    AccountStore accounts_;
+    RoundStore rounds_;
+    PurchaseLedger purchases_;
+    AuditLog audit_;
+    CollectionStore collections_;
+    InboxStore inbox_;
+    StartupRewardLedger startupRewards_;
+    LevelTable levels_;
+    std::mutex mutex_;
+};

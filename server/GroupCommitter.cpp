@@ -1,0 +1,109 @@
+#include "server/GroupCommitter.h"
+
+#include "server/DatabaseError.h"
+#include "server/Refusal.h"
+#include "server/ServerLog.h"
+
+namespace {
+
+const std::size_t kMaxBatch = 128;
+
+std::string internalError()
+{
+    return ReplyWriter::outcome(int(ReplyStatus::Internal), "server error, nothing was changed");
+}
+
+} // namespace
+
+GroupCommitter::GroupCommitter(GameService& service)
+    : service_(service)
+    , writer_([this] { writerLoop(); })
+{
+}
+
+GroupCommitter::~GroupCommitter()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    ready_.notify_all();
+    writer_.join();
+}
+
+std::string GroupCommitter::submit(const Endpoint& endpoint, const std::vector<std::string>& fields)
+{
+    Job job { &endpoint, &fields, {} };
+    std::future<std::string> reply = job.reply.get_future();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(&job);
+    }
+    ready_.notify_one();
+    return reply.get();
+}
+
+void GroupCommitter::writerLoop()
+{
+    while (true) {
+        std::vector<Job*> batch;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (queue_.empty()) {
+                return; // stopping, and every submitted job has been answered
+            }
+            while (!queue_.empty() && batch.size() < kMaxBatch) {
+                batch.push_back(queue_.front());
+                queue_.pop_front();
+            }
+        }
+        runBatch(batch);
+    }
+}
+
+void GroupCommitter::runBatch(std::vector<Job*>& batch)
+{
+    std::lock_guard<std::mutex> lock(service_.mutex());
+    Database& db = service_.db();
+    std::vector<std::string> replies;
+    try {
+        db.exec("BEGIN IMMEDIATE");
+        for (Job* job : batch) {
+            replies.push_back(runOne(*job));
+        }
+        db.exec("COMMIT");
+    } catch (const DatabaseError& error) {
+        serverLog(std::string("commit failed, batch refused: ") + error.what());
+        try {
+            db.exec("ROLLBACK");
+        } catch (const DatabaseError&) {
+            // Nothing more to undo: SQLite has already rolled the transaction back.
+        }
+        replies.assign(batch.size(), internalError());
+    }
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        batch[i]->reply.set_value(i < replies.size() ? replies[i] : internalError());
+    }
+}
+
+std::string GroupCommitter::runOne(const Job& job)
+{
+    Database& db = service_.db();
+    db.exec("SAVEPOINT request");
+    std::string reply;
+    try {
+        reply = job.endpoint->handler(service_, *job.fields);
+        db.exec("RELEASE request");
+        return reply;
+    } catch (const Refusal& refusal) {
+        reply = ReplyWriter::outcome(int(refusal.status()), refusal.what());
+    } catch (const std::exception& error) {
+        serverLog(job.endpoint->path + " failed: " + error.what());
+        reply = internalError();
+    }
+    // The request's own writes are undone; the batch goes on.
+    db.exec("ROLLBACK TO request");
+    db.exec("RELEASE request");
+    return reply;
+}

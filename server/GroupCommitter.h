@@ -1,0 +1,44 @@
+#pragma once
+
+#include "server/Endpoint.h"
+#include "server/GameService.h"
+
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+/// Runs endpoint handlers on one writer thread and makes them durable together: the requests that
+/// wait while a commit is being synced form the next batch, each inside its own savepoint (so a
+/// refused request leaves nothing behind), under one COMMIT. A reply is handed out only after the
+/// commit that holds its writes, so an acknowledged request is never lost; one sync serves many.
+class GroupCommitter {
+public:
+    explicit GroupCommitter(GameService& service);
+    ~GroupCommitter();
+    GroupCommitter(const GroupCommitter&) = delete;
+    GroupCommitter& operator=(const GroupCommitter&) = delete;
+
+    /// Runs the endpoint's handler with the fields and returns its reply once it is committed.
+    std::string submit(const Endpoint& endpoint, const std::vector<std::string>& fields);
+
+private:
+    struct Job {
+        const Endpoint* endpoint;
+        const std::vector<std::string>* fields;
+        std::promise<std::string> reply;
+    };
+    void writerLoop();
+    void runBatch(std::vector<Job*>& batch);
+    std::string runOne(const Job& job);
+
+    GameService& service_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<Job*> queue_;
+    bool stopping_ = false;
+    std::thread writer_;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "server/RandomSource.h"
+
+/// Random numbers from OpenSSL's CSPRNG: Support IDs must not be guessable from one another.
+class OpenSslRandom final : public RandomSource {
+public:
+    std::uint32_t next() override;
+};

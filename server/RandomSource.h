@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+/// Uniform 32-bit random numbers (Support IDs, granted inbox items); tests replace it.
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    /// One uniformly distributed 32-bit value.
+    virtual std::uint32_t next() = 0;
+};

@@ -1,0 +1,86 @@
+#include "server/RequestDispatcher.h"
+
+#include "server/FieldSplitter.h"
+#include "server/ReplyStatus.h"
+#include "server/ServerLog.h"
+
+namespace {
+
+const std::string* parameter(const std::map<std::string, std::string>& parameters, const std::string& name)
+{
+    auto it = parameters.find(name);
+    return it == parameters.end() ? nullptr : &it->second;
+}
+
+} // namespace
+
+RequestDispatcher::RequestDispatcher(GameService& service, std::shared_ptr<const PayloadCipher> cipher)
+    : service_(service)
+    , decoder_(std::move(cipher), service.config().maxParameterBytes)
+    , committer_(service)
+{
+}
+
+std::optional<std::vector<std::string>> RequestDispatcher::fields(
+    const Endpoint& endpoint, const std::map<std::string, std::string>& parameters, std::string& error) const
+{
+    std::vector<std::string> text;
+    std::size_t limit = service_.config().maxParameterBytes;
+    for (const std::string& name : endpoint.parameters) {
+        const std::string* value = parameter(parameters, name);
+        if (!value) {
+            error = "missing parameter " + name;
+            return std::nullopt;
+        }
+        if (value->size() > limit) {
+            error = "parameter too long";
+            return std::nullopt;
+        }
+        text.push_back(*value);
+    }
+    switch (endpoint.form) {
+    case Endpoint::Form::Query:
+        return text;
+    case Endpoint::Form::Plain:
+        if (auto split = FieldSplitter::split(text[0], endpoint.fieldCount)) {
+            return split;
+        }
+        error = "wrong number of fields";
+        return std::nullopt;
+    case Endpoint::Form::Enciphered:
+    case Endpoint::Form::Paylog:
+        break;
+    }
+    bool paylog = endpoint.form == Endpoint::Form::Paylog;
+    RequestDecoder::Result decoded = decoder_.decode(text[paylog ? 1 : 0]);
+    if (!decoded.text) {
+        error = decoded.error;
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::string>> split
+        = FieldSplitter::split(*decoded.text, paylog ? Endpoint::receiptFieldCount : endpoint.fieldCount);
+    if (split && paylog) {
+        // The plain data fields come first, then the receipt's.
+        std::optional<std::vector<std::string>> data = FieldSplitter::split(text[0], endpoint.fieldCount);
+        if (data) {
+            data->insert(data->end(), split->begin(), split->end());
+        }
+        split = std::move(data);
+    }
+    if (!split) {
+        error = "wrong number of fields";
+    }
+    return split;
+}
+
+std::string RequestDispatcher::dispatch(
+    const Endpoint& endpoint, const std::map<std::string, std::string>& parameters)
+{
+    std::string error;
+    std::optional<std::vector<std::string>> split = fields(endpoint, parameters, error);
+    if (!split) {
+        serverLog(endpoint.path + " refused: " + error);
+        return ReplyWriter::outcome(int(ReplyStatus::BadRequest), error);
+    }
+    return committer_.submit(endpoint, *split);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "server/Endpoint.h"
+#include "server/GameService.h"
+#include "server/GroupCommitter.h"
+#include "server/RequestDecoder.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+/// Answers one request of an endpoint: checks and deciphers its parameters, splits the fields to the
+/// exact count, runs the handler inside its own savepoint of a group commit and turns every failure
+/// into a JSON refusal. Safe to call from many threads; handlers run one at a time.
+class RequestDispatcher {
+public:
+    RequestDispatcher(GameService& service, std::shared_ptr<const PayloadCipher> cipher);
+    /// The reply document for the endpoint given its raw parameters (by name).
+    std::string dispatch(const Endpoint& endpoint, const std::map<std::string, std::string>& parameters);
+
+private:
+    std::optional<std::vector<std::string>> fields(const Endpoint& endpoint,
+        const std::map<std::string, std::string>& parameters, std::string& error) const;
+    GameService& service_;
+    RequestDecoder decoder_;
+    GroupCommitter committer_;
+};

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+/// How one hotel's rounds are tuned; sent to the game as the round configuration and used to cap
+/// what a round report may claim.
+struct HotelSettings {
+    int unlockLevel = 1; // the player level from which the hotel can be played
+    int playerCount = 30;
+    int percent = 10;
+    int itemCool = 10;
+    int xpMin = 0, xpMax = 0;
+    int chipMin = 0, chipMax = 0;
+    int coinMin = 0, coinMax = 0;
+    int keyMin = 0, keyMax = 0;
+    std::vector<int> itemP { 20, 20, 20, 20, 10, 10 };
+    std::vector<int> itemA { 20, 20, 20, 20, 10, 10 };
+    /// Rewards a card can plausibly earn in one round, in units of the hotel's largest single reward.
+    int capFactor = 40;
+};
+
+/// One pack bought with coins ("/user_new/setBuyItems", "/user_new/setBuyKeys") or with the store.
+struct PackSettings {
+    std::string productId;
+    int price = 0; // coins; store packs cost real money and keep 0
+    int coins = 0, chips = 0, keys = 0;
+    int itemCoins = 0, itemChips = 0, itemSingle = 0, itemDouble = 0, itemInstant = 0, itemChest = 0;
+};
+
+/// A start-up reward, granted once per account.
+struct StartupReward {
+    std::string id;
+    std::string description;
+    int coins = 0, chips = 0, keys = 0;
+};
+
+/// A lobby event or promotion as sent to the game; pictures are file names served by the server
+/// itself (under "/Pellamor/images/") unless they are full addresses.
+struct EventSettings {
+    int id = 0;
+    std::string picture;
+    std::vector<std::string> productIds;
+    std::vector<std::pair<double, double>> buttonPositions;
+    std::vector<std::string> buttonNames;
+};
+
+/// One promotion of the lobby.
+struct PromotionSettings {
+    std::string picture, picturePop, url;
+    int openProbability = 0, promotionGameId = 0, status = 0;
+};
+
+/// A Facebook account known to the sandbox verifier.
+struct SandboxFacebookUser {
+    std::string token, id, name, picture;
+    std::vector<std::string> friends;
+};
+
+/// Everything the operator can set, with development defaults; read from one JSON file.
+struct ServerConfig {
+    std::string listenHost = "127.0.0.1";
+    int port = 8443;
+    std::string certFile, keyFile;
+    std::string databasePath = "pellamor.db";
+    bool syncFull = true;
+    std::string cipherKey, cipherIv;
+    std::string publicUrl;
+    std::string picturesDir;
+    std::size_t maxParameterBytes = 100 * 1024;
+    int threads = 8;
+
+    /// maxExp of each level, level 1 first; a level starts where the previous one ends.
+    std::vector<std::int64_t> levelMaxExp;
+    /// Hotel settings indexed by the hotel number the game sends minus 1 (11 entries).
+    std::vector<HotelSettings> hotels;
+
+    std::string maintenanceTitle, maintenanceNotice;
+    std::string noticeTitle, noticeText;
+    std::string updateNotice, updateUrl, updateVersion;
+    bool forceUpgrade = false;
+
+    EventSettings event;
+    std::vector<PromotionSettings> promotions;
+    std::vector<PackSettings> coinPacks;
+    std::vector<PackSettings> storePacks;
+    std::vector<StartupReward> startupRewards;
+    std::vector<SandboxFacebookUser> facebookSandbox;
+    std::string packageName = "com.corvane.Pellamor";
+
+    std::int64_t bonusIntervalSeconds = 24 * 3600;
+    std::int64_t roundExpirySeconds = 24 * 3600;
+    int tutorialCoins = 100;
+    int giftsPerDay = 30;
+    int requestsPerDay = 30;
+    PackSettings newAccount;
+
+    /// The built-in defaults (cipher key and IV from the game's build settings).
+    static ServerConfig defaults();
+    /// Defaults overlaid with the JSON file at path; false with a reason in error when unreadable.
+    static bool load(const std::string& path, ServerConfig& config, std::string& error);
+    /// Overlays the members of a JSON text on config; false with a reason in error.
+    static bool parse(const std::string& json, ServerConfig& config, std::string& error);
+    /// The coin pack with this product id, or null.
+    const PackSettings* coinPack(const std::string& productId) const;
+    /// The store pack with this product id, or null.
+    const PackSettings* storePack(const std::string& productId) const;
+    /// A picture address as the game must fetch it.
+    std::string pictureUrl(const std::string& picture) const;
+};

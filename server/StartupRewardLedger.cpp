@@ -1,0 +1,23 @@
+#include "server/StartupRewardLedger.h"
+
+StartupRewardLedger::StartupRewardLedger(Database& db)
+    : db_(db)
+{
+}
+
+bool StartupRewardLedger::granted(std::int64_t userId, const std::string& rewardId)
+{
+    Statement s = db_.prepare("SELECT 1 FROM startup_rewards WHERE user_id = ?1 AND reward_id = ?2");
+    s.bind(1, userId).bind(2, rewardId);
+    return s.step();
+}
+
+bool StartupRewardLedger::grant(std::int64_t userId, const std::string& rewardId, std::int64_t now)
+{
+    db_.prepare("INSERT OR IGNORE INTO startup_rewards (user_id, reward_id, granted_at) VALUES (?1, ?2, ?3)")
+        .bind(1, userId)
+        .bind(2, rewardId)
+        .bind(3, now)
+        .run();
+    return db_.changes() == 1;
+}

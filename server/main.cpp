@@ -1,0 +1,108 @@
+// pellamor-server: the reference game server. Reads one JSON configuration file and serves the
+// game's endpoints over HTTPS until it is stopped.
+#include "server/EncryptUtilPayloadCipher.h"
+#include "server/GameService.h"
+#include "server/HttpsServer.h"
+#include "server/OpenSslRandom.h"
+#include "server/SandboxFacebookVerifier.h"
+#include "server/SandboxReceiptVerifier.h"
+#include "server/ServerLog.h"
+#include "server/SystemClock.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char* const kHelp = R"(Usage: pellamor-server --config FILE
+       pellamor-server --help
+
+Serves the Pellamor game protocol over HTTPS under /Pellamor. The configuration is one JSON object;
+every member is optional and falls back to the default shown:
+
+  "listen_host": "127.0.0.1"       address to listen on (loopback unless you mean otherwise)
+  "port": 8443                     TCP port (0 picks a free one and logs it)
+  "cert_file", "key_file"          PEM certificate chain and private key (required; see
+                                   scripts/make-dev-cert.sh for a development CA)
+  "database": "pellamor.db"        SQLite file (WAL mode; created with the current schema)
+  "synchronous": "full"            "full": every acknowledged grant survives a power cut;
+                                   "normal": survives a crash of the server, not of the machine
+  "cipher_key", "cipher_iv"        16 characters each; default: the game's build settings
+  "public_url"                     base address the game uses, for picture links
+                                   (default: the game's build setting, .../Pellamor)
+  "pictures_dir"                   folder served as /Pellamor/images/ (event and promotion pictures)
+  "max_parameter_bytes": 102400    longer request parameters are refused (the HTTP layer already
+                                   refuses request lines and form bodies over 8 KiB; the game's
+                                   longest request, a store purchase report, is about 3 KiB)
+  "threads": 8                     HTTPS worker threads
+  "package_name": "com.corvane.Pellamor"
+  "levels": [100, 300, ...]        max_exp of each level, level 1 first (default 50*n*(n+1), 150 levels)
+  "hotels": [{...}, ...]           per hotel (hotel number 1 first, 11 entries): unlock_level,
+                                   player_count, percent, item_cool, xp_min, xp_max, chip_min,
+                                   chip_max, coin_min, coin_max, key_min, key_max, item_p, item_a,
+                                   cap_factor (rewards one card may earn in a round, in units of the
+                                   largest single reward; larger reports are clamped and audited)
+  "maintenance": {"title", "notice"}          a non-empty notice stops the game at start-up
+  "notice": {"title", "notice"}               shown once at start-up
+  "update": {"notice", "url", "version", "force_upgrade": false}
+  "event": {"id", "picture", "product_id": [], "button_position": [{"x", "y"}], "button_name": []}
+  "promotions": [{"picture", "picture_pop", "url", "open_probability", "promotion_game_id",
+                  "status"}]                  at most three
+  "coin_packs": [{"product_id", "price", "keys", "item_coins", ...}]   bought with coins
+  "store_packs": [{"product_id", "coins", "chips"}]                     bought in the store
+  "startup_rewards": [{"id", "description", "coins", "chips", "keys"}] each once per account
+  "new_account": {"coins": 1000, "chips": 20, "keys": 3, "item_coins": 0, ...}
+  "facebook_sandbox": [{"token", "id", "name", "picture", "friends": []}]
+                                   the only Facebook logins accepted (no real verifier here)
+  "bonus_interval_seconds": 86400  daily bonus period
+  "round_expiry_seconds": 86400    an unreported round is settled (price only) after this
+  "tutorial_coins": 100            paid once per account for the tutorial report
+  "gifts_per_day": 30, "requests_per_day": 30
+)";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A client that disconnects mid-reply must not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::string configPath;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--config") == 0 && i + 1 < argc) {
+            configPath = argv[++i];
+        } else {
+            std::fputs(kHelp, stderr);
+            return 2;
+        }
+    }
+    ServerConfig config = ServerConfig::defaults();
+    std::string error;
+    if (!configPath.empty() && !ServerConfig::load(configPath, config, error)) {
+        serverLog("configuration " + configPath + ": " + error);
+        return 1;
+    }
+    GameService::Services services { std::make_shared<SystemClock>(), std::make_shared<OpenSslRandom>(),
+        std::make_shared<SandboxFacebookVerifier>(config.facebookSandbox),
+        std::make_shared<SandboxReceiptVerifier>(config.packageName) };
+    auto cipher = std::make_shared<EncryptUtilPayloadCipher>(config.cipherKey, config.cipherIv);
+    GameService service(config, services);
+    if (!service.open()) {
+        return 1;
+    }
+    HttpsServer server(service, cipher);
+    if (!server.bind()) {
+        return 1;
+    }
+    serverLog(
+        "listening on https://" + config.listenHost + ":" + std::to_string(server.port()) + "/Pellamor");
+    std::fflush(stderr);
+    server.serve();
+    return 0;
+}

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Starts pellamor-server for local play on https://127.0.0.1:PORT/Pellamor (default port 8443),
+# with a development CA made once by scripts/make-dev-cert.sh and a configuration and database kept
+# under ~/.local/share/pellamor (outside git). Prints, on standard output, the settings the game
+# needs, ready for eval:
+#   eval "$(bash server/start-local.sh)"   # sets PELLAMOR_SERVER_PID, PELLAMOR_SERVER_URL, PELLAMOR_CA_FILE
+# Environment: BUILD (build folder, default build), PORT (default 8443).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD:-build}
+port=${PORT:-8443}
+home="${XDG_DATA_HOME:-$HOME/.local/share}/pellamor"
+mkdir -p "$home"
+bash scripts/make-dev-cert.sh "$home/dev-ca" >&2
+config="$home/server-$port.json"
+if [ ! -f "$config" ]; then
+  cat > "$config" <<JSON
+{
+  "listen_host": "127.0.0.1",
+  "port": $port,
+  "cert_file": "$home/dev-ca/server.crt",
+  "key_file": "$home/dev-ca/server.key",
+  "database": "$home/pellamor-$port.db",
+  "public_url": "https://127.0.0.1:$port/Pellamor",
+  "pictures_dir": "$home/pictures"
+}
+JSON
+fi
+mkdir -p "$home/pictures"
+if [ ! -x "$build/server/pellamor-server" ]; then
+  cmake --build "$build" --target pellamor-server >&2
+fi
+log="$home/server-$port.log"
+"$build/server/pellamor-server" --config "$config" 2>"$log" &
+pid=$!
+for _ in $(seq 100); do
+  if grep -q listening "$log"; then
+    echo "export PELLAMOR_SERVER_PID=$pid"
+    echo "export PELLAMOR_SERVER_URL=https://127.0.0.1:$port/Pellamor"
+    echo "export PELLAMOR_CA_FILE=$home/dev-ca/ca.crt"
+    exit 0
+  fi
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+echo "pellamor-server did not start; see $log" >&2
+cat "$log" >&2
+exit 1

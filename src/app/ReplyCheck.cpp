@@ -1,0 +1,63 @@
+#include "app/ReplyCheck.h"
+
+#include "app/RequestScreen.h"
+#include "engine/HttpResponse.h"
+#include "engine/Log.h"
+
+#include <string>
+
+ReplyCheck::Result ReplyCheck::check(
+    const engine::HttpResponse* response, bool requireUser, bool logInvalidUser)
+{
+    Result result;
+    result.statusCode = response ? response->statusCode() : 0;
+    if (result.statusCode != 200) {
+        const std::string text = "Error " + std::to_string(result.statusCode) + " in request";
+        engine::Log::print("%s", text.c_str());
+        result.failure = ReplyFailure::Request;
+        return result;
+    }
+    std::unique_ptr<ResponsePacket> packet = ResponsePacket::create(response->body());
+    if (!packet || packet->status != 0) {
+        engine::Log::print("%s", "Error in response");
+        result.failure = ReplyFailure::Response;
+        return result;
+    }
+    if (requireUser && packet->playerData.userId < 1) {
+        if (logInvalidUser) {
+            engine::Log::print("%s", "Invalid user_packet");
+        }
+        result.failure = ReplyFailure::InvalidUser;
+        return result;
+    }
+    result.packet = std::move(packet);
+    return result;
+}
+
+void ReplyCheck::showConnectionAlert(RequestScreen& screen, std::function<void()> onOkay)
+{
+    screen.showAlert(kConnectionErrorTitle, kConnectionErrorMessage, std::move(onOkay), true, false);
+}
+
+void ReplyCheck::fail(RequestScreen& screen, const ReplyPolicy& policy)
+{
+    if (policy.failure == FailureAlert::ConnectionAlert) {
+        showConnectionAlert(screen, policy.onAlertOkay);
+    }
+    screen.stopIndicator();
+}
+
+bool ReplyCheck::handle(RequestScreen& screen, const engine::HttpResponse* response,
+    const ReplyPolicy& policy, const SuccessHandler& onSuccess)
+{
+    Result result = check(response, policy.requireUser, policy.logInvalidUser);
+    if (!result) {
+        fail(screen, policy);
+        return false;
+    }
+    const AfterSuccess after = onSuccess ? onSuccess(*result.packet) : AfterSuccess::StopIndicator;
+    if (after == AfterSuccess::StopIndicator) {
+        screen.stopIndicator();
+    }
+    return true;
+}

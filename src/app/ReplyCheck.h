@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/ReplyPolicy.h"
+#include "protocol/ResponsePacket.h"
+
+#include <functional>
+#include <memory>
+
+namespace engine {
+class HttpResponse;
+}
+class RequestScreen;
+
+/// Why a reply was not usable.
+enum class ReplyFailure {
+    None,
+    Request, // no response, or an HTTP status other than 200
+    Response, // the body is not a JSON document, or its `status` is not 0
+    InvalidUser, // a player record was required and its `userId` is below 1
+};
+
+/// What a success handler leaves behind.
+enum class AfterSuccess {
+    StopIndicator, // the usual end of a handler
+    KeepIndicator, // the handler goes on with another request, or has replaced the screen
+};
+
+/// The handling every reply of the game server goes through before its handler's own work: the HTTP
+/// status, the reply document, the player record, and the two standard failure variants.
+class ReplyCheck {
+public:
+    /// The standard connection alert's texts.
+    static constexpr const char* kConnectionErrorTitle = "Connection Error!";
+    static constexpr const char* kConnectionErrorMessage
+        = "Internet connection is constantly\nrequired to play this game.";
+
+    /// The outcome of the checks.
+    struct Result {
+        std::unique_ptr<ResponsePacket> packet; // set on success only
+        ReplyFailure failure = ReplyFailure::None;
+        long statusCode = 0; // 0 when no response arrived
+
+        explicit operator bool() const { return failure == ReplyFailure::None; }
+    };
+
+    /// The handler's own work on a usable packet.
+    using SuccessHandler = std::function<AfterSuccess(ResponsePacket& packet)>;
+
+    /// Runs the checks and logs what failed: "Error <code> in request" (a missing response counts as
+    /// code 0, and the body is then never parsed), "Error in response", and "Invalid user_packet" when
+    /// asked to.
+    static Result check(const engine::HttpResponse* response, bool requireUser, bool logInvalidUser);
+
+    /// Shows the standard connection alert (warning icon, left open on the tap) with this callback.
+    static void showConnectionAlert(RequestScreen& screen, std::function<void()> onOkay);
+
+    /// The failure variant of the policy: the alert if it asks for one, then the indicator goes.
+    static void fail(RequestScreen& screen, const ReplyPolicy& policy);
+
+    /// The whole common handling: checks; on failure the policy's variant; on success the handler and
+    /// then, unless it keeps it, the indicator goes. True on success.
+    static bool handle(RequestScreen& screen, const engine::HttpResponse* response, const ReplyPolicy& policy,
+        const SuccessHandler& onSuccess);
+};

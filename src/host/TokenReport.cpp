@@ -1,0 +1,15 @@
+#include "host/TokenReport.h"
+
+#include "host/ReportFields.h"
+
+TokenReport::TokenReport(const Input& input)
+{
+    ReportFields fields;
+    fields.add(input.deviceId)
+        .add(input.androidId)
+        .add(input.token)
+        .add(input.bundleId)
+        .add(input.languageCode);
+    fields_ = fields.text();
+    body_ = "tokenInfo=" + fields.payload();
+}

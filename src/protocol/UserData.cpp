@@ -1,0 +1,213 @@
+#include "protocol/UserData.h"
+
+#include "engine/HttpClient.h"
+#include "engine/HttpResponse.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "protocol/UserDataPictureCache.h"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+namespace {
+
+engine::Services*& chosenServices()
+{
+    static engine::Services* services = nullptr;
+    return services;
+}
+
+std::unique_ptr<UserData>& instance()
+{
+    static std::unique_ptr<UserData> profile;
+    return profile;
+}
+
+// The profile's own services when none were set: made once, kept for the program.
+engine::Services& servicesForNewProfile()
+{
+    if (chosenServices()) {
+        return *chosenServices();
+    }
+    static engine::Services fallback;
+    return fallback;
+}
+
+} // namespace
+
+UserData* UserData::getInstance()
+{
+    std::unique_ptr<UserData>& profile = instance();
+    if (!profile) {
+        profile.reset(new UserData(servicesForNewProfile()));
+    }
+    return profile.get();
+}
+
+void UserData::resetInstance()
+{
+    instance().reset();
+}
+
+void UserData::setServices(engine::Services* services)
+{
+    chosenServices() = services;
+}
+
+UserData::UserData(engine::Services& services)
+    : clockMark(services.clock().nowSeconds())
+    , services_(services)
+{
+    // Widget hook: the status panel is built here once the widgets exist.
+    initRewardData();
+    panel_ = UserDataPanelText::of(playerData);
+}
+
+UserData::~UserData()
+{
+    stopDownloads();
+}
+
+void UserData::refreshWithResponsePacket(const ResponsePacket& packet)
+{
+    if (packet.playerData.userId >= 1) {
+        playerData = packet.playerData;
+        // The server's countdown is as of this reply: it counts from now, rather than losing the time
+        // since the last update (a whole round, after a round report).
+        clockMark = services_.clock().nowSeconds();
+        countDownBonus();
+        panel_ = UserDataPanelText::of(playerData);
+        // Widget hook: name, level (size 20 above level 99), experience, coins, chips and bar.
+    }
+    if (!packet.collectionList.empty()) {
+        collectionList = packet.collectionList;
+    }
+    if (packet.config.playerCount >= 1) {
+        config = packet.config;
+    }
+}
+
+void UserData::updateClock()
+{
+    countDownBonus();
+}
+
+void UserData::countDownBonus()
+{
+    const std::time_t now = services_.clock().nowSeconds();
+    // A clock set back must not make the countdown grow.
+    const double elapsed = std::max<double>(static_cast<double>(now - clockMark), 0.0);
+    playerData.bonusDate = static_cast<float>(std::max(playerData.bonusDate - elapsed, 0.0));
+    clockMark = now;
+}
+
+void UserData::refreshNumber()
+{
+    const bool smallLevelFont = panel_.smallLevelFont;
+    panel_ = UserDataPanelText::of(playerData);
+    panel_.smallLevelFont = smallLevelFont;
+    // Widget hook: level, experience, coins, chips and the experience bar take panel_.
+}
+
+void UserData::refreshPicture()
+{
+    const std::string& url = playerData.facebookPic;
+    const bool facebookPlayer = !url.empty() && !playerData.facebookName.empty();
+    if (!facebookPlayer) {
+        // Widget hook: the picture sprite shows "images/UserDataImages/nopic_s.png" again.
+        showsPlayerPicture_ = false;
+        return;
+    }
+    if (showsPlayerPicture_) {
+        return;
+    }
+    const std::string file = UserDataPictureCache::path(services_.fileSystem().writablePath(), url);
+    if (file.empty()) {
+        return;
+    }
+    if (engine::FileSystem::exists(file)) {
+        // Widget hook: the picture sprite shows the file (frame 0, 0, 50, 50, scale 1.16).
+        showsPlayerPicture_ = true;
+        return;
+    }
+    if (!UserDataPictureCache::isGif(url)) {
+        loadImage(url, [this](const std::string&) { showsPlayerPicture_ = true; });
+    }
+}
+
+void UserData::loadImage(const std::string& url, std::function<void(const std::string& file)> onStored)
+{
+    const std::string folder = services_.fileSystem().writablePath() + UserDataPictureCache::kFolder;
+    const std::string file = UserDataPictureCache::path(services_.fileSystem().writablePath(), url);
+    if (file.empty() || engine::FileSystem::exists(file)) {
+        return;
+    }
+    if (!engine::FileSystem::createDirectories(folder)) {
+        engine::Log::print("UserData: cannot create %s", folder.c_str());
+        return;
+    }
+    auto request = engine::makeRef<engine::HttpRequest>();
+    request->setUrl(url);
+    request->setCallback(
+        [this, file, onStored = std::move(onStored)](engine::HttpClient*, engine::HttpResponse* response) {
+            if (response && response->statusCode() == 200) {
+                storePicture(file, response->body(), onStored);
+            }
+        });
+    services_.httpClient().send(request);
+    imageRequests_.add(request);
+}
+
+void UserData::storePicture(const std::string& file, const std::string& body,
+    const std::function<void(const std::string& file)>& onStored)
+{
+    if (engine::FileSystem::writeFile(file, body) && onStored) {
+        onStored(file);
+    }
+}
+
+void UserData::setLevelBarVisible(bool visible)
+{
+    // Widget hook: the level strip and each of its children are shown or hidden.
+    (void)visible;
+}
+
+void UserData::stopDownloads()
+{
+    imageRequests_.detachAll();
+}
+
+int UserData::getCollectionCount(int theme) const
+{
+    const std::vector<bool> pieces = getThemeCollection(theme);
+    return static_cast<int>(std::count(pieces.begin(), pieces.end(), true));
+}
+
+std::vector<bool> UserData::getThemeCollection(int theme) const
+{
+    if (theme < 0 || static_cast<size_t>(theme) >= collectionList.size()) {
+        return {};
+    }
+    return collectionList[static_cast<size_t>(theme)];
+}
+
+int UserData::getCollectionCompleteCount() const
+{
+    int bonus = 0;
+    for (int theme = 0; theme < kCollectionBonusThemes; ++theme) {
+        if (getCollectionCount(theme) == kCollectionPieces) {
+            bonus += kCollectionBonus;
+        }
+    }
+    return bonus;
+}
+
+int UserData::getPowerCount() const
+{
+    const PlayerData& p = playerData;
+    // Summed wide: counts come from the server, and six of them near the limit must not overflow.
+    const long long total = static_cast<long long>(p.itemCoins) + p.itemChips + p.itemSingle + p.itemDouble
+        + p.itemInstant + p.itemChest;
+    return static_cast<int>(std::clamp<long long>(total, INT_MIN, INT_MAX));
+}

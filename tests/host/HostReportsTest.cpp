@@ -1,0 +1,230 @@
+#include "host/NativeHelper.h"
+
+#include "FakeHostBridge.h"
+#include "LogLines.h"
+#include "engine/HttpClient.h"
+#include "engine/ScriptedHttpTransport.h"
+#include "engine/Services.h"
+#include "host/PurchaseData.h"
+#include "host/PurchaseReport.h"
+#include "host/TokenReport.h"
+#include "protocol/EncryptUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using hosttest::FakeHostBridge;
+
+constexpr const char* kServer = "https://game.test/Pellamor";
+
+// The text of an enciphered payload.
+std::string plainOf(const std::string& payload)
+{
+    return EncryptUtil::base64_decode(EncryptUtil::Decrypt(payload));
+}
+
+// The value of one query parameter of a URL (the receipt is the last one).
+std::string queryValue(const std::string& url, const std::string& name)
+{
+    const auto start = url.find(name + "=");
+    if (start == std::string::npos) {
+        return "<missing>";
+    }
+    const auto valueStart = start + name.size() + 1;
+    return url.substr(valueStart, url.find('&', valueStart) - valueStart);
+}
+
+TEST(PurchaseData, ReadsTypedMembersOnly)
+{
+    struct Case {
+        const char* json;
+        const char* orderId;
+        const char* productId;
+        std::int64_t purchaseTime;
+    };
+    const Case cases[] = {
+        { R"({"orderId":"GPA.1","productId":"coins1000","purchaseTime":1718000000123})", "GPA.1", "coins1000",
+            1718000000123 },
+        { R"({"orderId":7,"productId":["x"],"purchaseTime":"1718000000123"})", "", "", 0 },
+        { R"({"purchaseTime":17.5})", "", "", 0 },
+        { R"(["orderId","GPA.1"])", "", "", 0 },
+    };
+    for (const Case& c : cases) {
+        hosttest::LogLines log;
+        const PurchaseData data = PurchaseData::parse(c.json);
+        EXPECT_EQ(data.orderId, c.orderId) << c.json;
+        EXPECT_EQ(data.productId, c.productId) << c.json;
+        EXPECT_EQ(data.purchaseTime, c.purchaseTime) << c.json;
+        EXPECT_EQ(log.exactly("Invalid data"), 0) << c.json;
+    }
+}
+
+TEST(PurchaseData, UnreadableTextLogsInvalidDataWithoutTheText)
+{
+    hosttest::LogLines log;
+    const PurchaseData data = PurchaseData::parse(R"({"orderId":"GPA.secret")");
+    EXPECT_EQ(data.orderId, "");
+    EXPECT_EQ(data.purchaseTime, 0);
+    EXPECT_EQ(log.exactly("Invalid data"), 1);
+    EXPECT_FALSE(log.mention("GPA.secret"));
+}
+
+TEST(PurchaseReport, BuildsDataAndReceiptWithoutSpaces)
+{
+    const std::string json = R"({"orderId": "GPA.12-34", "productId": "com.corvane.pellamor.iap.coins1000", )"
+                             R"("purchaseTime": 1718000000123})";
+    const PurchaseReport report({ json, "c2ln bmF0dXJl", 77, "com.corvane.Pellamor", "a1b2 c3d4" });
+    EXPECT_EQ(report.dataText(), "google::77::com.corvane.Pellamor");
+    EXPECT_EQ(report.receiptText(),
+        "GPA.12-34::com.corvane.pellamor.iap.coins1000::1718000000123::::com.corvane.Pellamor::1.3.3::1::::"
+        R"({"orderId":"GPA.12-34","productId":"com.corvane.pellamor.iap.coins1000","purchaseTime":1718000000123})"
+        "::c2lnbmF0dXJl::a1b2c3d4");
+
+    const std::string url = report.url(kServer);
+    EXPECT_EQ(
+        url.rfind(
+            "https://game.test/Pellamor/user_new/setPaylog?data=google::77::com.corvane.Pellamor&receipt=",
+            0),
+        0u);
+    EXPECT_EQ(plainOf(queryValue(url, "receipt")), report.receiptText());
+}
+
+TEST(PurchaseReport, UnreadablePurchaseStillSendsTheTextsReceived)
+{
+    hosttest::LogLines log;
+    const PurchaseReport report({ "not json", "sig", 5, "com.corvane.Pellamor", "aid" });
+    EXPECT_EQ(report.receiptText(), "::::0::::com.corvane.Pellamor::1.3.3::1::::notjson::sig::aid");
+    EXPECT_EQ(log.exactly("Invalid data"), 1);
+}
+
+TEST(TokenReport, EnciphersTheFieldsIntoThePostBody)
+{
+    const TokenReport withToken({ "dev 1", "aid", "fcm:tok en", "com.corvane.Pellamor", "de" });
+    EXPECT_EQ(withToken.fieldText(), "dev1::aid::fcm:token::com.corvane.Pellamor::de");
+    ASSERT_EQ(withToken.body().rfind("tokenInfo=", 0), 0u);
+    EXPECT_EQ(plainOf(withToken.body().substr(10)), withToken.fieldText());
+
+    const TokenReport withoutToken({ "dev1", "aid", "", "com.corvane.Pellamor", "de" });
+    EXPECT_EQ(withoutToken.fieldText(), "dev1::aid::::com.corvane.Pellamor::de");
+    EXPECT_EQ(TokenReport::url(kServer), "https://game.test/Pellamor/user_new/setNotificationToken");
+}
+
+// The callbacks with a scripted host and the real HTTP client on a scripted transport.
+class HostReportsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NativeHelper::reset();
+        auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
+        transport = scripted.get();
+        services.setHttpClient(std::make_unique<engine::HttpClient>(std::move(scripted)));
+        services.locale().setLanguageCode("fr");
+        NativeHelper::setServices(&services);
+        NativeHelper::setServerUrl(kServer);
+        NativeHelper::setHost(&host);
+        host.offerString("getBundleID", "com.corvane.Pellamor");
+        host.offerString("getAndroidID", "a1b2c3");
+        host.offerString("getDeviceID", "device-9");
+        host.offerString("getNotificationToken", "fcm-token-secret");
+        NativeHelper::purchaseProduct(
+            "coins1000", 0, [this](engine::HttpClient* client, engine::HttpResponse* response, int code) {
+                answers.push_back({ client != nullptr, response ? response->body() : "<none>", code });
+            });
+        answers.clear();
+    }
+    void TearDown() override { NativeHelper::reset(); }
+
+    struct Answer {
+        bool withClient;
+        std::string body;
+        int code;
+        bool operator==(const Answer&) const = default;
+    };
+
+    engine::Services services;
+    engine::ScriptedHttpTransport* transport = nullptr;
+    FakeHostBridge host;
+    hosttest::LogLines log;
+    std::vector<Answer> answers;
+};
+
+TEST_F(HostReportsTest, PurchaseReportUsesTheProfileUserIdOrElseTheHostOne)
+{
+    const std::string json = R"({"orderId":"GPA.1","productId":"coins1000","purchaseTime":5})";
+    NativeHelper::onPurchaseProduct(json, "sig", 31);
+    int profileUserId = 12;
+    NativeHelper::setProfileUserIdSource([&] { return profileUserId; });
+    NativeHelper::onPurchaseProduct(json, "sig", 31);
+
+    ASSERT_EQ(transport->sent().size(), 2u);
+    EXPECT_EQ(queryValue(transport->sent()[0].url, "data"), "google::31::com.corvane.Pellamor");
+    EXPECT_EQ(queryValue(transport->sent()[1].url, "data"), "google::12::com.corvane.Pellamor");
+    EXPECT_EQ(transport->sent()[0].method, engine::HttpMethod::Get);
+    EXPECT_FALSE(transport->sent()[0].queued);
+    EXPECT_EQ(plainOf(queryValue(transport->sent()[0].url, "receipt")),
+        "GPA.1::coins1000::5::::com.corvane.Pellamor::1.3.3::1::::" + json + "::sig::a1b2c3");
+    EXPECT_FALSE(log.mention("GPA.1")) << "the purchase must not be logged";
+}
+
+TEST_F(HostReportsTest, OnlyAReplyWithCode200AnswersThePurchaseAndTheSlotStays)
+{
+    NativeHelper::onPurchaseProduct("{}", "", 1);
+    NativeHelper::onPurchaseProduct("{}", "", 1);
+    NativeHelper::onPurchaseProduct("{}", "", 1);
+    ASSERT_TRUE(transport->reply("setPaylog", 500, "oops"));
+    ASSERT_TRUE(transport->fail("setPaylog", "refused"));
+    ASSERT_TRUE(transport->reply("setPaylog", 200, R"({"result_packet":{"status":0}})"));
+    services.httpClient().dispatchReplies();
+
+    EXPECT_EQ(answers, (std::vector<Answer> { { true, R"({"result_packet":{"status":0}})", 0 } }));
+    EXPECT_TRUE(NativeHelper::callback_purchaseProduct);
+}
+
+TEST_F(HostReportsTest, FailedPurchaseAnswersOnceAndEmptiesTheSlot)
+{
+    NativeHelper::onPurchaseFailed(7);
+    NativeHelper::onPurchaseFailed(7);
+    EXPECT_EQ(answers, (std::vector<Answer> { { false, "<none>", 7 } }));
+    EXPECT_FALSE(NativeHelper::callback_purchaseProduct);
+}
+
+TEST_F(HostReportsTest, TokenReportIsQueuedAndItsReplyHandedOnUnchanged)
+{
+    std::vector<std::string> replies;
+    auto keep = [&](engine::HttpClient*, engine::HttpResponse* response) {
+        replies.push_back(
+            response ? std::to_string(response->statusCode()) + ":" + response->body() : "none");
+    };
+    NativeHelper::sendTokenToServer(true, keep);
+    NativeHelper::sendTokenToServer(false, keep);
+
+    ASSERT_EQ(transport->sent().size(), 2u);
+    for (const engine::HttpTransfer& transfer : transport->sent()) {
+        EXPECT_EQ(transfer.url, "https://game.test/Pellamor/user_new/setNotificationToken");
+        EXPECT_EQ(transfer.method, engine::HttpMethod::Post);
+        EXPECT_TRUE(transfer.queued);
+    }
+    EXPECT_EQ(plainOf(transport->sent()[0].body.substr(10)),
+        "device-9::a1b2c3::fcm-token-secret::com.corvane.Pellamor::fr");
+    EXPECT_EQ(plainOf(transport->sent()[1].body.substr(10)), "device-9::a1b2c3::::com.corvane.Pellamor::fr");
+
+    ASSERT_TRUE(transport->reply("setNotificationToken", 503, "busy"));
+    ASSERT_TRUE(transport->reply("setNotificationToken", 200, "{}"));
+    services.httpClient().dispatchReplies();
+    EXPECT_EQ(replies, (std::vector<std::string> { "503:busy", "200:{}" }));
+    EXPECT_FALSE(log.mention("fcm-token-secret"));
+}
+
+TEST_F(HostReportsTest, ReportSenderSeamReceivesTheBuiltRequest)
+{
+    std::vector<HostReportRequest> seen;
+    NativeHelper::setReportSender(
+        [&](const HostReportRequest& request, engine::HttpRequest::Callback) { seen.push_back(request); });
+    NativeHelper::onPurchaseProduct("{}", "", 3);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].url.rfind("https://game.test/Pellamor/user_new/setPaylog?data=google::3::", 0), 0u);
+    EXPECT_TRUE(transport->sent().empty());
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+#include "host/desktop/DesktopHost.h"
+
+#include "engine/FakeClock.h"
+#include "engine/FakeEntropySource.h"
+#include "engine/FakeRandomSource.h"
+#include "engine/FileSystem.h"
+#include "engine/KeyValueStore.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/Services.h"
+#include "host/NativeHelper.h"
+#include "protocol/EncryptUtil.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <set>
+
+namespace {
+
+// The key-value store of one test, in a file of its own under the test's temporary folder.
+std::string storeFile()
+{
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string path = ::testing::TempDir() + "pellamor-desktop-host/" + test->name() + ".json";
+    engine::FileSystem::createDirectories(::testing::TempDir() + "pellamor-desktop-host");
+    std::remove(path.c_str());
+    return path;
+}
+
+class DesktopHostTest : public ::testing::Test {
+protected:
+    DesktopHostTest()
+        : path(storeFile())
+    {
+        services.setKeyValueStore(std::make_unique<engine::KeyValueStore>(path));
+        services.setClock(std::make_unique<engine::FakeClock>(1718000000));
+        services.setRandom(std::make_unique<engine::FakeRandomSource>(7));
+        services.setEntropy(std::make_unique<engine::FakeEntropySource>());
+        NativeHelper::reset();
+        NativeHelper::setServices(&services);
+        NativeHelper::setHost(&host);
+        NativeHelper::setServerUrl("https://game.test/Pellamor");
+        NativeHelper::setReportSender([this](const HostReportRequest& request,
+                                          engine::HttpRequest::Callback) { reports.push_back(request.url); });
+    }
+    ~DesktopHostTest() override { NativeHelper::reset(); }
+
+    // The purchase JSON inside a reported purchase's receipt.
+    static rapidjson::Document purchaseOf(const std::string& url)
+    {
+        const std::string receipt
+            = EncryptUtil::base64_decode(EncryptUtil::Decrypt(url.substr(url.find("&receipt=") + 9)));
+        const auto start = receipt.find('{');
+        rapidjson::Document json;
+        json.Parse(receipt.substr(start, receipt.find('}') + 1 - start).c_str());
+        return json;
+    }
+
+    std::string path;
+    engine::Services services;
+    DesktopHost host { services };
+    std::vector<std::string> reports;
+};
+
+TEST_F(DesktopHostTest, DeviceValuesAreStableAcrossLaunches)
+{
+    EXPECT_EQ(NativeHelper::getBundleID(), "com.corvane.Pellamor");
+    const std::string deviceId = NativeHelper::getDeviceID();
+    const std::string androidId = NativeHelper::getAndroidID();
+    EXPECT_EQ(deviceId.size(), 32u);
+    EXPECT_EQ(androidId.size(), 16u);
+    EXPECT_NE(deviceId.substr(0, 16), androidId);
+    EXPECT_EQ(NativeHelper::getDeviceID(), deviceId);
+
+    // The next launch reads the same ids from the store's file.
+    engine::Services nextLaunch;
+    nextLaunch.setKeyValueStore(std::make_unique<engine::KeyValueStore>(path));
+    DesktopHost again(nextLaunch);
+    NativeHelper::setHost(&again);
+    EXPECT_EQ(NativeHelper::getDeviceID(), deviceId);
+    EXPECT_EQ(NativeHelper::getAndroidID(), androidId);
+
+    EXPECT_EQ(NativeHelper::getOSVersion().rfind("Linux ", 0), 0u);
+    EXPECT_EQ(NativeHelper::getDeviceModel().rfind("Desktop ", 0), 0u);
+    EXPECT_NE(NativeHelper::getDeviceInfo(), "");
+    EXPECT_TRUE(NativeHelper::isConnected());
+    host.config().connected = false;
+    NativeHelper::setHost(&host);
+    EXPECT_FALSE(NativeHelper::isConnected());
+}
+
+TEST_F(DesktopHostTest, SandboxPurchaseIsReportedAtTheNextFrameWithAUniqueOrder)
+{
+    int answers = 0;
+    auto answer = [&](engine::HttpClient*, engine::HttpResponse*, int) {
+        ++answers;
+    };
+    NativeHelper::purchaseProduct("com.corvane.pellamor.iap.coins1000", 42, answer);
+    NativeHelper::purchaseProduct("com.corvane.pellamor.iap.chips50", 42, answer);
+    EXPECT_TRUE(reports.empty()) << "the store answers at the next frame";
+    EXPECT_EQ(NativeHelper::mainThreadQueue().drain(), 2u);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(answers, 0) << "only the server's reply answers a purchase";
+
+    std::set<std::string> orders;
+    for (const std::string& url : reports) {
+        EXPECT_NE(url.find("?data=google::42::com.corvane.Pellamor&receipt="), std::string::npos);
+        const rapidjson::Document purchase = purchaseOf(url);
+        ASSERT_TRUE(purchase.IsObject()) << url;
+        EXPECT_EQ(std::string(purchase["orderId"].GetString()).rfind("SANDBOX.", 0), 0u);
+        EXPECT_EQ(purchase["purchaseTime"].GetInt64(), std::int64_t { 1718000000 } * 1000);
+        orders.insert(purchase["orderId"].GetString());
+    }
+    EXPECT_EQ(orders.size(), 2u);
+    EXPECT_EQ(
+        std::string(purchaseOf(reports[1])["productId"].GetString()), "com.corvane.pellamor.iap.chips50");
+}
+
+TEST_F(DesktopHostTest, SandboxStoreFailureAnswersWithItsCode)
+{
+    host.config().storeSucceeds = false;
+    host.config().storeFailureCode = 7;
+    std::vector<int> codes;
+    NativeHelper::purchaseProduct("coins1000", 42,
+        [&](engine::HttpClient*, engine::HttpResponse*, int code) { codes.push_back(code); });
+    EXPECT_TRUE(codes.empty());
+    NativeHelper::mainThreadQueue().drain();
+    EXPECT_EQ(codes, std::vector<int> { 7 });
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(DesktopHostTest, SandboxFacebookLogsInAndOut)
+{
+    host.config().facebookToken = "EAA-sandbox";
+    std::vector<std::string> tokens;
+    NativeHelper::loginFacebook([&](const std::string& token) { tokens.push_back(token); });
+    NativeHelper::mainThreadQueue().drain();
+    EXPECT_EQ(tokens, std::vector<std::string> { "EAA-sandbox" });
+    EXPECT_EQ(NativeHelper::getFacebookToken(), "EAA-sandbox");
+    NativeHelper::logoutFacebook();
+    EXPECT_EQ(NativeHelper::getFacebookToken(), "");
+
+    host.config().facebookToken.clear(); // the player cancels
+    NativeHelper::loginFacebook([&](const std::string& token) { tokens.push_back(token); });
+    EXPECT_EQ(NativeHelper::mainThreadQueue().drain(), 0u);
+}
+
+TEST_F(DesktopHostTest, NotificationsAreKeptByIdUntilCancelled)
+{
+    NativeHelper::scheduleNotification(
+        100, std::int64_t { 600 }, "🎁Daily Bonus!", "Tap to collect Daily Bonus!");
+    NativeHelper::scheduleNotification(
+        100, std::int64_t { 60 }, "🎁Daily Bonus!", "Tap to collect Daily Bonus!");
+    NativeHelper::scheduleNotification(
+        1000101, std::int64_t { -5 }, "🎉Happy New Year!", "Tap to play Pellamor!");
+    ASSERT_EQ(host.notifications().size(), 2u);
+    EXPECT_EQ(host.notifications().at(100).fireAt, 1718000060);
+    EXPECT_EQ(host.notifications().at(1000101).delaySeconds, -5);
+    EXPECT_EQ(host.notifications().at(1000101).title, "🎉Happy New Year!");
+    NativeHelper::unscheduleAllNotifications();
+    EXPECT_TRUE(host.notifications().empty());
+}
+
+TEST_F(DesktopHostTest, PermissionShareAndRestart)
+{
+    int grants = 0;
+    NativeHelper::requestNotificationPermission([&] { ++grants; });
+    EXPECT_EQ(grants, 0);
+    NativeHelper::mainThreadQueue().drain();
+    EXPECT_EQ(grants, 1);
+
+    NativeHelper::showShareLink("https://pellamor.example/invite");
+    EXPECT_EQ(host.sharedLinks(), std::vector<std::string> { "https://pellamor.example/invite" });
+
+    int restarted = 0;
+    host.config().onRestart = [&] {
+        ++restarted;
+    };
+    NativeHelper::onOrientationChanged();
+    EXPECT_EQ(host.restarts(), 1);
+    EXPECT_EQ(restarted, 1);
+}
+
+} // namespace

@@ -1,0 +1,231 @@
+#include "engine/MainThreadQueue.h"
+#include "host/HostBridge.h"
+#include "host/NativeHelper.h"
+
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// The JVM handles its own SIGSEGVs (null checks, safepoints); the sanitizer build must let it.
+extern "C" const char* __asan_default_options()
+{
+    return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
+}
+
+namespace {
+
+// Everything the JVM prints (with -Xcheck:jni: every misuse of JNI it notices).
+std::mutex jvmOutputMutex;
+std::string jvmOutput;
+
+jint JNICALL keepJvmOutput(FILE*, const char* format, va_list args)
+{
+    char buffer[2048];
+    const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
+    std::lock_guard<std::mutex> lock(jvmOutputMutex);
+    jvmOutput += buffer;
+    return length;
+}
+
+std::string takeJvmOutput()
+{
+    std::lock_guard<std::mutex> lock(jvmOutputMutex);
+    return std::exchange(jvmOutput, {});
+}
+
+JavaVM* jvm = nullptr;
+JNIEnv* mainEnv = nullptr;
+HostBridge* jniHost = nullptr;
+
+// One JVM for the whole program (a process can create only one).
+class JvmEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        std::string classPath = "-Djava.class.path=" PELLAMOR_TEST_JAVA_CLASSES;
+        std::string library = "-Dpellamor.jni.library=" PELLAMOR_TEST_JNI_LIBRARY;
+        JavaVMOption options[] = {
+            { classPath.data(), nullptr },
+            { library.data(), nullptr },
+            { const_cast<char*>("-Xcheck:jni"), nullptr },
+            { const_cast<char*>("-Xrs"), nullptr },
+            { const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&keepJvmOutput) },
+        };
+        JavaVMInitArgs args {};
+        args.version = JNI_VERSION_1_6;
+        args.nOptions = static_cast<jint>(std::size(options));
+        args.options = options;
+        ASSERT_EQ(JNI_CreateJavaVM(&jvm, reinterpret_cast<void**>(&mainEnv), &args), JNI_OK);
+        // Loading the activity class loads the library, whose JNI_OnLoad installs the JNI host.
+        jclass activity = mainEnv->FindClass(PELLAMOR_TEST_ACTIVITY_CLASS);
+        ASSERT_NE(activity, nullptr);
+        mainEnv->DeleteLocalRef(activity);
+        jniHost = &NativeHelper::host();
+    }
+};
+
+[[maybe_unused]] auto* const jvmEnvironment = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
+
+class JniHostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(jniHost, nullptr);
+        NativeHelper::reset();
+        NativeHelper::setHost(jniHost);
+        activity = findClass(PELLAMOR_TEST_ACTIVITY_CLASS);
+        ASSERT_NE(activity, nullptr);
+        takeCalls();
+        takeJvmOutput();
+    }
+    void TearDown() override
+    {
+        if (activity) {
+            mainEnv->DeleteLocalRef(activity);
+        }
+        NativeHelper::reset();
+        const std::string output = takeJvmOutput();
+        EXPECT_EQ(output.substr(0, 300), "") << "the JVM noticed a JNI fault";
+    }
+
+    static jclass findClass(const char* name)
+    {
+        jclass found = mainEnv->FindClass(name);
+        if (!found) {
+            mainEnv->ExceptionDescribe();
+            mainEnv->ExceptionClear();
+        }
+        return found;
+    }
+
+    // The calls the Java side recorded since the last look.
+    std::string takeCalls()
+    {
+        return NativeHelper::host().callString("takeCalls", "()Ljava/lang/String;", {}).value;
+    }
+
+    // Runs a public static void method of a Java class; false when it threw.
+    bool runJava(jclass type, const char* method)
+    {
+        const jmethodID id = mainEnv->GetStaticMethodID(type, method, "()V");
+        if (!id) {
+            mainEnv->ExceptionClear();
+            return false;
+        }
+        mainEnv->CallStaticVoidMethod(type, id);
+        if (mainEnv->ExceptionCheck()) {
+            mainEnv->ExceptionDescribe();
+            mainEnv->ExceptionClear();
+            return false;
+        }
+        return true;
+    }
+
+    jclass activity = nullptr;
+};
+
+TEST_F(JniHostTest, StringResultsMissingMethodsAndFailuresTakeTheirFallbacks)
+{
+    EXPECT_EQ(NativeHelper::getBundleID(), "com.corvane.Pellamor");
+    EXPECT_EQ(NativeHelper::getAndroidID(), "") << "a null string reads as empty";
+    EXPECT_EQ(NativeHelper::getDeviceModel(), "Pixel\u00a07 📱");
+    EXPECT_EQ(NativeHelper::getDeviceInfo(), "") << "a method that throws";
+    EXPECT_EQ(NativeHelper::getOSVersion(), "") << "a missing method";
+    EXPECT_TRUE(NativeHelper::isConnected()) << "isConnected with another signature counts as missing";
+
+    EXPECT_EQ(NativeHelper::host().callString("getBundleID", "()Ljava/lang/String;", {}).status,
+        HostCallStatus::Done);
+    EXPECT_EQ(NativeHelper::host().callString("getOSVersion", "()Ljava/lang/String;", {}).status,
+        HostCallStatus::MethodMissing);
+    EXPECT_EQ(NativeHelper::host().callString("getDeviceInfo", "()Ljava/lang/String;", {}).status,
+        HostCallStatus::Failed);
+    EXPECT_EQ(
+        NativeHelper::host().callVoid("showShareLink", "(I)V", { std::string("x") }), HostCallStatus::Failed)
+        << "arguments that do not fit the signature never reach the JVM";
+    EXPECT_FALSE(mainEnv->ExceptionCheck());
+}
+
+TEST_F(JniHostTest, ArgumentsArriveInJava)
+{
+    NativeHelper::scheduleNotification(
+        1000101, std::int64_t { 5000000000 }, "🎉Happy New Year!", "Tap to play Pellamor!");
+    NativeHelper::purchaseProduct("com.corvane.pellamor.iap.coins1000", 42,
+        [](engine::HttpClient*, engine::HttpResponse*, int) { FAIL() << "the host can buy"; });
+    NativeHelper::showShareLink("https://pellamor.example/i?x=1&y=ü");
+    NativeHelper::loginFacebook([](const std::string&) {});
+    NativeHelper::unscheduleAllNotifications();
+    bool granted = false;
+    NativeHelper::requestNotificationPermission([&] { granted = true; });
+    EXPECT_TRUE(granted) << "the stand-in has no requestNotificationPermission: granted at once";
+
+    EXPECT_EQ(takeCalls(),
+        "scheduleNotification 1000101 5000000000 U+1f389 16 Tap to play Pellamor!\n"
+        "purchaseProduct com.corvane.pellamor.iap.coins1000 42\n"
+        "showShareLink https://pellamor.example/i?x=1&y=ü\n"
+        "loginFacebook");
+}
+
+TEST_F(JniHostTest, ManyCallsLeaveNoLocalReferenceOrExceptionBehind)
+{
+    // With -Xcheck:jni the JVM reports through its output a frame holding more local references
+    // than it was made for, and any exception left pending.
+    ASSERT_EQ(mainEnv->PushLocalFrame(16), JNI_OK);
+    for (int k = 0; k < 100; ++k) {
+        NativeHelper::getBundleID();
+        NativeHelper::getAndroidID();
+        NativeHelper::getDeviceInfo();
+        NativeHelper::getOSVersion();
+        NativeHelper::showShareLink("link");
+    }
+    mainEnv->PopLocalFrame(nullptr);
+    takeCalls();
+}
+
+TEST_F(JniHostTest, CallbacksFromAJavaThreadRunOnTheMainThreadAtDrain)
+{
+    std::vector<std::string> events;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    auto onMain = [&](std::string event) {
+        events.push_back(std::this_thread::get_id() == mainThread ? event : "off main thread: " + event);
+    };
+    NativeHelper::callback_loginFacebook = [&](const std::string& token) {
+        onMain("login [" + token + "]");
+    };
+    NativeHelper::callback_purchaseProduct = [&](engine::HttpClient*, engine::HttpResponse*, int code) {
+        onMain("purchase " + std::to_string(code));
+    };
+    NativeHelper::callback_notificationPermissionGranted = [&] {
+        onMain("permission");
+    };
+    std::vector<std::string> reports;
+    NativeHelper::setReportSender([&](const HostReportRequest& request, engine::HttpRequest::Callback) {
+        reports.push_back(request.url.substr(0, request.url.find("&receipt=")));
+    });
+    NativeHelper::setServerUrl("https://game.test/Pellamor");
+
+    ASSERT_TRUE(runJava(activity, "answerFromAnotherThread"));
+    EXPECT_TRUE(events.empty()) << "nothing runs before the main thread drains";
+    EXPECT_EQ(NativeHelper::mainThreadQueue().drain(), 7u);
+
+    EXPECT_EQ(events, (std::vector<std::string> { "login [tok]", "login []", "purchase 7", "permission" }));
+    EXPECT_EQ(takeCalls(), "restartApplication");
+    EXPECT_EQ(reports,
+        std::vector<std::string> {
+            "https://game.test/Pellamor/user_new/setPaylog?data=google::31::com.corvane.Pellamor" });
+}
+
+TEST_F(JniHostTest, MessagingServiceCallbackIsExported)
+{
+    jclass service = findClass(PELLAMOR_TEST_MESSAGING_CLASS);
+    ASSERT_NE(service, nullptr);
+    EXPECT_TRUE(runJava(service, "tokenChanged"));
+    mainEnv->DeleteLocalRef(service);
+    EXPECT_EQ(NativeHelper::mainThreadQueue().drain(), 1u);
+}
+
+} // namespace

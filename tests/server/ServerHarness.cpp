@@ -1,0 +1,133 @@
+#include "tests/server/ServerHarness.h"
+
+#include "server/EncryptUtilPayloadCipher.h"
+#include "server/SandboxFacebookVerifier.h"
+#include "server/SandboxReceiptVerifier.h"
+
+#include "tests/server/TestCertificates.h"
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+ServerHarness::ServerHarness(const std::function<void(ServerConfig&)>& tweak)
+    : clock_(std::make_shared<ManualClock>())
+{
+    signal(SIGPIPE, SIG_IGN); // as the server program does: a closed connection must not end us
+    char pattern[] = "/tmp/pellamor-server-test-XXXXXX";
+    folder_ = mkdtemp(pattern) ? pattern : "";
+    const TestCertificates& certs = TestCertificates::get();
+    ServerConfig config = ServerConfig::defaults();
+    config.port = 0;
+    config.certFile = certs.certFile;
+    config.keyFile = certs.keyFile;
+    config.databasePath = folder_ + "/pellamor.db";
+    config.threads = 2;
+    addSandboxFacebookUsers(config);
+    if (tweak) {
+        tweak(config);
+    }
+    GameService::Services services { clock_, std::make_shared<SteppingRandom>(),
+        std::make_shared<SandboxFacebookVerifier>(config.facebookSandbox),
+        std::make_shared<SandboxReceiptVerifier>(config.packageName) };
+    service_ = std::make_unique<GameService>(config, services);
+    if (!service_->open()) {
+        throw std::runtime_error("cannot open the test database");
+    }
+    server_ = std::make_unique<HttpsServer>(
+        *service_, std::make_shared<EncryptUtilPayloadCipher>(config.cipherKey, config.cipherIv));
+    if (!server_->bind()) {
+        throw std::runtime_error("cannot start the test server");
+    }
+    server_->start();
+    client_ = std::make_unique<TestClient>(server_->port(), certs.caFile);
+}
+
+ServerHarness::~ServerHarness()
+{
+    client_.reset();
+    server_.reset();
+    service_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+const std::string& ServerHarness::caFile() const
+{
+    return TestCertificates::get().caFile;
+}
+
+std::unique_ptr<ResponsePacket> ServerHarness::call(
+    const std::string& path, const std::string& name, const std::string& fields)
+{
+    return parseReply(client_->get(path, name, fields));
+}
+
+std::unique_ptr<ResponsePacket> ServerHarness::login(const std::string& deviceId, const std::string& token)
+{
+    return call("/user_new/loginUser", "loginInfo",
+        deviceId + "::Pixel 7::14::en::com.corvane.Pellamor::1.3.3::" + token + "::sdk=34 abi=arm64::");
+}
+
+std::unique_ptr<ResponsePacket> ServerHarness::buyRound(int userId, int cards, int hotel)
+{
+    return call("/user_new/getGameInfo", "playInfo",
+        std::to_string(userId) + "::" + std::to_string(cards) + "::" + std::to_string(hotel) + "::1.3.3");
+}
+
+std::unique_ptr<ResponsePacket> ServerHarness::report(const std::string& fields)
+{
+    return call("/user_new/finishGame", "finishInfo", fields);
+}
+
+std::string ServerHarness::snapshot() const
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(service_->config().databasePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::string all;
+    sqlite3_stmt* tables = nullptr;
+    sqlite3_prepare_v2(
+        db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &tables, nullptr);
+    while (sqlite3_step(tables) == SQLITE_ROW) {
+        std::string table = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
+        all += "[" + table + "]\n";
+        sqlite3_stmt* rows = nullptr;
+        sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table + "\"").c_str(), -1, &rows, nullptr);
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(rows); ++i) {
+                const unsigned char* v = sqlite3_column_text(rows, i);
+                all += (v ? reinterpret_cast<const char*>(v) : "NULL") + std::string("|");
+            }
+            all += "\n";
+        }
+        sqlite3_finalize(rows);
+    }
+    sqlite3_finalize(tables);
+    sqlite3_close(db);
+    return all;
+}
+
+std::int64_t ServerHarness::scalar(const std::string& sql) const
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(service_->config().databasePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    std::int64_t value = -1;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+        value = sqlite3_column_int64(s, 0);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return value;
+}
+
+void addSandboxFacebookUsers(ServerConfig& config)
+{
+    config.facebookSandbox = {
+        { "fb-token-alice", "1001", "Alice", "https://127.0.0.1/pic/alice.png", { "1002" } },
+        { "fb-token-bob", "1002", "Bob", "https://127.0.0.1/pic/bob.png", { "1001" } },
+    };
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "server/Clock.h"
+#include "server/GameService.h"
+#include "server/HttpsServer.h"
+#include "server/RandomSource.h"
+#include "server/ServerConfig.h"
+
+#include "tests/server/TestClient.h"
+#include "tests/server/TestReply.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+/// A clock the test moves by hand.
+class ManualClock final : public Clock {
+public:
+    std::int64_t now() const override { return seconds_; }
+    /// Moves time on.
+    void advance(std::int64_t seconds) { seconds_ += seconds; }
+
+private:
+    std::atomic<std::int64_t> seconds_ { 1'800'000'000 };
+};
+
+/// A repeatable random source.
+class SteppingRandom final : public RandomSource {
+public:
+    std::uint32_t next() override { return state_ = state_ * 1664525u + 1013904223u; }
+
+private:
+    std::uint32_t state_ = 12345;
+};
+
+/// The server in this process on a free loopback port, over HTTPS with test certificates, with its
+/// own database in a temporary folder, a manual clock and the sandbox verifiers.
+class ServerHarness {
+public:
+    /// tweak may change the configuration before the server starts.
+    explicit ServerHarness(const std::function<void(ServerConfig&)>& tweak = {});
+    ~ServerHarness();
+
+    TestClient& client() { return *client_; }
+    ManualClock& clock() { return *clock_; }
+    const ServerConfig& config() const { return service_->config(); }
+    const std::string& folder() const { return folder_; }
+    /// The server's port and the CA that signed its certificate, for more clients.
+    int clientPort() const { return server_->port(); }
+    const std::string& caFile() const;
+
+    /// Sends a request of an enciphered GET endpoint and parses the reply.
+    std::unique_ptr<ResponsePacket> call(
+        const std::string& path, const std::string& name, const std::string& fields);
+    /// A guest (or, with a token, Facebook) login from deviceId as the game sends it.
+    std::unique_ptr<ResponsePacket> login(const std::string& deviceId, const std::string& token = "");
+    /// Buys a round of cards at hotel (index + 1).
+    std::unique_ptr<ResponsePacket> buyRound(int userId, int cards, int hotel);
+    /// Reports a round with the thirteen fields given as text.
+    std::unique_ptr<ResponsePacket> report(const std::string& fields);
+    /// Every row of every table, as text: equal snapshots mean nothing changed.
+    std::string snapshot() const;
+    /// The first column of the first row of a query on the server's database.
+    std::int64_t scalar(const std::string& sql) const;
+
+private:
+    std::string folder_;
+    std::shared_ptr<ManualClock> clock_;
+    std::unique_ptr<GameService> service_;
+    std::unique_ptr<HttpsServer> server_;
+    std::unique_ptr<TestClient> client_;
+};
+
+/// Sandbox Facebook users every harness knows: tokens "fb-token-alice" and "fb-token-bob".
+void addSandboxFacebookUsers(ServerConfig& config);
