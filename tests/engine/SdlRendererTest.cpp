@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/Scene.h"
+#include "engine/SheetCache.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
@@ -80,6 +81,48 @@ TEST_F(SdlRendererTest, DrawsASpriteWhereItStandsWithItsOpacityAndTint)
     sprite->setColor(Rgb(0, 255, 0));
     render();
     EXPECT_EQ(pixelAtScene(*renderer_, 50, 50), Rgba(0, 0, 0, 255));
+}
+
+TEST_F(SdlRendererTest, FlipsMirrorThePicture)
+{
+    // 20 x 20: red top-left quarter, the rest blue.
+    ASSERT_TRUE(enginetest::writePng(dir_.file("corner.png"), 20, 20,
+        [](int x, int y) -> Uint32 { return x < 10 && y < 10 ? 0xFFFF0000 : 0xFF0000FF; }));
+    struct Case {
+        bool flipX;
+        bool flipY;
+        Vec2 redAt; // scene point inside the red quarter; the sprite covers 90..110 x 40..60
+    };
+    for (Case c : { Case { false, false, { 95, 55 } }, Case { true, false, { 105, 55 } },
+             Case { false, true, { 95, 45 } }, Case { true, true, { 105, 45 } } }) {
+        scene_->removeAllChildren();
+        auto sprite = Sprite::createWithFile(dir_.file("corner.png"));
+        sprite->setPosition(100, 50);
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        scene_->addChild(sprite);
+        render();
+        EXPECT_EQ(pixelAtScene(*renderer_, c.redAt.x, c.redAt.y), Rgba(255, 0, 0, 255)) << c.flipX << c.flipY;
+        EXPECT_EQ(pixelAtScene(*renderer_, 200 - c.redAt.x, 100 - c.redAt.y), Rgba(0, 0, 255, 255));
+    }
+}
+
+TEST_F(SdlRendererTest, AFrameStoredTurnedInItsAtlasIsDrawnUpright)
+{
+    // A 20 x 10 picture, red on its left half, packed turned clockwise: its left half is the atlas's top.
+    ASSERT_TRUE(enginetest::writePng(dir_.file("atlas.png"), 10, 20,
+        [](int, int y) -> Uint32 { return y < 10 ? 0xFFFF0000 : 0xFF0000FF; }));
+    auto atlas = Texture::createFromFile(dir_.file("atlas.png"));
+    ASSERT_TRUE(SheetCache::shared().addSheet(
+        "t.plist", atlas, { { "turned.png", 0, 0, 10, 20, true, 0, 0, 20, 10 } }));
+    auto sprite = Sprite::createWithFrameName("turned.png");
+    SheetCache::shared().clear();
+    EXPECT_EQ(sprite->getContentSize(), Size(20, 10));
+    sprite->setPosition(100, 50); // covers 90..110 x 45..55
+    scene_->addChild(sprite);
+    render();
+    EXPECT_EQ(pixelAtScene(*renderer_, 93, 50), Rgba(255, 0, 0, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 107, 50), Rgba(0, 0, 255, 255));
 }
 
 TEST_F(SdlRendererTest, RotationTurnsThePicture)
