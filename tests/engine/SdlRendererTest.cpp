@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/Scene.h"
+#include "engine/ScrollView.h"
 #include "engine/SheetCache.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
@@ -123,6 +124,24 @@ TEST_F(SdlRendererTest, AFrameStoredTurnedInItsAtlasIsDrawnUpright)
     render();
     EXPECT_EQ(pixelAtScene(*renderer_, 93, 50), Rgba(255, 0, 0, 255));
     EXPECT_EQ(pixelAtScene(*renderer_, 107, 50), Rgba(0, 0, 255, 255));
+}
+
+TEST_F(SdlRendererTest, AScrollViewCutsItsContentToItsRectangle)
+{
+    auto view = ScrollView::create(Size(40, 40));
+    view->setPosition(20, 20); // shows 20..60 x 20..60
+    auto big = Sprite::createWithFile(dir_.file("red.png"));
+    big->setScale(8); // 160 x 80 around its centre
+    big->setPosition(20, 20);
+    view->addContent(big);
+    scene_->addChild(view);
+    render();
+    EXPECT_EQ(pixelAtScene(*renderer_, 30, 30), Rgba(255, 0, 0, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 70, 30), Rgba(0, 0, 0, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 30, 10), Rgba(0, 0, 0, 255));
+    view->setClippingEnabled(false);
+    render();
+    EXPECT_EQ(pixelAtScene(*renderer_, 70, 30), Rgba(255, 0, 0, 255));
 }
 
 TEST_F(SdlRendererTest, RotationTurnsThePicture)
