@@ -47,17 +47,17 @@ bool Button::initButton(
     if (!init()) {
         return false;
     }
-    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setAnchor(Vec2(0.5f, 0.5f));
     // Like every widget, a button fades with its pictures and title (cells turn this off).
-    setCascadeOpacityEnabled(true);
+    setOpacityCascades(true);
     holder_ = Node::create();
-    holder_->setAnchorPoint(Vec2(0.5f, 0.5f));
-    holder_->setCascadeOpacityEnabled(true);
+    holder_->setAnchor(Vec2(0.5f, 0.5f));
+    holder_->setOpacityCascades(true);
     addChild(holder_, kHolderZ);
     loadPictures(normal, pressed, disabled, kind);
 
     auto listener = TouchListener::create();
-    listener->setSwallowTouches(true);
+    listener->setSwallowing(true);
     listener->onTouchBegan = [this](Touch& touch) {
         return touchBegan(touch);
     };
@@ -232,12 +232,12 @@ void Button::setTitleFont(const std::string& fontPath, float size)
     ensureTitle().setFont(fontPath, size);
 }
 
-void Button::setTitleColor(const Color3B& color)
+void Button::setTitleColor(const Rgb& color)
 {
-    ensureTitle().setTextColor(Color4B(color, 255));
+    ensureTitle().setTextColor(Rgba(color, 255));
 }
 
-void Button::enableTitleOutline(Color4B color, int width)
+void Button::enableTitleOutline(Rgba color, int width)
 {
     ensureTitle().enableOutline(color, width);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Color4B.h"
+#include "engine/Rgba.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/PictureSource.h"
@@ -42,9 +42,9 @@ public:
     /// The title's font file and size.
     void setTitleFont(const std::string& fontPath, float size);
     /// The title's colour.
-    void setTitleColor(const Color3B& color);
+    void setTitleColor(const Rgb& color);
     /// An outline around the title's letters.
-    void enableTitleOutline(Color4B color, int width);
+    void enableTitleOutline(Rgba color, int width);
     /// A box for the title (its text is centred in it); the box width 0 means the button's width.
     void setTitleBox(const Size& box);
     /// The title label (null until a title was set).

@@ -5,30 +5,30 @@
 
 namespace engine {
 
-RefPtr<ColorLayer> ColorLayer::create(Color4B color)
+RefPtr<ColorLayer> ColorLayer::create(Rgba color)
 {
-    const Size& size = Director::getInstance().getWinSize();
+    const Size& size = Director::getInstance().getWindowSize();
     return create(color, size.width, size.height);
 }
 
-RefPtr<ColorLayer> ColorLayer::create(Color4B color, float width, float height)
+RefPtr<ColorLayer> ColorLayer::create(Rgba color, float width, float height)
 {
     RefPtr<ColorLayer> layer(new ColorLayer());
     if (!layer->init()) {
         return nullptr;
     }
     layer->setContentSize(Size(width, height));
-    layer->setColor(Color3B(color.r, color.g, color.b));
+    layer->setColor(Rgb(color.r, color.g, color.b));
     layer->setOpacity(color.a);
     return layer;
 }
 
-void ColorLayer::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity,
-    const Color3B& displayedColor)
+void ColorLayer::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t effectiveOpacity,
+    const Rgb& effectiveColor)
 {
-    if (displayedOpacity > 0) {
+    if (effectiveOpacity > 0) {
         renderer.fillRect(
-            nodeToWorld, Rect(Vec2(), getContentSize()), Color4B(displayedColor, displayedOpacity));
+            nodeToWorld, Rect(Vec2(), getContentSize()), Rgba(effectiveColor, effectiveOpacity));
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Color4B.h"
+#include "engine/Rgba.h"
 #include "engine/Node.h"
 
 namespace engine {
@@ -10,12 +10,12 @@ namespace engine {
 class ColorLayer : public Node {
 public:
     /// A layer of this colour (alpha becomes the opacity) covering the design resolution.
-    static RefPtr<ColorLayer> create(Color4B color);
+    static RefPtr<ColorLayer> create(Rgba color);
     /// A layer of this colour and size.
-    static RefPtr<ColorLayer> create(Color4B color, float width, float height);
+    static RefPtr<ColorLayer> create(Rgba color, float width, float height);
 
-    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity,
-        const Color3B& displayedColor) override;
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t effectiveOpacity,
+        const Rgb& effectiveColor) override;
 
 protected:
     ColorLayer() = default;

@@ -65,8 +65,8 @@ RefPtr<EditBox> EditBox::create(
     if (!box->init()) {
         return nullptr;
     }
-    box->setAnchorPoint(Vec2(0.5f, 0.5f));
-    box->setCascadeOpacityEnabled(true);
+    box->setAnchor(Vec2(0.5f, 0.5f));
+    box->setOpacityCascades(true);
     if (!background.empty()) {
         box->background_ = source == PictureSource::Frame
             ? NineSliceSprite::createWithFrameName(background, capInsets)
@@ -76,13 +76,13 @@ RefPtr<EditBox> EditBox::create(
     std::string font = FontCache::systemFontPath("DroidSans");
     box->textLabel_ = box->makeLabel(font, kDefaultFontSize);
     box->placeholderLabel_ = box->makeLabel(font, kDefaultFontSize);
-    box->placeholderLabel_->setTextColor(Color4B(128, 128, 128, 255));
+    box->placeholderLabel_->setTextColor(Rgba(128, 128, 128, 255));
     box->addChild(box->textLabel_, 1);
     box->addChild(box->placeholderLabel_, 1);
     box->setContentSize(size);
 
     auto listener = TouchListener::create();
-    listener->setSwallowTouches(true);
+    listener->setSwallowing(true);
     listener->onTouchBegan = [raw = box.get()](Touch& touch) {
         return raw->isVisibleInTree() && raw->hitTest(touch.location)
             && ScrollView::isVisibleThroughAncestors(raw, touch.location);
@@ -107,7 +107,7 @@ EditBox::~EditBox()
 RefPtr<Label> EditBox::makeLabel(const std::string& fontPath, float size) const
 {
     RefPtr<Label> label = Label::createWithFont("", fontPath, size);
-    label->setAnchorPoint(Vec2(0, 0.5f));
+    label->setAnchor(Vec2(0, 0.5f));
     return label;
 }
 
@@ -136,9 +136,9 @@ void EditBox::setFont(const std::string& fontPath, float size)
     textLabel_->setFont(fontPath, size);
 }
 
-void EditBox::setFontColor(const Color3B& color)
+void EditBox::setFontColor(const Rgb& color)
 {
-    textLabel_->setTextColor(Color4B(color, 255));
+    textLabel_->setTextColor(Rgba(color, 255));
 }
 
 void EditBox::setPlaceholder(const std::string& text)
@@ -152,9 +152,9 @@ void EditBox::setPlaceholderFont(const std::string& fontPath, float size)
     placeholderLabel_->setFont(fontPath, size);
 }
 
-void EditBox::setPlaceholderColor(const Color3B& color)
+void EditBox::setPlaceholderColor(const Rgb& color)
 {
-    placeholderLabel_->setTextColor(Color4B(color, 255));
+    placeholderLabel_->setTextColor(Rgba(color, 255));
 }
 
 bool EditBox::accepts(char32_t c) const

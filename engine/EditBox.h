@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Color3B.h"
+#include "engine/Rgb.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/PictureSource.h"
@@ -36,11 +36,11 @@ public:
 
     /// The text's font and size.
     void setFont(const std::string& fontPath, float size);
-    void setFontColor(const Color3B& color);
+    void setFontColor(const Rgb& color);
     /// The text shown while the box is empty.
     void setPlaceholder(const std::string& text);
     void setPlaceholderFont(const std::string& fontPath, float size);
-    void setPlaceholderColor(const Color3B& color);
+    void setPlaceholderColor(const Rgb& color);
 
     /// Replaces the text (filtered and cut like typed text).
     void setText(const std::string& text);

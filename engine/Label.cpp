@@ -57,7 +57,7 @@ void blendOver(SDL_Surface* dst, SDL_Surface* src, int dx, int dy)
 }
 
 void blitLine(
-    SDL_Surface* target, TTF_Font* font, const std::string& line, Color4B color, int outline, int x, int y)
+    SDL_Surface* target, TTF_Font* font, const std::string& line, Rgba color, int outline, int x, int y)
 {
     TTF_SetFontOutline(font, outline);
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.c_str(), { color.r, color.g, color.b, color.a });
@@ -87,7 +87,7 @@ RefPtr<Label> Label::createWithFont(const std::string& text, const std::string& 
     if (!label->init()) {
         return nullptr;
     }
-    label->setAnchorPoint(Vec2(0.5f, 0.5f));
+    label->setAnchor(Vec2(0.5f, 0.5f));
     label->text_ = text;
     label->fontPath_ = fontPath;
     label->fontSize_ = size;
@@ -112,13 +112,13 @@ void Label::setString(const std::string& text)
     }
 }
 
-void Label::setTextColor(Color4B color)
+void Label::setTextColor(Rgba color)
 {
     textColor_ = color;
     texturesDirty_ = true;
 }
 
-void Label::enableOutline(Color4B color, int width)
+void Label::enableOutline(Rgba color, int width)
 {
     outlineColor_ = color;
     outlineWidth_ = std::max(0, width);
@@ -131,7 +131,7 @@ void Label::disableOutline()
     relayout();
 }
 
-void Label::enableShadow(Color4B color, const Vec2& offset)
+void Label::enableShadow(Rgba color, const Vec2& offset)
 {
     shadow_ = true;
     shadowColor_ = color;
@@ -325,7 +325,7 @@ void Label::renderTextures(float scale)
             return;
         }
         SDL_FillRect(surface, nullptr, 0);
-        Color4B white(255, 255, 255, 255);
+        Rgba white(255, 255, 255, 255);
         float top = textTop(getContentSize().height);
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             int x = static_cast<int>(std::lround(lineX(i, getContentSize().width) * scale));
@@ -339,8 +339,8 @@ void Label::renderTextures(float scale)
     }
 }
 
-void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity,
-    const Color3B& displayedColor)
+void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t effectiveOpacity,
+    const Rgb& effectiveColor)
 {
     TextureRenderer* target = TextureRenderer::from(renderer);
     if (!target || lines_.empty()) {
@@ -357,14 +357,14 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::ui
     Rect source(Vec2(), texture_->getContentSize());
     Size size = source.size * (1 / scale);
     if (shadow_ && shadowTexture_) {
-        std::uint8_t alpha = static_cast<std::uint8_t>(shadowColor_.a * displayedOpacity / 255);
+        std::uint8_t alpha = static_cast<std::uint8_t>(shadowColor_.a * effectiveOpacity / 255);
         QuadBatch shadow(shadowTexture_.get());
         shadow.addQuad(nodeToWorld, Rect(shadowOffset_, size), source,
-            Color4B(shadowColor_.r, shadowColor_.g, shadowColor_.b, alpha));
+            Rgba(shadowColor_.r, shadowColor_.g, shadowColor_.b, alpha));
         shadow.draw(renderer);
     }
     QuadBatch batch(texture_.get());
-    batch.addQuad(nodeToWorld, Rect(Vec2(), size), source, Color4B(displayedColor, displayedOpacity));
+    batch.addQuad(nodeToWorld, Rect(Vec2(), size), source, Rgba(effectiveColor, effectiveOpacity));
     batch.draw(renderer);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Color4B.h"
+#include "engine/Rgba.h"
 #include "engine/Node.h"
 #include "engine/Texture.h"
 
@@ -32,14 +32,14 @@ public:
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     /// The colour of the letters (outline and shadow keep theirs).
-    void setTextColor(Color4B color);
-    Color4B getTextColor() const { return textColor_; }
+    void setTextColor(Rgba color);
+    Rgba getTextColor() const { return textColor_; }
     /// Draws a border of `width` points around the letters; the content size grows by it on each side.
-    void enableOutline(Color4B color, int width);
+    void enableOutline(Rgba color, int width);
     void disableOutline();
     int getOutlineWidth() const { return outlineWidth_; }
     /// Draws a copy of the text in `color` moved by `offset` (y up) behind it.
-    void enableShadow(Color4B color, const Vec2& offset);
+    void enableShadow(Rgba color, const Vec2& offset);
     void disableShadow();
     /// Sets the box (0 width: no wrapping; 0 height: grows with the text).
     void setDimensions(float width, float height);
@@ -68,8 +68,8 @@ public:
     /// Width of one laid-out line in points, without the outline.
     float getLineWidth(std::size_t index) const;
 
-    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity,
-        const Color3B& displayedColor) override;
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t effectiveOpacity,
+        const Rgb& effectiveColor) override;
 
 protected:
     Label() = default;
@@ -89,11 +89,11 @@ private:
     HAlign hAlign_ = HAlign::Left;
     VAlign vAlign_ = VAlign::Top;
     float lineSpacing_ = 0;
-    Color4B textColor_ { 255, 255, 255, 255 };
-    Color4B outlineColor_ { 0, 0, 0, 255 };
+    Rgba textColor_ { 255, 255, 255, 255 };
+    Rgba outlineColor_ { 0, 0, 0, 255 };
     int outlineWidth_ = 0;
     bool shadow_ = false;
-    Color4B shadowColor_ { 0, 0, 0, 128 };
+    Rgba shadowColor_ { 0, 0, 0, 128 };
     Vec2 shadowOffset_;
 
     std::vector<std::string> lines_;

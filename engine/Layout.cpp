@@ -20,7 +20,7 @@ RefPtr<Layout> Layout::create(const Size& size)
         return nullptr;
     }
     layout->setContentSize(size);
-    layout->setCascadeOpacityEnabled(true);
+    layout->setOpacityCascades(true);
     return layout;
 }
 

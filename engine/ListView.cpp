@@ -76,7 +76,7 @@ void ListView::refreshLayout()
         float left = gravity_ == Gravity::Left ? 0
             : gravity_ == Gravity::Center      ? (view.width - w) / 2
                                                : view.width - w;
-        const Vec2& anchor = item->getAnchorPoint();
+        const Vec2& anchor = item->getAnchor();
         item->setPosition(left + anchor.x * w, top - h + anchor.y * h);
         top -= h + margin_;
     }

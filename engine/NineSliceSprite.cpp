@@ -51,7 +51,7 @@ RefPtr<NineSliceSprite> NineSliceSprite::createWithFrame(
     }
     sprite->frame_ = frame;
     sprite->capInsets_ = capInsets;
-    sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+    sprite->setAnchor(Vec2(0.5f, 0.5f));
     sprite->setContentSize(sprite->getOriginalSize());
     return sprite;
 }
@@ -80,7 +80,7 @@ Rect NineSliceSprite::atlasRect(float x, float y, float w, float h) const
 }
 
 void NineSliceSprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld,
-    std::uint8_t displayedOpacity, const Color3B& displayedColor)
+    std::uint8_t effectiveOpacity, const Rgb& effectiveColor)
 {
     if (!frame_ || !frame_->getTexture()) {
         return;
@@ -96,7 +96,7 @@ void NineSliceSprite::draw(Renderer& renderer, const AffineTransform& nodeToWorl
     std::array<float, 3> dstH = bands(content.height, srcH[2], srcH[0]);
 
     QuadBatch batch(frame_->getTexture().get());
-    Color4B color(displayedColor, displayedOpacity);
+    Rgba color(effectiveColor, effectiveOpacity);
     float srcY = picture.height;
     float dstY = 0;
     for (int row = 0; row < 3; ++row) {

@@ -42,8 +42,8 @@ public:
         return frame_ && frame_->getTexture() && frame_->getTexture()->isPlaceholder();
     }
 
-    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity,
-        const Color3B& displayedColor) override;
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t effectiveOpacity,
+        const Rgb& effectiveColor) override;
 
 protected:
     NineSliceSprite() = default;

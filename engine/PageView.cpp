@@ -61,7 +61,7 @@ void PageView::relayoutPages()
     setInnerContainerSize(horizontal ? Size(view.width * n, view.height) : Size(view.width, view.height * n));
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         Vec2 corner = -positionOfPage(i);
-        pages_[i]->setPosition(corner + pages_[i]->getAnchorPointInPoints());
+        pages_[i]->setPosition(corner + pages_[i]->getAnchorInPoints());
     }
     jumpToPosition(positionOfPage(current_));
 }

@@ -33,7 +33,7 @@ Vec2 pair(const rapidjson::Value& o, const char* key, Vec2 fallback)
 }
 
 // Colours are written as four fractions 0..1 (red, green, blue, alpha).
-Color4B colour(const rapidjson::Value& o, const char* key, Color4B fallback)
+Rgba colour(const rapidjson::Value& o, const char* key, Rgba fallback)
 {
     auto it = o.FindMember(key);
     if (it == o.MemberEnd() || !it->value.IsArray() || it->value.Size() != 4) {
@@ -129,7 +129,7 @@ RefPtr<ParticleEmitter> ParticleEmitter::create(
     emitter->generator_.seed(seed == 0 ? 1 : seed);
     emitter->particles_.reserve(static_cast<std::size_t>(std::max(0, settings.maxParticles)));
     emitter->emitting_ = settings.duration != 0 && settings.maxParticles > 0;
-    emitter->scheduleUpdate();
+    emitter->enableUpdate();
     return emitter;
 }
 
@@ -187,7 +187,7 @@ void ParticleEmitter::update(float dt)
 }
 
 void ParticleEmitter::draw(Renderer& renderer, const AffineTransform& nodeToWorld,
-    std::uint8_t displayedOpacity, const Color3B& displayedColor)
+    std::uint8_t effectiveOpacity, const Rgb& effectiveColor)
 {
     if (particles_.empty()) {
         return;
@@ -197,12 +197,12 @@ void ParticleEmitter::draw(Renderer& renderer, const AffineTransform& nodeToWorl
     for (const Particle& p : particles_) {
         float t = std::min(1.0f, p.age / p.life);
         float size = p.startSize + (p.endSize - p.startSize) * t;
-        const Color4B& a = settings_.startColor;
-        const Color4B& b = settings_.endColor;
-        Color4B c(static_cast<std::uint8_t>(mix(a.r, b.r, t) * displayedColor.r / 255),
-            static_cast<std::uint8_t>(mix(a.g, b.g, t) * displayedColor.g / 255),
-            static_cast<std::uint8_t>(mix(a.b, b.b, t) * displayedColor.b / 255),
-            static_cast<std::uint8_t>(mix(a.a, b.a, t) * displayedOpacity / 255));
+        const Rgba& a = settings_.startColor;
+        const Rgba& b = settings_.endColor;
+        Rgba c(static_cast<std::uint8_t>(mix(a.r, b.r, t) * effectiveColor.r / 255),
+            static_cast<std::uint8_t>(mix(a.g, b.g, t) * effectiveColor.g / 255),
+            static_cast<std::uint8_t>(mix(a.b, b.b, t) * effectiveColor.b / 255),
+            static_cast<std::uint8_t>(mix(a.a, b.a, t) * effectiveOpacity / 255));
         float spin = p.startSpin + (p.endSpin - p.startSpin) * t;
         AffineTransform place = nodeToWorld * AffineTransform::translation(p.position.x, p.position.y);
         if (spin != 0) {

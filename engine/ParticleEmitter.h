@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Color4B.h"
+#include "engine/Rgba.h"
 #include "engine/Node.h"
 #include "engine/Texture.h"
 
@@ -37,8 +37,8 @@ public:
         float endSize = -1; // -1 = same as the start size
         float startSpin = 0;
         float endSpin = 0;
-        Color4B startColor { 255, 255, 255, 255 };
-        Color4B endColor { 255, 255, 255, 0 };
+        Rgba startColor { 255, 255, 255, 255 };
+        Rgba endColor { 255, 255, 255, 0 };
     };
 
     /// An emitter from a description file by asset path; `random` seeds the emitter. A missing or
@@ -62,8 +62,8 @@ public:
     const Settings& getSettings() const { return settings_; }
 
     void update(float dt) override;
-    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity,
-        const Color3B& displayedColor) override;
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t effectiveOpacity,
+        const Rgb& effectiveColor) override;
 
 protected:
     ParticleEmitter() = default;

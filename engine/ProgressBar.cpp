@@ -41,7 +41,7 @@ RefPtr<ProgressBar> ProgressBar::create(const RefPtr<Sprite>& sprite)
     if (!sprite || !bar->init()) {
         return nullptr;
     }
-    bar->setAnchorPoint(Vec2(0.5f, 0.5f));
+    bar->setAnchor(Vec2(0.5f, 0.5f));
     bar->setSprite(sprite);
     return bar;
 }
@@ -74,14 +74,14 @@ Rect ProgressBar::visibleRect() const
     return { 0, size.height * (1 - p), size.width, size.height * p };
 }
 
-void ProgressBar::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity,
-    const Color3B& displayedColor)
+void ProgressBar::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t effectiveOpacity,
+    const Rgb& effectiveColor)
 {
     const SheetFrame* frame = sprite_ ? sprite_->getFrame().get() : nullptr;
     if (!frame || !frame->getTexture() || percentage_ <= 0) {
         return;
     }
-    Color4B color(displayedColor, displayedOpacity);
+    Rgba color(effectiveColor, effectiveOpacity);
     if (kind_ == Kind::Radial) {
         drawRadial(renderer, nodeToWorld, color);
         return;
@@ -99,7 +99,7 @@ void ProgressBar::draw(Renderer& renderer, const AffineTransform& nodeToWorld, s
     batch.draw(renderer);
 }
 
-void ProgressBar::drawRadial(Renderer& renderer, const AffineTransform& nodeToWorld, Color4B color)
+void ProgressBar::drawRadial(Renderer& renderer, const AffineTransform& nodeToWorld, Rgba color)
 {
     const SheetFrame& frame = *sprite_->getFrame();
     const Texture& texture = *frame.getTexture();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Color4B.h"
+#include "engine/Rgba.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 
@@ -36,14 +36,14 @@ public:
     /// The visible part of the bar in the node's space (Bar kind).
     Rect visibleRect() const;
 
-    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity,
-        const Color3B& displayedColor) override;
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t effectiveOpacity,
+        const Rgb& effectiveColor) override;
 
 protected:
     ProgressBar() = default;
 
 private:
-    void drawRadial(Renderer& renderer, const AffineTransform& nodeToWorld, Color4B color);
+    void drawRadial(Renderer& renderer, const AffineTransform& nodeToWorld, Rgba color);
 
     RefPtr<Sprite> sprite_;
     Kind kind_ = Kind::Bar;

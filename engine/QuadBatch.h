@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/AffineTransform.h"
-#include "engine/Color4B.h"
+#include "engine/Rgba.h"
 #include "engine/Rect.h"
 #include "engine/TexturedVertex.h"
 
@@ -31,7 +31,7 @@ public:
 
     /// Adds `dest` (node space, mapped by `nodeToWorld`) showing `source`, a rectangle of texture pixels
     /// measured from the picture's top-left corner.
-    void addQuad(const AffineTransform& nodeToWorld, const Rect& dest, const Rect& source, Color4B color,
+    void addQuad(const AffineTransform& nodeToWorld, const Rect& dest, const Rect& source, Rgba color,
         QuadOrientation orientation = {});
 
     /// Adds one triangle already in world points.

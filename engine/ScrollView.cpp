@@ -34,16 +34,16 @@ bool ScrollView::initScrollView(const Size& viewSize, Direction direction)
     if (!init()) {
         return false;
     }
-    setCascadeOpacityEnabled(true);
+    setOpacityCascades(true);
     container_ = Node::create();
-    container_->setCascadeOpacityEnabled(true);
+    container_->setOpacityCascades(true);
     Node::addChild(container_);
     direction_ = direction;
     setContentSize(viewSize);
     container_->setContentSize(viewSize);
 
     auto listener = TouchListener::create();
-    listener->setSwallowTouches(true);
+    listener->setSwallowing(true);
     listener->onTouchBegan = [this](Touch& touch) {
         if (!touchEnabled_ || !isVisibleInTree() || !hitTest(touch.location)
             || !isVisibleThroughAncestors(this, touch.location)) {
@@ -73,9 +73,9 @@ void ScrollView::setContentSize(const Size& size)
     }
 }
 
-void ScrollView::addContent(const RefPtr<Node>& node, int localZOrder)
+void ScrollView::addContent(const RefPtr<Node>& node, int zOrder)
 {
-    container_->addChild(node, localZOrder);
+    container_->addChild(node, zOrder);
 }
 
 void ScrollView::setInnerContainerSize(const Size& size)
@@ -216,7 +216,7 @@ void ScrollView::releaseTouch(const Touch& touch)
 void ScrollView::moveBy(const Vec2& worldDelta)
 {
     // Touch deltas are in world points; bring them into the view's own scale.
-    AffineTransform toNode = getWorldToNodeTransform();
+    AffineTransform toNode = getInverseWorldTransform();
     Vec2 delta(
         toNode.a * worldDelta.x + toNode.c * worldDelta.y, toNode.b * worldDelta.x + toNode.d * worldDelta.y);
     if (direction_ == Direction::Vertical) {
@@ -279,7 +279,7 @@ void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld)
         Node::visit(renderer, parentToWorld);
         return;
     }
-    AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
+    AffineTransform toWorld = parentToWorld * getLocalTransform();
     clipper->pushClip(toWorld.apply(Rect(Vec2(), getContentSize())));
     Node::visit(renderer, parentToWorld);
     clipper->popClip();

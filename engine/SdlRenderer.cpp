@@ -16,7 +16,7 @@ namespace {
 thread_local std::vector<SDL_Vertex> scratchVertices;
 thread_local std::vector<SDL_Vertex> scratchTriangles;
 
-SDL_Color toSdl(Color4B c)
+SDL_Color toSdl(Rgba c)
 {
     return { c.r, c.g, c.b, c.a };
 }
@@ -88,7 +88,7 @@ void SdlRenderer::endFrame()
     }
 }
 
-void SdlRenderer::fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B color)
+void SdlRenderer::fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Rgba color)
 {
     const Vec2 corners[4] = { { rect.getMinX(), rect.getMinY() }, { rect.getMaxX(), rect.getMinY() },
         { rect.getMaxX(), rect.getMaxY() }, { rect.getMinX(), rect.getMaxY() } };
@@ -304,11 +304,11 @@ SDL_Surface* SdlRenderer::readBack() const
     return copy;
 }
 
-Color4B SdlRenderer::pixelAt(int x, int y) const
+Rgba SdlRenderer::pixelAt(int x, int y) const
 {
     SDL_Surface* owned = target_ ? nullptr : readBack();
     SDL_Surface* s = target_ ? target_ : owned;
-    Color4B c(0, 0, 0, 0);
+    Rgba c(0, 0, 0, 0);
     if (s && x >= 0 && y >= 0 && x < s->w && y < s->h) {
         Uint32 p = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
         SDL_GetRGBA(p, s->format, &c.r, &c.g, &c.b, &c.a);

@@ -32,7 +32,7 @@ public:
 
     void beginFrame(const Size& frameSize, const AffineTransform& designToFrame) override;
     void endFrame() override;
-    void fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B color) override;
+    void fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Rgba color) override;
     void drawTriangles(const Texture* texture, std::span<const TexturedVertex> vertices,
         std::span<const int> indices) override;
     void pushClip(const Rect& worldRect) override;
@@ -40,11 +40,11 @@ public:
     float pixelsPerPoint() const override;
 
     /// The colour each frame starts from (opaque black by default).
-    void setClearColor(Color4B color) { clearColor_ = color; }
+    void setClearColor(Rgba color) { clearColor_ = color; }
     /// Size of the drawing target in pixels.
     Size outputSize() const;
     /// The colour of one pixel of the last frame (origin at the top-left corner); transparent outside.
-    Color4B pixelAt(int x, int y) const;
+    Rgba pixelAt(int x, int y) const;
     /// Writes the last frame as a PNG file; false (logged) on failure.
     bool savePng(const std::string& path) const;
 
@@ -64,7 +64,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;
     AffineTransform designToFrame_;
-    Color4B clearColor_ { 0, 0, 0, 255 };
+    Rgba clearColor_ { 0, 0, 0, 255 };
     std::vector<Rect> clips_;
     std::unordered_set<const Texture*> textures_;
 };

@@ -11,7 +11,7 @@
 namespace engine {
 
 /// One named picture inside a sheet's atlas. Sprites show it; frame animations pass it to
-/// Node::setDisplayFrame. It keeps its atlas alive, so a sprite still shows it after its sheet is unloaded.
+/// Node::setAnimationFrame. It keeps its atlas alive, so a sprite still shows it after its sheet is unloaded.
 class SheetFrame : public RefCounted {
 public:
     /// A frame of `texture`: `rect` in atlas pixels (top-left origin); `rotated` when stored turned 90

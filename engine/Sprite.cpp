@@ -33,7 +33,7 @@ RefPtr<Sprite> Sprite::create()
     if (!sprite->init()) {
         return nullptr;
     }
-    sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+    sprite->setAnchor(Vec2(0.5f, 0.5f));
     return sprite;
 }
 
@@ -89,15 +89,15 @@ void Sprite::setTextureRect(const Rect& rect)
     }
 }
 
-void Sprite::setDisplayFrame(const RefPtr<RefCounted>& frame)
+void Sprite::setAnimationFrame(const RefPtr<RefCounted>& frame)
 {
     if (auto* sheetFrame = dynamic_cast<SheetFrame*>(frame.get())) {
         setFrame(RefPtr<SheetFrame>(sheetFrame));
     }
 }
 
-void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity,
-    const Color3B& displayedColor)
+void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t effectiveOpacity,
+    const Rgb& effectiveColor)
 {
     if (!frame_ || !frame_->getTexture()) {
         return;
@@ -115,7 +115,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::u
     Rect dest(x * sx, y * sy, trimmed.width * sx, trimmed.height * sy);
 
     QuadBatch batch(frame_->getTexture().get());
-    batch.addQuad(nodeToWorld, dest, frame_->getRect(), Color4B(displayedColor, displayedOpacity),
+    batch.addQuad(nodeToWorld, dest, frame_->getRect(), Rgba(effectiveColor, effectiveOpacity),
         { flipX_, flipY_, frame_->isRotated() });
     batch.draw(renderer);
 }

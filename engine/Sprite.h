@@ -46,11 +46,11 @@ public:
     bool isFlippedY() const { return flipY_; }
 
     /// Frame animations hand SheetFrames here; anything else is ignored.
-    void setDisplayFrame(const RefPtr<RefCounted>& frame) override;
-    RefPtr<RefCounted> getDisplayFrame() const override { return RefPtr<RefCounted>(frame_.get()); }
+    void setAnimationFrame(const RefPtr<RefCounted>& frame) override;
+    RefPtr<RefCounted> getAnimationFrame() const override { return RefPtr<RefCounted>(frame_.get()); }
 
-    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t displayedOpacity,
-        const Color3B& displayedColor) override;
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t effectiveOpacity,
+        const Rgb& effectiveColor) override;
 
 protected:
     Sprite() = default;

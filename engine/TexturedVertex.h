@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Color4B.h"
+#include "engine/Rgba.h"
 #include "engine/Vec2.h"
 
 namespace engine {
@@ -10,7 +10,7 @@ namespace engine {
 struct TexturedVertex {
     Vec2 position;
     Vec2 texCoord;
-    Color4B color;
+    Rgba color;
 };
 
 } // namespace engine

@@ -22,18 +22,18 @@ const std::string kBold = "fonts/NotoSansDisplay-Bold.ttf";
 const std::string kBoldItalic = "fonts/NotoSansDisplay-BoldItalic.ttf";
 const std::string kTitleFont = "fonts/ProtestStrike-Regular.ttf";
 
-RefPtr<Label> label(const std::string& text, const std::string& font, float size, Color3B colour)
+RefPtr<Label> label(const std::string& text, const std::string& font, float size, Rgb colour)
 {
     auto l = Label::createWithFont(text, font, size);
-    l->setTextColor(Color4B(colour, 255));
+    l->setTextColor(Rgba(colour, 255));
     return l;
 }
 
 // White text with a thin black outline, readable on any picture.
 void addCaption(Scene& scene, const std::string& text, const std::string& font, float size, Vec2 at)
 {
-    auto caption = label(text, font, size, Color3B::WHITE);
-    caption->enableOutline(Color4B(0, 0, 0, 255), 1);
+    auto caption = label(text, font, size, Rgb::WHITE);
+    caption->enableOutline(Rgba(0, 0, 0, 255), 1);
     caption->setPosition(at);
     scene.addChild(caption);
 }
@@ -43,7 +43,7 @@ RefPtr<EditBox> editBox(Vec2 at)
     auto box = EditBox::create(Size(300, 45), "images/CommonImages/frame_white_scale9.png",
         PictureSource::File, Rect(40, 40, 20, 20));
     box->setFont(kBold, 25);
-    box->setFontColor(Color3B::BLACK);
+    box->setFontColor(Rgb::BLACK);
     box->setPosition(at);
     return box;
 }
@@ -68,20 +68,20 @@ void addAlert(Scene& scene)
     auto icon = Sprite::createWithFrameName("icon_warning.png");
     icon->setPosition(220, 150);
     panel->addChild(icon);
-    auto title = label("Connection Error!", kBoldItalic, 30, Color3B(162, 101, 0));
+    auto title = label("Connection Error!", kBoldItalic, 30, Rgb(162, 101, 0));
     title->setPosition(220, 290);
     panel->addChild(title);
     auto message = Label::createWithFont("Internet connection is constantly\nrequired to play this game.",
         kBoldItalic, 20, Size(380, 0), Label::HAlign::Center);
-    message->setTextColor(Color4B(43, 43, 43, 255));
-    message->setAnchorPoint(Vec2(0.5f, 1));
+    message->setTextColor(Rgba(43, 43, 43, 255));
+    message->setAnchor(Vec2(0.5f, 1));
     message->setPosition(220, 250);
     panel->addChild(message);
 
     auto okay = Button::create("btn_blue.png", "", "", PictureSource::Frame);
     okay->setPressZoom(-0.1f);
     okay->setTitleFont(kBoldItalic, 36);
-    okay->enableTitleOutline(Color4B(23, 127, 214, 255), 2);
+    okay->enableTitleOutline(Rgba(23, 127, 214, 255), 2);
     okay->setTitleBox(Size(0, 65));
     okay->setTitleText("Okay");
     okay->setPosition(220, 58);
@@ -103,12 +103,12 @@ void addStatusPanel(Scene& scene)
     upper->setPreferredSize(Size(w, 66));
     upper->setPosition(w / 2, h - 33);
     panel->addChild(upper);
-    auto left = label("3", kBold, 45, Color3B::WHITE);
+    auto left = label("3", kBold, 45, Rgb::WHITE);
     left->setPosition(w / 2 - 33, 33);
     upper->addChild(left);
     auto words = Label::createWithFont("Bingos\nLeft", kBoldItalic, 24, Size(), Label::HAlign::Center);
     words->setLineSpacing(-10);
-    words->setAnchorPoint(Vec2(0, 0.5f));
+    words->setAnchor(Vec2(0, 0.5f));
     words->setPosition(w / 2 + 7, 33);
     upper->addChild(words);
 
@@ -120,24 +120,24 @@ void addStatusPanel(Scene& scene)
     auto man = Sprite::createWithFrameName("icon_man.png");
     man->setPosition(w / 2 - 60, 207);
     lower->addChild(man);
-    auto players = label("48", kBold, 30, Color3B::BLACK);
-    players->setAnchorPoint(Vec2(1, 0.5f));
+    auto players = label("48", kBold, 30, Rgb::BLACK);
+    players->setAnchor(Vec2(1, 0.5f));
     players->setPosition(w / 2 + 34, 207);
     lower->addChild(players);
 
     auto list = ListView::create(Size(w - 18, 171));
-    list->setAnchorPoint(Vec2(0.5f, 0.5f));
+    list->setAnchor(Vec2(0.5f, 0.5f));
     list->setPosition(w / 2, 90.5f);
     list->setItemsMargin(2);
     for (int i = 0; i < 5; ++i) {
         auto row = Layout::create(Size(157, 52));
         row->setBackgroundImage(i == 1 ? "player_bg2_me.png" : "player_bg2.png", PictureSource::Frame);
-        Color3B ink = i == 1 ? Color3B(200, 90, 0) : Color3B(43, 43, 43);
+        Rgb ink = i == 1 ? Rgb(200, 90, 0) : Rgb(43, 43, 43);
         auto place = label(std::to_string(i + 1), kBold, 24, ink);
         place->setPosition(22, 26);
         row->addChild(place);
         auto name = label(i == 1 ? "You" : "Player " + std::to_string(10 + i * 7), kBoldItalic, 20, ink);
-        name->setAnchorPoint(Vec2(0, 0.5f));
+        name->setAnchor(Vec2(0, 0.5f));
         name->setPosition(44, 26);
         row->addChild(name);
         list->pushBackItem(row);
@@ -156,12 +156,12 @@ void addBalls(Scene& scene)
     for (int k = 0; k < 5; ++k) {
         int n = numbers[4 - k];
         auto ball = Sprite::createWithFrameName("ball_" + std::to_string((n - 1) / 15 + 1) + ".png");
-        ball->setAnchorPoint(Vec2(0, 0));
+        ball->setAnchor(Vec2(0, 0));
         ball->setPosition(k == 0 ? 55 : (k + 1) * 81 - 19, 5);
         ball->setScale(k == 0 ? 1.0f : 0.8f);
-        ball->setCascadeOpacityEnabled(true);
+        ball->setOpacityCascades(true);
         ball->setOpacity(static_cast<std::uint8_t>(255 - k * 30));
-        auto text = label(std::to_string(n), kBold, 35, Color3B::BLACK);
+        auto text = label(std::to_string(n), kBold, 35, Rgb::BLACK);
         text->setPosition(41, 0.5f * ball->getContentSize().height);
         ball->addChild(text);
         tray->addChild(ball);
@@ -206,7 +206,7 @@ void addPictures(Scene& scene, RandomSource& random)
             item->setRotation(30);
         } else if (i == 2) {
             item->setFlippedX(true);
-            item->setColor(Color3B(120, 255, 120));
+            item->setColor(Rgb(120, 255, 120));
         } else if (i == 3) {
             item->setScale(1.3f);
         }
@@ -233,9 +233,9 @@ void addPictures(Scene& scene, RandomSource& random)
 void addForms(Scene& scene)
 {
     auto title = Label::createWithFont("Settings", kTitleFont, 42);
-    title->setTextColor(Color4B(255, 255, 0, 255));
-    title->enableOutline(Color4B(128, 64, 0, 255), 2);
-    title->enableShadow(Color4B(0, 0, 0, 64), Vec2(2, -2));
+    title->setTextColor(Rgba(255, 255, 0, 255));
+    title->enableOutline(Rgba(128, 64, 0, 255), 2);
+    title->enableShadow(Rgba(0, 0, 0, 64), Vec2(2, -2));
     title->setPosition(560, 530);
     scene.addChild(title);
 
@@ -251,10 +251,10 @@ void addForms(Scene& scene)
 
     auto pages = PageView::create(Size(300, 60));
     pages->setPosition(90, 20);
-    const Color4B colours[] = { Color4B(40, 90, 200, 255), Color4B(200, 60, 90, 255) };
+    const Rgba colours[] = { Rgba(40, 90, 200, 255), Rgba(200, 60, 90, 255) };
     for (int i = 0; i < 2; ++i) {
         auto page = ColorLayer::create(colours[i], 300, 60);
-        auto text = label("Page " + std::to_string(i + 1) + " of 2", kBoldItalic, 24, Color3B::WHITE);
+        auto text = label("Page " + std::to_string(i + 1) + " of 2", kBoldItalic, 24, Rgb::WHITE);
         text->setPosition(150, 30);
         page->addChild(text);
         pages->addPage(page);

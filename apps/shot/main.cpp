@@ -70,11 +70,11 @@ int main(int argc, char** argv)
     }
     engine::Director& director = engine::Director::getInstance();
     director.setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
-    director.setDesignResolutionSize(1136, 640, engine::ResolutionPolicy::ShowAll);
+    director.setDesignResolution(1136, 640, engine::FitPolicy::ShowAll);
     director.setRenderer(renderer);
 
     engine::FakeRandomSource random(7);
-    director.runWithScene(GalleryScene::create(random));
+    director.runFirstScene(GalleryScene::create(random));
     // A few frames so the sparkles have flown out.
     for (int i = 0; i < 12; ++i) {
         director.step(1.0 / 60.0);

@@ -53,7 +53,7 @@ void addLabels(Frame& frame, int count)
         auto label = Label::createWithFont(
             "Player " + std::to_string(i) + "  12,450", "fonts/NotoSansDisplay-Bold.ttf", 24);
         if (i % 4 == 0) {
-            label->enableOutline(Color4B(64, 64, 64, 255), 1);
+            label->enableOutline(Rgba(64, 64, 64, 255), 1);
         }
         label->setPosition(static_cast<float>((i * 97) % kWidth), static_cast<float>((i * 31) % kHeight));
         frame.scene->addChild(label);

@@ -45,7 +45,7 @@ TEST_F(EditBoxTest, DeleteRemovesWholeCharactersAndThePlaceholderShowsWhenEmpty)
 {
     auto box = EditBox::create(Size(345, 45), "");
     box->setPlaceholder("Original Level");
-    box->setPlaceholderColor(Color3B(128, 128, 128));
+    box->setPlaceholderColor(Rgb(128, 128, 128));
     int changes = 0;
     box->setTextChangedCallback([&](EditBox&) { ++changes; });
     EXPECT_TRUE(box->getPlaceholderLabel()->isVisible());

@@ -29,7 +29,7 @@ TEST_F(LabelTest, SizeComesFromTheFontsMetrics)
     EXPECT_EQ(narrow->getContentSize().height, narrow->getLineHeight());
 
     // Layouts read edges: a label anchored at its right end ends at its x.
-    wide->setAnchorPoint(Vec2(1, 0.5f));
+    wide->setAnchor(Vec2(1, 0.5f));
     wide->setPosition(300, 100);
     EXPECT_FLOAT_EQ(wide->getBoundingBox().getMaxX(), 300);
     EXPECT_FLOAT_EQ(wide->getBoundingBox().getMinX(), 300 - wide->getContentSize().width);
@@ -42,7 +42,7 @@ TEST_F(LabelTest, OutlineGrowsTheSizeOnEverySide)
 {
     auto label = Label::createWithFont("Okay", kBold, 40);
     Size plain = label->getContentSize();
-    label->enableOutline(Color4B(23, 127, 214, 255), 2);
+    label->enableOutline(Rgba(23, 127, 214, 255), 2);
     EXPECT_EQ(label->getContentSize(), Size(plain.width + 4, plain.height + 4));
     label->disableOutline();
     EXPECT_EQ(label->getContentSize(), plain);

@@ -36,8 +36,8 @@ TEST_F(PageViewTest, VerticalPagesRunFromTheTopDown)
     EXPECT_EQ(view_->getCurrentPageIndex(), 0u);
     EXPECT_EQ(view_->getInnerContainerPosition(), Vec2(0, -2 * 525));
     // The first page fills the view: its corner is at the view's corner in the world.
-    EXPECT_EQ(view_->getPage(0)->convertToWorldSpace(Vec2()), Vec2(100, 50));
-    EXPECT_EQ(view_->getPage(1)->convertToWorldSpace(Vec2()), Vec2(100, 50 - 525));
+    EXPECT_EQ(view_->getPage(0)->localToWorld(Vec2()), Vec2(100, 50));
+    EXPECT_EQ(view_->getPage(1)->localToWorld(Vec2()), Vec2(100, 50 - 525));
 }
 
 TEST_F(PageViewTest, ScrollToPageTakesItsDurationAndCallsNoPageTurn)

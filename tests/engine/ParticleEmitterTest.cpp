@@ -46,7 +46,7 @@ TEST_F(ParticleEmitterTest, ReadsTheDescriptionAndItsTexture)
     EXPECT_FLOAT_EQ(s.duration, 0.3f);
     EXPECT_EQ(s.maxParticles, 24);
     EXPECT_EQ(s.gravity, Vec2(0, -200));
-    EXPECT_EQ(s.startColor, Color4B(255, 242, 128, 255));
+    EXPECT_EQ(s.startColor, Rgba(255, 242, 128, 255));
     EXPECT_EQ(s.endColor.a, 0);
     EXPECT_TRUE(TextureCache::shared().find(dir_.file("star.png")));
 }

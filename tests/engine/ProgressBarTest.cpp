@@ -58,7 +58,7 @@ TEST_F(ProgressBarTest, OnlyTheFilledPartIsDrawn)
 {
     auto renderer = SdlRenderer::createOffscreen(100, 20);
     auto bar = ProgressBar::createWithFile(dir_.file("bar.png"));
-    bar->setAnchorPoint(Vec2());
+    bar->setAnchor(Vec2());
     bar->setPercentage(50);
     auto draw = [&] {
         renderer->beginFrame(
@@ -67,17 +67,17 @@ TEST_F(ProgressBarTest, OnlyTheFilledPartIsDrawn)
         renderer->endFrame();
     };
     draw();
-    EXPECT_EQ(renderer->pixelAt(10, 10), Color4B(255, 0, 0, 255));
-    EXPECT_EQ(renderer->pixelAt(45, 10), Color4B(255, 0, 0, 255));
-    EXPECT_EQ(renderer->pixelAt(60, 10), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(renderer->pixelAt(10, 10), Rgba(255, 0, 0, 255));
+    EXPECT_EQ(renderer->pixelAt(45, 10), Rgba(255, 0, 0, 255));
+    EXPECT_EQ(renderer->pixelAt(60, 10), Rgba(0, 0, 0, 255));
 
     // Radial: a quarter sweeps clockwise from twelve o'clock, so the upper right fills first.
     bar->setKind(ProgressBar::Kind::Radial);
     bar->setPercentage(25);
     draw();
-    EXPECT_EQ(renderer->pixelAt(75, 5), Color4B(255, 0, 0, 255));
-    EXPECT_EQ(renderer->pixelAt(25, 5), Color4B(0, 0, 0, 255));
-    EXPECT_EQ(renderer->pixelAt(75, 15), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(renderer->pixelAt(75, 5), Rgba(255, 0, 0, 255));
+    EXPECT_EQ(renderer->pixelAt(25, 5), Rgba(0, 0, 0, 255));
+    EXPECT_EQ(renderer->pixelAt(75, 15), Rgba(0, 0, 0, 255));
 }
 
 } // namespace

@@ -18,7 +18,7 @@ using namespace engine;
 namespace {
 
 // Pixel coordinates count from the top of the picture; the scene's y grows upwards.
-Color4B pixelAtScene(const SdlRenderer& r, float x, float y)
+Rgba pixelAtScene(const SdlRenderer& r, float x, float y)
 {
     return r.pixelAt(static_cast<int>(x), static_cast<int>(r.outputSize().height - 1 - y));
 }
@@ -29,7 +29,7 @@ protected:
     {
         Director::resetInstance();
         Director::getInstance().setFrameSize(Size(200, 100));
-        Director::getInstance().setDesignResolutionSize(200, 100, ResolutionPolicy::ShowAll);
+        Director::getInstance().setDesignResolution(200, 100, FitPolicy::ShowAll);
         renderer_ = SdlRenderer::createOffscreen(200, 100);
         ASSERT_TRUE(renderer_);
         scene_ = Scene::create();
@@ -66,20 +66,20 @@ TEST_F(SdlRendererTest, DrawsASpriteWhereItStandsWithItsOpacityAndTint)
     sprite->setScale(2.0f); // covers x 30..70, y 40..60
     scene_->addChild(sprite);
     render();
-    EXPECT_EQ(pixelAtScene(*renderer_, 35, 45), Color4B(255, 0, 0, 255));
-    EXPECT_EQ(pixelAtScene(*renderer_, 65, 58), Color4B(255, 0, 0, 255));
-    EXPECT_EQ(pixelAtScene(*renderer_, 75, 50), Color4B(0, 0, 0, 255));
-    EXPECT_EQ(pixelAtScene(*renderer_, 50, 65), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 35, 45), Rgba(255, 0, 0, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 65, 58), Rgba(255, 0, 0, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 75, 50), Rgba(0, 0, 0, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 50, 65), Rgba(0, 0, 0, 255));
 
     // Half opacity over black halves the red; a green tint of a red picture leaves black.
     sprite->setOpacity(128);
     render();
-    Color4B half = pixelAtScene(*renderer_, 50, 50);
+    Rgba half = pixelAtScene(*renderer_, 50, 50);
     EXPECT_NEAR(half.r, 128, 3);
     sprite->setOpacity(255);
-    sprite->setColor(Color3B(0, 255, 0));
+    sprite->setColor(Rgb(0, 255, 0));
     render();
-    EXPECT_EQ(pixelAtScene(*renderer_, 50, 50), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 50, 50), Rgba(0, 0, 0, 255));
 }
 
 TEST_F(SdlRendererTest, RotationTurnsThePicture)
@@ -95,8 +95,8 @@ TEST_F(SdlRendererTest, RotationTurnsThePicture)
 
 TEST_F(SdlRendererTest, ColourLayersBlendAndTheFrameIsSavedAsPng)
 {
-    scene_->addChild(ColorLayer::create(Color4B(0, 0, 255, 255), 100, 100));
-    auto dim = ColorLayer::create(Color4B(0, 0, 0, 127), 200, 100);
+    scene_->addChild(ColorLayer::create(Rgba(0, 0, 255, 255), 100, 100));
+    auto dim = ColorLayer::create(Rgba(0, 0, 0, 127), 200, 100);
     scene_->addChild(dim);
     render();
     EXPECT_NEAR(pixelAtScene(*renderer_, 10, 10).b, 128, 3);
@@ -119,15 +119,15 @@ TEST_F(SdlRendererTest, NineSliceKeepsCornersAndStretchesTheCentre)
     auto panel = NineSliceSprite::createWithFile(dir_.file("frame9.png"), Rect(10, 10, 10, 10));
     EXPECT_EQ(panel->getContentSize(), Size(30, 30));
     panel->setPreferredSize(Size(150, 60));
-    panel->setAnchorPoint(Vec2(0, 0));
+    panel->setAnchor(Vec2(0, 0));
     panel->setPosition(20, 20); // covers 20..170 x 20..80
     scene_->addChild(panel);
     render();
-    EXPECT_EQ(pixelAtScene(*renderer_, 25, 25), Color4B(0, 255, 0, 255)); // corner
-    EXPECT_EQ(pixelAtScene(*renderer_, 95, 50), Color4B(255, 255, 255, 255)); // stretched centre
-    EXPECT_EQ(pixelAtScene(*renderer_, 35, 50), Color4B(255, 255, 255, 255)); // just inside the 10-point cap
-    EXPECT_EQ(pixelAtScene(*renderer_, 95, 75), Color4B(0, 255, 0, 255)); // top edge keeps its height
-    EXPECT_EQ(pixelAtScene(*renderer_, 175, 50), Color4B(0, 0, 0, 255)); // outside
+    EXPECT_EQ(pixelAtScene(*renderer_, 25, 25), Rgba(0, 255, 0, 255)); // corner
+    EXPECT_EQ(pixelAtScene(*renderer_, 95, 50), Rgba(255, 255, 255, 255)); // stretched centre
+    EXPECT_EQ(pixelAtScene(*renderer_, 35, 50), Rgba(255, 255, 255, 255)); // just inside the 10-point cap
+    EXPECT_EQ(pixelAtScene(*renderer_, 95, 75), Rgba(0, 255, 0, 255)); // top edge keeps its height
+    EXPECT_EQ(pixelAtScene(*renderer_, 175, 50), Rgba(0, 0, 0, 255)); // outside
 }
 
 TEST_F(SdlRendererTest, AMissingPictureIsLoggedOnceAndDrawnAsAPlaceholder)
@@ -142,7 +142,7 @@ TEST_F(SdlRendererTest, AMissingPictureIsLoggedOnceAndDrawnAsAPlaceholder)
     a->setPosition(100, 50);
     scene_->addChild(a);
     render();
-    EXPECT_EQ(pixelAtScene(*renderer_, 100, 60), Color4B(255, 0, 255, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 100, 60), Rgba(255, 0, 255, 255));
 }
 
 TEST_F(SdlRendererTest, DrawsIntoAWindowToo)
@@ -161,8 +161,8 @@ TEST_F(SdlRendererTest, DrawsIntoAWindowToo)
         onWindow->beginFrame(Size(200, 100), Director::getInstance().getDesignToFrameTransform());
         scene_->visit(*onWindow, AffineTransform::identity());
         // Read before presenting: a presented back buffer holds no defined picture.
-        EXPECT_EQ(pixelAtScene(*onWindow, 50, 50), Color4B(255, 0, 0, 255));
-        EXPECT_EQ(pixelAtScene(*onWindow, 150, 50), Color4B(0, 0, 0, 255));
+        EXPECT_EQ(pixelAtScene(*onWindow, 50, 50), Rgba(255, 0, 0, 255));
+        EXPECT_EQ(pixelAtScene(*onWindow, 150, 50), Rgba(0, 0, 0, 255));
         onWindow->endFrame();
     }
     SDL_DestroyWindow(window);

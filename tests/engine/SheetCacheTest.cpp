@@ -1,6 +1,6 @@
 #include "engine/SheetCache.h"
-#include "engine/Animate.h"
-#include "engine/Animation.h"
+#include "engine/FrameAnimation.h"
+#include "engine/FrameSequence.h"
 #include "engine/FileSystem.h"
 #include "engine/HeadlessDriver.h"
 #include "engine/Sprite.h"
@@ -76,7 +76,7 @@ TEST_F(SheetCacheTest, AFrameAnimationShowsEachFrameInTurn)
     std::vector<RefPtr<RefCounted>> frames { RefPtr<RefCounted>(
                                                  SheetCache::shared().find("ball_2.png").get()),
         RefPtr<RefCounted>(SheetCache::shared().find("ball_1.png").get()) };
-    sprite->runAction(Animate::create(Animation::create(frames, 0.1f)));
+    sprite->runAction(FrameAnimation::create(FrameSequence::create(frames, 0.1f)));
     driver.advance(0.05);
     EXPECT_EQ(sprite->getFrame()->getName(), "ball_2.png");
     EXPECT_EQ(sprite->getContentSize(), Size(20, 32));
