@@ -73,9 +73,9 @@ void ScrollView::setContentSize(const Size& size)
     }
 }
 
-void ScrollView::addContent(const RefPtr<Node>& node, int localZOrder)
+void ScrollView::addContent(const RefPtr<Node>& node, int zOrder)
 {
-    container_->addChild(node, localZOrder);
+    container_->addChild(node, zOrder);
 }
 
 void ScrollView::setInnerContainerSize(const Size& size)

@@ -22,7 +22,7 @@ public:
     /// The moving container that holds the content (origin at its lower left).
     Node* getInnerContainer() const { return container_.get(); }
     /// Adds a node to the container.
-    void addContent(const RefPtr<Node>& node, int localZOrder = 0);
+    void addContent(const RefPtr<Node>& node, int zOrder = 0);
     /// Sets the container size (never smaller than the view); the top-left stays in view.
     void setInnerContainerSize(const Size& size);
     Size getInnerContainerSize() const { return container_->getContentSize(); }
