@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Rgb.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/PictureSource.h"
+#include "engine/Rgb.h"
 
 #include <functional>
 #include <string>
