@@ -190,6 +190,12 @@ TEST_F(SdlRendererTest, NineSliceKeepsCornersAndStretchesTheCentre)
     EXPECT_EQ(pixelAtScene(*renderer_, 35, 50), Rgba(255, 255, 255, 255)); // just inside the 10-point cap
     EXPECT_EQ(pixelAtScene(*renderer_, 95, 75), Rgba(0, 255, 0, 255)); // top edge keeps its height
     EXPECT_EQ(pixelAtScene(*renderer_, 175, 50), Rgba(0, 0, 0, 255)); // outside
+
+    // Smaller than its two caps: the caps shrink to share the size and the centre vanishes.
+    panel->setPreferredSize(Size(10, 10)); // covers 20..30 x 20..30
+    render();
+    EXPECT_EQ(pixelAtScene(*renderer_, 25, 25), Rgba(0, 255, 0, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 32, 25), Rgba(0, 0, 0, 255));
 }
 
 TEST_F(SdlRendererTest, AMissingPictureIsLoggedOnceAndDrawnAsAPlaceholder)
