@@ -1,6 +1,7 @@
 #include "engine/SdlRenderer.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
+#include "engine/EditBox.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
@@ -142,6 +143,28 @@ TEST_F(SdlRendererTest, AScrollViewCutsItsContentToItsRectangle)
     view->setClippingEnabled(false);
     render();
     EXPECT_EQ(pixelAtScene(*renderer_, 70, 30), Rgba(255, 0, 0, 255));
+}
+
+TEST_F(SdlRendererTest, AnEditBoxCutsLongTextAtItsEdge)
+{
+    auto box = EditBox::create(Size(60, 40), "");
+    box->setFontColor(Rgb::WHITE);
+    box->setText("WWWWWWWWWWWWWWWW");
+    box->setPosition(100, 50); // covers 70..130
+    scene_->addChild(box);
+    render();
+    auto litBetween = [&](int from, int to) {
+        for (int x = from; x < to; ++x) {
+            for (int y = 35; y < 65; ++y) {
+                if (pixelAtScene(*renderer_, static_cast<float>(x), static_cast<float>(y)).r > 128) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(litBetween(70, 130));
+    EXPECT_FALSE(litBetween(131, 200));
 }
 
 TEST_F(SdlRendererTest, RotationTurnsThePicture)
