@@ -480,8 +480,10 @@ void ShopLayer::onHttpRequestCompleted_SetBuyWithCoins(engine::HttpClient*, engi
         stopIndicator();
         return;
     }
+    // The server names a done purchase in `message`; a refusal (too few coins, an unknown pack) also
+    // carries a message, with a non-zero status, and must not count as a purchase.
     auto packet = ResponsePacket::create(response->body());
-    if (!packet || packet->message.empty()) {
+    if (!packet || packet->message.empty() || packet->status != 0) {
         stopIndicator();
         return;
     }

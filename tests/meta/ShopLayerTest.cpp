@@ -134,6 +134,7 @@ TEST_F(ShopLayerTest, ARefusedOrUnreadableCoinReplyChangesNothing)
     const std::string refused[] = {
         reply(R"("coins":"0","item_single":"9")", R"({"status":0,"message":""})"),
         reply(R"("coins":"0","item_single":"9")", R"({"status":0})"),
+        R"({"result_packet":{"status":2,"message":"not enough coins"}})",
         "not a document",
     };
     receive(R"("coins":"5000","item_single":"1")");
@@ -176,9 +177,8 @@ TEST_F(ShopLayerTest, APowerPackPulsesExactlyTheItemsWhoseCountsRose)
     EXPECT_EQ(UserData::getInstance()->playerData.coins, 100);
     EXPECT_EQ(effectCount("sounds/buy_success.mp3"), 1);
     EXPECT_FALSE(busy());
-    // The pulse takes its first step on the frame after the reply.
-    harness.driver.advanceFrames(1);
-    harness.driver.advance(0.3);
+    // The pulse takes its first step in the frame that delivers the reply.
+    harness.driver.advance(0.3 - 1.0 / 60);
     EXPECT_NEAR(content("inventory/item1")->getScale(), 1.6f, 1e-3);
     harness.driver.advance(0.4);
     EXPECT_NEAR(content("inventory/item1")->getScale(), 1.0f, 1e-3);
@@ -193,8 +193,7 @@ TEST_F(ShopLayerTest, AKeyPackPulsesTheKeyCount)
     harness.driver.advanceFrames(1);
     engine::Node* count = content("keyBox/keyCount");
     EXPECT_EQ(text("ShopLayer/content/panel/tabContent/keyBox/keyCount"), "8");
-    harness.driver.advanceFrames(1);
-    harness.driver.advance(0.3);
+    harness.driver.advance(0.3 - 1.0 / 60);
     EXPECT_NEAR(count->getScale(), 2.0f, 1e-3);
     harness.driver.advance(0.3);
     EXPECT_NEAR(count->getScale(), 0.8f, 1e-3);
