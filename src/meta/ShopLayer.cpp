@@ -42,6 +42,7 @@ const engine::Rgb kWhite(255, 255, 255);
 const engine::Rgb kDark(43, 43, 43);
 const engine::Rgb kFrameTint(252, 237, 148);
 const engine::Rgb kInventoryColor(220, 118, 0);
+const engine::Rgb kSubtitleColor(162, 101, 0); // readable on the light panel
 constexpr float kTabX[] = { 123, 355, 586, 817 };
 constexpr const char* kTabTitles[] = { "Power Items", "Coins", "Bingo Chips", "Keys" };
 constexpr const char* kPageTitles[] = { "Buy Power Items", "Buy Coins", "Buy Bingo Chips", "Buy Keys" };
@@ -330,7 +331,7 @@ void ShopLayer::addTitle(ShopTab tab)
     place(*tabContent_, plate, 470, 423, "titlePlate");
     place(*tabContent_, makeLabel(kPageTitles[index], kTitleFont, 37, kWhite), 470, 428, "title", 1);
     if (index > 0) {
-        place(*tabContent_, makeLabel(kSubtitles[index], kTabFont, 27, kWhite), 470, 380, "subtitle", 1);
+        place(*tabContent_, makeLabel(kSubtitles[index], kTabFont, 27, kSubtitleColor), 470, 380, "subtitle", 1);
     }
 }
 

@@ -42,6 +42,9 @@ protected:
     {
         NativeHelper::setHost(nullptr);
         ServerUrl::reset();
+        // Closes libcurl's kept-alive connections now, so the server stops without waiting them out.
+        harness.services().setHttpClient(
+            std::make_unique<engine::HttpClient>(std::make_unique<engine::ScriptedHttpTransport>()));
         shoptest::ShopFixture::TearDown();
     }
 
