@@ -19,9 +19,9 @@ class Services;
 
 /// The host for the Linux desktop, in-process: it offers the host activity's methods by the same
 /// names and signatures, answers device values from the machine and the key-value store, records local
-/// notifications in a book in the writable directory, and plays the store and Facebook with sandboxes. Answers that the Android host
-/// gives later (purchase, login, permission) are posted to NativeHelper's main-thread queue, so they
-/// arrive at the next frame as they would on a phone.
+/// notifications in a book in the writable directory, and plays the store and Facebook with sandboxes.
+/// Answers that the Android host gives later (purchase, login, permission) are posted to NativeHelper's
+/// main-thread queue, so they arrive at the next frame as they would on a phone.
 class DesktopHost : public HostBridge {
 public:
     /// Uses these services (not owned) for the key-value store, clock, random and entropy.

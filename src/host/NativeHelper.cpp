@@ -68,14 +68,15 @@ int profileUserId()
 }
 
 // The default sender: the envelope's sender for requests no screen owns, on the services' client.
-void sendUnowned(engine::RefPtr<engine::HttpRequest> request, engine::HttpRequest::Callback onReply,
-    Dispatch dispatch)
+void sendUnowned(
+    engine::RefPtr<engine::HttpRequest> request, engine::HttpRequest::Callback onReply, Dispatch dispatch)
 {
     if (!state().services) {
         engine::Log::line("NativeHelper: no HTTP client, report not sent");
         return;
     }
-    RequestSender::sendUnowned(state().services->httpClient(), std::move(request), std::move(onReply), dispatch);
+    RequestSender::sendUnowned(
+        state().services->httpClient(), std::move(request), std::move(onReply), dispatch);
 }
 
 } // namespace

@@ -144,6 +144,6 @@ private:
     static bool hostDid(const char* method, HostCallStatus status);
     static void sendNotification(
         int id, std::int64_t delaySeconds, const std::string& title, const std::string& body);
-    static void sendReport(
-        engine::RefPtr<engine::HttpRequest> request, engine::HttpRequest::Callback onReply, Dispatch dispatch);
+    static void sendReport(engine::RefPtr<engine::HttpRequest> request, engine::HttpRequest::Callback onReply,
+        Dispatch dispatch);
 };

@@ -59,12 +59,13 @@ std::vector<PlannedNotification> NotificationSchedule::plan(
         return planned;
     }
     if (bonusDate > 0) {
-        planned.push_back(
-            { kDailyBonusId, static_cast<std::int64_t>(bonusDate), 0, 0, 0, kDailyBonusTitle, kDailyBonusBody });
+        planned.push_back({ kDailyBonusId, static_cast<std::int64_t>(bonusDate), 0, 0, 0, kDailyBonusTitle,
+            kDailyBonusBody });
     }
     for (const Holiday& holiday : kHolidays) {
         if (holiday.year != 0) {
-            planned.push_back({ holiday.id, 0, holiday.year, holiday.month, holiday.day, holiday.title, kPlayBody });
+            planned.push_back(
+                { holiday.id, 0, holiday.year, holiday.month, holiday.day, holiday.title, kPlayBody });
             continue;
         }
         const std::time_t moment = nextYearly(holiday, now, clock);
@@ -72,7 +73,8 @@ std::vector<PlannedNotification> NotificationSchedule::plan(
             engine::Log::print("Notification %d: no date for %d-%d", holiday.id, holiday.month, holiday.day);
             continue;
         }
-        planned.push_back({ holiday.id, static_cast<std::int64_t>(moment - now), 0, 0, 0, holiday.title, kPlayBody });
+        planned.push_back(
+            { holiday.id, static_cast<std::int64_t>(moment - now), 0, 0, 0, holiday.title, kPlayBody });
     }
     return planned;
 }
@@ -83,7 +85,8 @@ void scheduleNotifications()
     const bool on = store ? store->getBool(NotificationSchedule::kSwitchKey, true) : true;
     const float bonusDate = UserData::getInstance()->playerData.bonusDate;
     const engine::Clock& clock = NativeHelper::clock();
-    for (const PlannedNotification& n : NotificationSchedule::plan(on, bonusDate, clock.nowSeconds(), clock)) {
+    for (const PlannedNotification& n :
+        NotificationSchedule::plan(on, bonusDate, clock.nowSeconds(), clock)) {
         if (n.isDated()) {
             NativeHelper::scheduleNotification(n.id, n.year, n.month, n.day, n.title, n.body);
         } else {
