@@ -4,6 +4,7 @@
 #include "host/HostBridge.h"
 #include "host/NativeHelper.h"
 #include "host/jni/JniHostBridge.h"
+#include "tests/host/HostStringOperations.h"
 #include "tests/host/LogLines.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -175,27 +177,24 @@ public:
 
 TEST_F(JniHostTest, EveryStringOperationReadsItsMethodOrIsEmptyWithoutIt)
 {
-    struct Case {
-        std::string (*operation)();
-        const char* present;
-    };
-    const Case cases[] = {
-        { NativeHelper::getBundleID, "com.corvane.Pellamor" },
-        { NativeHelper::getAndroidID, "a1b2c3d4e5f60718" },
-        { NativeHelper::getDeviceID, "device-é" },
-        { NativeHelper::getDeviceInfo, "sdk=34 abi=arm64" },
-        { NativeHelper::getDeviceModel, "Pixel 7 📱" },
-        { NativeHelper::getOSVersion, "14" },
-        { NativeHelper::getNotificationToken, "fcm:push-token" },
-        { NativeHelper::getFacebookToken, "EAA-facebook-token" },
+    // What the Java stand-in answers, by method.
+    const std::map<std::string, std::string> present = {
+        { "getBundleID", "com.corvane.Pellamor" },
+        { "getAndroidID", "a1b2c3d4e5f60718" },
+        { "getDeviceID", "device-\u00e9" },
+        { "getDeviceInfo", "sdk=34 abi=arm64" },
+        { "getDeviceModel", "Pixel\u00a07 📱" },
+        { "getOSVersion", "14" },
+        { "getNotificationToken", "fcm:push-token" },
+        { "getAccessToken", "EAA-facebook-token" },
     };
     BareHost bare;
     ASSERT_TRUE(bare.bridge);
-    for (const Case& c : cases) {
+    for (const hosttest::HostStringOperation& c : hosttest::kHostStringOperations) {
         NativeHelper::setHost(jniHost);
-        EXPECT_EQ(c.operation(), c.present);
+        EXPECT_EQ(c.read(), present.at(c.method));
         NativeHelper::setHost(bare.bridge.get());
-        EXPECT_EQ(c.operation(), "") << "absent: " << c.present;
+        EXPECT_EQ(c.read(), "") << "absent: " << c.method;
     }
 
     // Without "isConnected" (absent, or with another signature) the game assumes a connection.
