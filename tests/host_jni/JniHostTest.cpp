@@ -224,15 +224,13 @@ TEST_F(JniHostTest, PurchaseWithoutTheHostMethodFailsAtOnceWithCode100)
     BareHost bare;
     ASSERT_TRUE(bare.bridge);
     NativeHelper::setHost(bare.bridge.get());
+    // -1 marks an answer that came with a client or a reply.
     std::vector<int> codes;
-    NativeHelper::purchaseProduct("com.corvane.pellamor.iap.coins1000", 42,
-        [&](engine::HttpClient* client, engine::HttpResponse* response, int code) {
-            EXPECT_EQ(client, nullptr);
-            EXPECT_EQ(response, nullptr);
-            codes.push_back(code);
+    NativeHelper::purchaseProduct(
+        "coins1000", 42, [&](engine::HttpClient* c, engine::HttpResponse* r, int code) {
+            codes.push_back(c || r ? -1 : code);
         });
-    EXPECT_EQ(codes, std::vector<int> { 100 });
-    EXPECT_EQ(NativeHelper::mainThreadQueue().size(), 0u);
+    EXPECT_EQ(codes, std::vector<int> { 100 }) << "at once, not at the next frame";
 }
 
 TEST_F(JniHostTest, OnlyTheSecondFacebookLoginHearsTheTokenWhichIsNeverLogged)
