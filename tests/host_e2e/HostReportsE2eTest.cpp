@@ -187,6 +187,8 @@ TEST_F(HostReportsE2eTest, FailedReportCallsNothing)
 
     EXPECT_EQ(hits, 1);
     EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(log.mention("setPaylog failed")) << "the server down is logged";
+    EXPECT_FALSE(log.mention("receipt=") || log.mention("GPA.")) << "without the query";
     EXPECT_TRUE(NativeHelper::callback_purchaseProduct) << "only a failure from the store empties the slot";
 }
 
