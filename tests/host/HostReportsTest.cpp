@@ -1,5 +1,6 @@
 #include "host/NativeHelper.h"
 
+#include "DirectorServices.h"
 #include "FakeHostBridge.h"
 #include "LogLines.h"
 #include "app/ServerUrl.h"
@@ -125,8 +126,6 @@ protected:
         services.setHttpClient(std::make_unique<engine::HttpClient>(std::move(scripted)));
         services.locale().setLanguageCode("fr");
         NativeHelper::setServices(&services);
-        UserData::setServices(&services);
-        UserData::resetInstance();
         ServerUrl::set(kServer);
         NativeHelper::setHost(&host);
         host.offerString("getBundleID", "com.corvane.Pellamor");
@@ -143,8 +142,6 @@ protected:
     {
         NativeHelper::reset();
         ServerUrl::reset();
-        UserData::resetInstance();
-        UserData::setServices(nullptr);
     }
 
     struct Answer {
@@ -154,7 +151,8 @@ protected:
         bool operator==(const Answer&) const = default;
     };
 
-    engine::Services services;
+    hosttest::DirectorServices director;
+    engine::Services& services = director.get();
     engine::ScriptedHttpTransport* transport = nullptr;
     FakeHostBridge host;
     hosttest::LogLines log;

@@ -1,5 +1,6 @@
 #include "host/NotificationSchedule.h"
 
+#include "DirectorServices.h"
 #include "FakeHostBridge.h"
 #include "LogLines.h"
 #include "engine/FakeClock.h"
@@ -45,15 +46,8 @@ protected:
         NativeHelper::setHost(&host);
         host.offerVoid("scheduleNotification", kSignature);
         host.offerVoid("unscheduleAllNotifications", "()V");
-        UserData::setServices(&services);
-        UserData::resetInstance();
     }
-    void TearDown() override
-    {
-        NativeHelper::reset();
-        UserData::resetInstance();
-        UserData::setServices(nullptr);
-    }
+    void TearDown() override { NativeHelper::reset(); }
 
     // What reached the host: id -> delay, in the order sent.
     std::vector<std::pair<int, std::int64_t>> sent() const
@@ -79,7 +73,8 @@ protected:
 
     engine::FakeClock* clock = new engine::FakeClock(utc(2026, 6, 1, 12));
     engine::FakeRandomSource* random = new engine::FakeRandomSource(3);
-    engine::Services services;
+    hosttest::DirectorServices director;
+    engine::Services& services = director.get();
     FakeHostBridge host;
     hosttest::LogLines log;
 };

@@ -11,6 +11,7 @@
 #include "host/desktop/DesktopHost.h"
 #include "protocol/ResponsePacket.h"
 #include "protocol/UserData.h"
+#include "tests/host/DirectorServices.h"
 #include "tests/host/FakeHostBridge.h"
 #include "tests/host/LogLines.h"
 #include "tests/server/ServerHarness.h"
@@ -59,8 +60,6 @@ protected:
         NativeHelper::reset();
         NativeHelper::setServices(&services);
         NativeHelper::setHost(&host);
-        UserData::setServices(&services);
-        UserData::resetInstance();
         pointAt(server.clientPort());
         // Blanks in host values too: every one of them goes before the report leaves.
         host.offerString("getBundleID", "com.corvane. Pellamor");
@@ -72,8 +71,6 @@ protected:
     {
         services.httpClient().shutDown();
         NativeHelper::reset();
-        UserData::resetInstance();
-        UserData::setServices(nullptr);
         ServerUrl::reset();
     }
 
@@ -112,7 +109,8 @@ protected:
     }
 
     ServerHarness server;
-    engine::Services services;
+    hosttest::DirectorServices director;
+    engine::Services& services = director.get();
     hosttest::FakeHostBridge host;
     hosttest::LogLines log;
     std::vector<Answer> answers;
