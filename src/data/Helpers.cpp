@@ -1,5 +1,9 @@
 #include "data/Helpers.h"
 
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Services.h"
+
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -60,10 +64,30 @@ std::int64_t localMoment(int year, int month, int day, int hour, int minute, int
 
 } // namespace
 
+namespace {
+
+// The moment of the date in the given year, or of the same date a year later when it is less than 12
+// hours after now (a moment already past included). `moment(year)` converts a local date of that year.
+template <typename Convert> std::int64_t momentAhead(int year, std::int64_t now, Convert moment)
+{
+    constexpr std::int64_t kMinimumLead = 12 * 60 * 60;
+    std::int64_t result = moment(year);
+    if (result != -1 && result < now + kMinimumLead) {
+        result = moment(year + 1);
+    }
+    return result;
+}
+
+int clampedSeconds(unsigned int second)
+{
+    return second > static_cast<unsigned int>(INT_MAX) ? INT_MAX : static_cast<int>(second);
+}
+
+} // namespace
+
 std::int64_t getDateTime(
     int year, int month, int day, int hour, int minute, unsigned int second, std::int64_t now)
 {
-    constexpr std::int64_t kMinimumLead = 12 * 60 * 60;
     if (year <= 0) {
         const auto nowTime = static_cast<std::time_t>(now);
         std::tm today {};
@@ -72,12 +96,35 @@ std::int64_t getDateTime(
         }
         year = today.tm_year + 1900;
     }
-    const int seconds = second > static_cast<unsigned int>(INT_MAX) ? INT_MAX : static_cast<int>(second);
-    std::int64_t moment = localMoment(year, month, day, hour, minute, seconds);
-    if (moment != -1 && moment < now + kMinimumLead) {
-        moment = localMoment(year + 1, month, day, hour, minute, seconds);
+    const int seconds = clampedSeconds(second);
+    return momentAhead(year, now, [&](int y) { return localMoment(y, month, day, hour, minute, seconds); });
+}
+
+std::int64_t getDateTime(
+    int year, int month, int day, int hour, int minute, unsigned int second, const engine::Clock& clock)
+{
+    const std::time_t now = clock.nowSeconds();
+    if (year <= 0) {
+        year = clock.localTime(now).tm_year + 1900;
     }
-    return moment;
+    const int seconds = clampedSeconds(second);
+    return momentAhead(year, now, [&](int y) {
+        std::tm local {};
+        local.tm_year = y - 1900;
+        local.tm_mon = month - 1;
+        local.tm_mday = day;
+        local.tm_hour = hour;
+        local.tm_min = minute;
+        local.tm_sec = seconds;
+        local.tm_isdst = 0;
+        return static_cast<std::int64_t>(clock.makeLocalTime(local));
+    });
+}
+
+std::int64_t getDateTime(int year, int month, int day, int hour, int minute, unsigned int second)
+{
+    return getDateTime(
+        year, month, day, hour, minute, second, engine::Director::getInstance().services().clock());
 }
 
 int compareVersion(const std::string& a, const std::string& b)
