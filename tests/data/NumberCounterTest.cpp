@@ -55,7 +55,8 @@ TEST(NumberCounter, OneChainOfStepsAtATime)
     EXPECT_TRUE(counter.setTarget(50));
     // A new target while a step is due joins the running count-up instead of starting a second one.
     EXPECT_FALSE(counter.setTarget(80));
-    while (counter.step()) { }
+    while (counter.step()) {
+    }
     EXPECT_EQ(counter.shown(), 80);
 }
 
