@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/PendingRequests.h"
+#include "app/ReplyCheck.h"
+#include "app/ReplyPolicy.h"
 #include "app/RequestScreen.h"
+#include "app/RequestSender.h"
 #include "engine/ColorLayer.h"
 #include "engine/Rect.h"
 #include "engine/Size.h"
@@ -59,6 +62,17 @@ public:
 
     /// Plays an effect once at effects volume 0.85 unless "isSoundOn" is stored false.
     static void playEffectSound(const std::string& path);
+
+    // ---- Server requests ------------------------------------------------------------------------
+
+    /// Sends a request through the Director's HTTP client with the common reply handling (busy
+    /// indicator, the policy's failure variant, `onSuccess` on a usable packet) and keeps it pending.
+    bool sendRequest(const engine::RefPtr<engine::HttpRequest>& request, ReplyPolicy policy,
+        ReplyCheck::SuccessHandler onSuccess, Indicator indicator = Indicator::Show);
+
+    /// Sends a request with the screen's own reply callback (which must stop the indicator).
+    bool sendRequest(const engine::RefPtr<engine::HttpRequest>& request,
+        engine::HttpRequest::Callback onReply, Indicator indicator = Indicator::Show);
 
     /// The requests the screen has sent and still holds.
     PendingRequests& pendingRequests() override { return pendingRequests_; }

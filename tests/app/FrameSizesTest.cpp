@@ -72,10 +72,9 @@ TEST(FrameEnvelope, AFailedRequestShowsTheConnectionAlertOnTheScreen)
     auto* screen = static_cast<Common*>(scene->getChildren().front().get());
     harness.driver.runScene(scene);
     int restarts = 0;
-    ASSERT_TRUE(RequestSender(harness.services().httpClient(), *screen)
-                    .send(ServerRequest::create(ServerEndpoint::ResetBonusTime, "7"),
-                        ReplyPolicy::alerted([&restarts] { ++restarts; }).needingUser(),
-                        [](ResponsePacket&) { return AfterSuccess::StopIndicator; }));
+    ASSERT_TRUE(screen->sendRequest(ServerRequest::create(ServerEndpoint::ResetBonusTime, "7"),
+        ReplyPolicy::alerted([&restarts] { ++restarts; }).needingUser(),
+        [](ResponsePacket&) { return AfterSuccess::StopIndicator; }));
     EXPECT_NE(screen->indicator, nullptr);
     ASSERT_TRUE(harness.transport->reply("resetBonusTime", 500, "<html>down</html>"));
     harness.driver.advanceFrames(1);
