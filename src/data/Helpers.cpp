@@ -48,8 +48,8 @@ std::string toScoreString(long value)
 
 namespace {
 
-// Converts a local calendar moment with daylight saving off; -1 when the calendar cannot hold it.
-std::int64_t localMoment(int year, int month, int day, int hour, int minute, int second)
+// A local date and time with daylight saving off, as the calendar functions take it.
+std::tm localDate(int year, int month, int day, int hour, int minute, int second)
 {
     std::tm moment {};
     moment.tm_year = year - 1900;
@@ -59,6 +59,13 @@ std::int64_t localMoment(int year, int month, int day, int hour, int minute, int
     moment.tm_min = minute;
     moment.tm_sec = second;
     moment.tm_isdst = 0;
+    return moment;
+}
+
+// Converts a local calendar moment with daylight saving off; -1 when the calendar cannot hold it.
+std::int64_t localMoment(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm moment = localDate(year, month, day, hour, minute, second);
     return static_cast<std::int64_t>(std::mktime(&moment));
 }
 
@@ -109,15 +116,8 @@ std::int64_t getDateTime(
     }
     const int seconds = clampedSeconds(second);
     return momentAhead(year, now, [&](int y) {
-        std::tm local {};
-        local.tm_year = y - 1900;
-        local.tm_mon = month - 1;
-        local.tm_mday = day;
-        local.tm_hour = hour;
-        local.tm_min = minute;
-        local.tm_sec = seconds;
-        local.tm_isdst = 0;
-        return static_cast<std::int64_t>(clock.makeLocalTime(local));
+        return static_cast<std::int64_t>(
+            clock.makeLocalTime(localDate(y, month, day, hour, minute, seconds)));
     });
 }
 
