@@ -17,8 +17,8 @@
 #include "engine/HttpClient.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/Screenshot.h"
 #include "engine/ScriptedHttpTransport.h"
-#include "engine/SdlRenderer.h"
 #include "engine/Services.h"
 #include "engine/SheetCache.h"
 #include "engine/SilentAudioEngine.h"
@@ -100,14 +100,9 @@ int main(int argc, char** argv)
     engine::SheetCache::shared().loadSheet("images/Pack/Game.plist");
     engine::SheetCache::shared().loadSheet("images/Pack/Popup.plist");
 
-    std::shared_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(width, height);
-    if (!renderer) {
-        return 1;
-    }
     engine::Director& director = engine::Director::getInstance();
     director.setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
     director.setDesignResolution(1136, 640, engine::FitPolicy::ShowAll);
-    director.setRenderer(renderer);
 
     engine::FakeRandomSource random(7);
     engine::RefPtr<engine::Scene> scene
@@ -120,7 +115,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < (mode == "frame" ? 40 : 12); ++i) {
         director.step(1.0 / 60.0);
     }
-    bool saved = renderer->savePng(argv[2]);
+    bool saved = engine::Screenshot::captureRunningScene(argv[2]);
     UserData::resetInstance();
     engine::Director::resetInstance();
     engine::AssetLocator::setFileSystem(nullptr);

@@ -70,5 +70,5 @@ void NumberLabel::scheduleStep()
 
 void NumberLabel::showShown()
 {
-    setString(toString(counter_.shown(), grouping_));
+    setText(toString(counter_.shown(), grouping_));
 }

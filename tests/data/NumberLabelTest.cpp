@@ -30,10 +30,10 @@ protected:
     {
         std::vector<std::pair<int, int>> runs;
         const double start = harness.driver.time();
-        int shown = std::stoi(label->getString());
+        int shown = std::stoi(label->getText());
         while (label->getShownValue() < label->getTargetValue() && harness.driver.time() - start < 60) {
             harness.driver.advanceFrames(1);
-            const int now = std::stoi(label->getString());
+            const int now = std::stoi(label->getText());
             if (now == shown) {
                 continue;
             }
@@ -53,37 +53,37 @@ protected:
 
 TEST_F(NumberLabelTest, CountsUpInShrinkingStepsEveryTwentiethOfASecondEndingOnTheValue)
 {
-    EXPECT_EQ(label->getString(), "0");
+    EXPECT_EQ(label->getText(), "0");
     label->setNumberWithAnimate(5000);
-    EXPECT_EQ(label->getString(), "0") << "the first step comes 0.05 s later";
+    EXPECT_EQ(label->getText(), "0") << "the first step comes 0.05 s later";
     const auto [runs, seconds] = countUp();
     const std::vector<std::pair<int, int>> expected = { { 321, 13 }, { 21, 35 }, { 3, 28 }, { 1, 8 } };
     EXPECT_EQ(runs, expected);
-    EXPECT_EQ(label->getString(), "5000");
+    EXPECT_EQ(label->getText(), "5000");
     EXPECT_NEAR(seconds, 84 * 0.05, 2.0 / 60);
 }
 
 TEST_F(NumberLabelTest, LowerValuesAndSetNumberShowAtOnceAndAStaleStepDoesNotOvershoot)
 {
     label->setNumber(300);
-    EXPECT_EQ(label->getString(), "300");
+    EXPECT_EQ(label->getText(), "300");
     label->setNumberWithAnimate(120);
-    EXPECT_EQ(label->getString(), "120") << "counting down is never animated";
+    EXPECT_EQ(label->getText(), "120") << "counting down is never animated";
 
     label->setNumberWithAnimate(1000);
     label->setNumber(50);
     harness.driver.advance(0.2);
-    EXPECT_EQ(label->getString(), "50");
+    EXPECT_EQ(label->getText(), "50");
     label->setNumberWithAnimate(60);
     harness.driver.advance(1);
-    EXPECT_EQ(label->getString(), "60") << "a later count-up still runs";
+    EXPECT_EQ(label->getText(), "60") << "a later count-up still runs";
 }
 
 TEST_F(NumberLabelTest, GroupingAndAMissingFont)
 {
     auto grouped = NumberLabel::create(1234567, kFont, 24, engine::Rgb(0, 0, 0), true);
     ASSERT_NE(grouped, nullptr);
-    EXPECT_EQ(grouped->getString(), "1,234,567");
+    EXPECT_EQ(grouped->getText(), "1,234,567");
     EXPECT_EQ(grouped->getTextColor(), engine::Rgba(0, 0, 0, 255));
     EXPECT_FLOAT_EQ(grouped->getFontSize(), 24);
     EXPECT_EQ(NumberLabel::toString(1000, true), "1,000");

@@ -1,8 +1,11 @@
 #include "engine/SdlRenderer.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
+#include "engine/EditBox.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/Scene.h"
+#include "engine/ScrollView.h"
+#include "engine/SheetCache.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
@@ -60,7 +63,7 @@ protected:
 
 TEST_F(SdlRendererTest, DrawsASpriteWhereItStandsWithItsOpacityAndTint)
 {
-    auto sprite = Sprite::createWithFile(dir_.file("red.png"));
+    auto sprite = Sprite::createFromFile(dir_.file("red.png"));
     ASSERT_EQ(sprite->getContentSize(), Size(20, 10));
     sprite->setPosition(50, 50);
     sprite->setScale(2.0f); // covers x 30..70, y 40..60
@@ -82,9 +85,91 @@ TEST_F(SdlRendererTest, DrawsASpriteWhereItStandsWithItsOpacityAndTint)
     EXPECT_EQ(pixelAtScene(*renderer_, 50, 50), Rgba(0, 0, 0, 255));
 }
 
+TEST_F(SdlRendererTest, FlipsMirrorThePicture)
+{
+    // 20 x 20: red top-left quarter, the rest blue.
+    ASSERT_TRUE(enginetest::writePng(dir_.file("corner.png"), 20, 20,
+        [](int x, int y) -> Uint32 { return x < 10 && y < 10 ? 0xFFFF0000 : 0xFF0000FF; }));
+    struct Case {
+        bool flipX;
+        bool flipY;
+        Vec2 redAt; // scene point inside the red quarter; the sprite covers 90..110 x 40..60
+    };
+    for (Case c : { Case { false, false, { 95, 55 } }, Case { true, false, { 105, 55 } },
+             Case { false, true, { 95, 45 } }, Case { true, true, { 105, 45 } } }) {
+        scene_->removeAllChildren();
+        auto sprite = Sprite::createFromFile(dir_.file("corner.png"));
+        sprite->setPosition(100, 50);
+        sprite->setMirroredX(c.flipX);
+        sprite->setMirroredY(c.flipY);
+        scene_->addChild(sprite);
+        render();
+        EXPECT_EQ(pixelAtScene(*renderer_, c.redAt.x, c.redAt.y), Rgba(255, 0, 0, 255)) << c.flipX << c.flipY;
+        EXPECT_EQ(pixelAtScene(*renderer_, 200 - c.redAt.x, 100 - c.redAt.y), Rgba(0, 0, 255, 255));
+    }
+}
+
+TEST_F(SdlRendererTest, AFrameStoredTurnedInItsAtlasIsDrawnUpright)
+{
+    // A 20 x 10 picture, red on its left half, packed turned clockwise: its left half is the atlas's top.
+    ASSERT_TRUE(enginetest::writePng(dir_.file("atlas.png"), 10, 20,
+        [](int, int y) -> Uint32 { return y < 10 ? 0xFFFF0000 : 0xFF0000FF; }));
+    auto atlas = Texture::createFromFile(dir_.file("atlas.png"));
+    ASSERT_TRUE(SheetCache::shared().addSheet(
+        "t.plist", atlas, { { "turned.png", 0, 0, 10, 20, true, 0, 0, 20, 10 } }));
+    auto sprite = Sprite::createFromFrameName("turned.png");
+    SheetCache::shared().clear();
+    EXPECT_EQ(sprite->getContentSize(), Size(20, 10));
+    sprite->setPosition(100, 50); // covers 90..110 x 45..55
+    scene_->addChild(sprite);
+    render();
+    EXPECT_EQ(pixelAtScene(*renderer_, 93, 50), Rgba(255, 0, 0, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 107, 50), Rgba(0, 0, 255, 255));
+}
+
+TEST_F(SdlRendererTest, AScrollViewCutsItsContentToItsRectangle)
+{
+    auto view = ScrollView::create(Size(40, 40));
+    view->setPosition(20, 20); // shows 20..60 x 20..60
+    auto big = Sprite::createFromFile(dir_.file("red.png"));
+    big->setScale(8); // 160 x 80 around its centre
+    big->setPosition(20, 20);
+    view->addContent(big);
+    scene_->addChild(view);
+    render();
+    EXPECT_EQ(pixelAtScene(*renderer_, 30, 30), Rgba(255, 0, 0, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 70, 30), Rgba(0, 0, 0, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 30, 10), Rgba(0, 0, 0, 255));
+    view->setClipsContent(false);
+    render();
+    EXPECT_EQ(pixelAtScene(*renderer_, 70, 30), Rgba(255, 0, 0, 255));
+}
+
+TEST_F(SdlRendererTest, AnEditBoxCutsLongTextAtItsEdge)
+{
+    auto box = EditBox::create(Size(60, 40), "");
+    box->setTextColor(Rgb::WHITE);
+    box->setText("WWWWWWWWWWWWWWWW");
+    box->setPosition(100, 50); // covers 70..130
+    scene_->addChild(box);
+    render();
+    auto litBetween = [&](int from, int to) {
+        for (int x = from; x < to; ++x) {
+            for (int y = 35; y < 65; ++y) {
+                if (pixelAtScene(*renderer_, static_cast<float>(x), static_cast<float>(y)).r > 128) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(litBetween(70, 130));
+    EXPECT_FALSE(litBetween(131, 200));
+}
+
 TEST_F(SdlRendererTest, RotationTurnsThePicture)
 {
-    auto sprite = Sprite::createWithFile(dir_.file("red.png"));
+    auto sprite = Sprite::createFromFile(dir_.file("red.png"));
     sprite->setPosition(100, 50);
     sprite->setRotation(90); // now 10 wide and 20 tall around (100, 50)
     scene_->addChild(sprite);
@@ -116,9 +201,9 @@ TEST_F(SdlRendererTest, NineSliceKeepsCornersAndStretchesTheCentre)
         bool centre = x >= 10 && x < 20 && y >= 10 && y < 20;
         return centre ? 0xFFFFFFFF : 0xFF00FF00;
     }));
-    auto panel = NineSliceSprite::createWithFile(dir_.file("frame9.png"), Rect(10, 10, 10, 10));
+    auto panel = NineSliceSprite::createFromFile(dir_.file("frame9.png"), Rect(10, 10, 10, 10));
     EXPECT_EQ(panel->getContentSize(), Size(30, 30));
-    panel->setPreferredSize(Size(150, 60));
+    panel->setContentSize(Size(150, 60));
     panel->setAnchor(Vec2(0, 0));
     panel->setPosition(20, 20); // covers 20..170 x 20..80
     scene_->addChild(panel);
@@ -128,13 +213,19 @@ TEST_F(SdlRendererTest, NineSliceKeepsCornersAndStretchesTheCentre)
     EXPECT_EQ(pixelAtScene(*renderer_, 35, 50), Rgba(255, 255, 255, 255)); // just inside the 10-point cap
     EXPECT_EQ(pixelAtScene(*renderer_, 95, 75), Rgba(0, 255, 0, 255)); // top edge keeps its height
     EXPECT_EQ(pixelAtScene(*renderer_, 175, 50), Rgba(0, 0, 0, 255)); // outside
+
+    // Smaller than its two caps: the caps shrink to share the size and the centre vanishes.
+    panel->setContentSize(Size(10, 10)); // covers 20..30 x 20..30
+    render();
+    EXPECT_EQ(pixelAtScene(*renderer_, 25, 25), Rgba(0, 255, 0, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 32, 25), Rgba(0, 0, 0, 255));
 }
 
 TEST_F(SdlRendererTest, AMissingPictureIsLoggedOnceAndDrawnAsAPlaceholder)
 {
     enginetest::TestLogCapture log;
-    auto a = Sprite::createWithFile("images/nowhere.png");
-    auto b = Sprite::createWithFile("images/nowhere.png");
+    auto a = Sprite::createFromFile("images/nowhere.png");
+    auto b = Sprite::createFromFile("images/nowhere.png");
     ASSERT_TRUE(a && b);
     EXPECT_TRUE(a->isPlaceholder());
     EXPECT_EQ(a->getContentSize(), Size(64, 64));
@@ -155,7 +246,7 @@ TEST_F(SdlRendererTest, DrawsIntoAWindowToo)
         auto onWindow = SdlRenderer::createForWindow(window);
         ASSERT_TRUE(onWindow);
         EXPECT_EQ(onWindow->outputSize(), Size(200, 100));
-        auto sprite = Sprite::createWithFile(dir_.file("red.png"));
+        auto sprite = Sprite::createFromFile(dir_.file("red.png"));
         sprite->setPosition(50, 50);
         scene_->addChild(sprite);
         onWindow->beginFrame(Size(200, 100), Director::getInstance().getDesignToFrameTransform());
