@@ -16,6 +16,20 @@
 /// `contentNode` spans the device's safe area, with the window and safe-area sizes, the busy indicator,
 /// the popup kit and the server requests the screen has sent. When the screen leaves the stage its
 /// requests are detached, so a reply that arrives later calls nothing. Main thread only.
+///
+/// A derived screen runs the construction first, then builds its own widgets into `contentNode`:
+///
+///     class CardSelectScene : public Common {
+///     public:
+///         static engine::RefPtr<engine::Scene> scene(int theme) { return makeScene<CardSelectScene>(theme);
+///         } static engine::RefPtr<CardSelectScene> create(int theme)
+///         {
+///             engine::RefPtr<CardSelectScene> screen(new CardSelectScene());
+///             return screen->init() && screen->build(theme) ? screen : nullptr;
+///         }
+///     private:
+///         bool build(int theme); // widgets, timers, the first request
+///     };
 class Common : public engine::ColorLayer, public RequestScreen {
 public:
     /// The fixed layout reference size screens place their edge elements by.
