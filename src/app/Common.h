@@ -21,8 +21,11 @@
 ///
 ///     class CardSelectScene : public Common {
 ///     public:
-///         static engine::RefPtr<engine::Scene> scene(int theme) { return makeScene<CardSelectScene>(theme);
-///         } static engine::RefPtr<CardSelectScene> create(int theme)
+///         static engine::RefPtr<engine::Scene> scene(int theme)
+///         {
+///             return makeScene<CardSelectScene>(theme);
+///         }
+///         static engine::RefPtr<CardSelectScene> create(int theme)
 ///         {
 ///             engine::RefPtr<CardSelectScene> screen(new CardSelectScene());
 ///             return screen->init() && screen->build(theme) ? screen : nullptr;
