@@ -31,8 +31,3 @@ engine::RefPtr<engine::Scene> ShopShot::scene(int tab)
     ShopLayer::open(*screen, static_cast<ShopTab>(tab), nullptr, Common::kPopupZOrder);
     return scene;
 }
-
-void ShopShot::finish()
-{
-    UserData::resetInstance();
-}

@@ -7,11 +7,8 @@
 /// keys and power items).
 class ShopShot {
 public:
-    /// The scene with the shop on `tab` (1 to 4).
+    /// The scene with the shop on `tab` (1 to 4); needs the Director's services and the launch sheets.
     static engine::RefPtr<engine::Scene> scene(int tab);
-
-    /// Drops the sample profile before the Director goes.
-    static void finish();
 
     ShopShot() = delete;
 };

@@ -1,29 +1,41 @@
 // pellamor-shot: renders a scene headless into a PNG file, with no display.
 //
-//   pellamor-shot gallery OUT.png [WIDTHxHEIGHT]
-//   pellamor-shot shop TAB OUT.png [WIDTHxHEIGHT]     (TAB 1 to 4: Power Items, Coins, Bingo Chips, Keys)
+//   pellamor-shot gallery OUT.png [WIDTHxHEIGHT]   every widget kind
+//   pellamor-shot frame OUT.png [WIDTHxHEIGHT]     the status panel with the connection alert over it
+//   pellamor-shot shop TAB OUT.png [WIDTHxHEIGHT]  the shop on tab 1 to 4 (Power Items, Coins, Bingo
+//                                                  Chips, Keys)
 //
 // Assets come from $PELLAMOR_ASSET_DIR, else from the asset pack the build made.
 
+#include "FrameShot.h"
 #include "GalleryScene.h"
 #include "ShopShot.h"
 
+#include "app/GameApp.h"
 #include "engine/AssetLocator.h"
 #include "engine/Director.h"
+#include "engine/FakeClock.h"
 #include "engine/FakeRandomSource.h"
 #include "engine/FileSystem.h"
+#include "engine/HttpClient.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Screenshot.h"
+#include "engine/ScriptedHttpTransport.h"
+#include "engine/Services.h"
 #include "engine/SheetCache.h"
+#include "engine/SilentAudioEngine.h"
+#include "protocol/UserData.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
 
-constexpr const char* kUsage = "usage: pellamor-shot gallery OUT.png [WIDTHxHEIGHT]\n"
-                                "       pellamor-shot shop TAB OUT.png [WIDTHxHEIGHT]\n";
+constexpr const char* kUsage = "usage: pellamor-shot gallery|frame OUT.png [WIDTHxHEIGHT]\n"
+                                "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n";
 
 std::string assetFolder()
 {
@@ -45,6 +57,31 @@ bool parseSize(const std::string& text, int& width, int& height)
         && height > 0 && width <= 8192 && height <= 8192;
 }
 
+// Services that stay off the network, the speakers and the player's own store.
+std::unique_ptr<engine::Services> offlineServices(const std::string& assets)
+{
+    auto services = std::make_unique<engine::Services>();
+    services->fileSystem().addSearchPath(assets);
+    services->setAudio(std::make_unique<engine::SilentAudioEngine>());
+    services->setHttpClient(
+        std::make_unique<engine::HttpClient>(std::make_unique<engine::ScriptedHttpTransport>()));
+    services->setClock(std::make_unique<engine::FakeClock>(1'800'000'000));
+    // Never flushed, so nothing is written; a missing file reads as an empty store.
+    services->setKeyValueStore(std::make_unique<engine::KeyValueStore>("/nonexistent/pellamor-shot.json"));
+    return services;
+}
+
+// The game's own design-resolution rule and launch sheets, for the frame and the shop.
+void gameSetUp(engine::Director& director, const std::string& assets)
+{
+    director.setServices(offlineServices(assets));
+    engine::AssetLocator::setFileSystem(&director.services().fileSystem());
+    const engine::Size design = GameApp::designSizeFor(director.getFrameSize());
+    director.setDesignResolution(design.width, design.height, engine::FitPolicy::NoBorder);
+    engine::SheetCache::shared().loadSheet("images/Pack/loading.plist");
+}
+
+// The shop's tab from its argument: "1" to "4".
 bool parseTab(const std::string& text, int& tab)
 {
     if (text.size() != 1 || text[0] < '1' || text[0] > '4') {
@@ -62,7 +99,7 @@ int main(int argc, char** argv)
     // The shop takes its tab before the output file.
     const int shift = mode == "shop" ? 1 : 0;
     int tab = 0;
-    if ((mode != "gallery" && mode != "shop") || argc < 3 + shift || argc > 4 + shift
+    if (argc < 3 + shift || argc > 4 + shift || (mode != "gallery" && mode != "frame" && mode != "shop")
         || (shift && !parseTab(argv[2], tab))) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -80,25 +117,29 @@ int main(int argc, char** argv)
     engine::AssetLocator::setFileSystem(&files);
     engine::SheetCache::shared().loadSheet("images/Pack/Game.plist");
     engine::SheetCache::shared().loadSheet("images/Pack/Popup.plist");
-    engine::SheetCache::shared().loadSheet("images/Pack/loading.plist");
 
     engine::Director& director = engine::Director::getInstance();
     director.setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
     director.setDesignResolution(1136, 640, engine::FitPolicy::ShowAll);
 
     engine::FakeRandomSource random(7);
-    if (shift) {
-        director.runFirstScene(ShopShot::scene(tab));
+    engine::RefPtr<engine::Scene> scene;
+    if (mode == "gallery") {
+        scene = GalleryScene::create(random);
     } else {
-        director.runFirstScene(GalleryScene::create(random));
+        gameSetUp(director, assetFolder());
+        scene = mode == "frame" ? FrameShot::create() : ShopShot::scene(tab);
     }
-    // A few frames so the sparkles have flown out (or the shop has popped in).
-    const int frames = shift ? 30 : 12;
-    for (int i = 0; i < frames; ++i) {
+    if (!scene) {
+        return 1;
+    }
+    director.runFirstScene(scene);
+    // A few frames so the sparkles have flown out; half a second so a popup has popped in.
+    for (int i = 0; i < (mode == "gallery" ? 12 : 40); ++i) {
         director.step(1.0 / 60.0);
     }
     bool saved = engine::Screenshot::captureRunningScene(out);
-    ShopShot::finish();
+    UserData::resetInstance();
     engine::Director::resetInstance();
     engine::AssetLocator::setFileSystem(nullptr);
     if (saved) {

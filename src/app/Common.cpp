@@ -34,7 +34,7 @@ engine::RefPtr<engine::Sprite> makeSpinner()
             frames.emplace_back(frame.get());
         }
     }
-    auto spinner = engine::Sprite::createWithFrameName("loading_01.png");
+    auto spinner = engine::Sprite::createFromFrameName("loading_01.png");
     auto sequence = engine::FrameSequence::create(std::move(frames), kSpinnerFrameSeconds);
     if (spinner && sequence) {
         spinner->runAction(engine::Repeat::create(engine::FrameAnimation::create(sequence), kSpinnerLoops));
@@ -124,10 +124,24 @@ engine::ColorLayer* Common::showConfirm(
     return showConfirm(title, message, Popup::kOkayText, Popup::kCancelText, std::move(onAnswer), closeOnTap);
 }
 
+bool Common::sendRequest(const engine::RefPtr<engine::HttpRequest>& request, ReplyPolicy policy,
+    ReplyCheck::SuccessHandler onSuccess, Indicator indicator)
+{
+    return RequestSender(engine::Director::getInstance().services().httpClient(), *this)
+        .send(request, std::move(policy), std::move(onSuccess), indicator);
+}
+
+bool Common::sendRequest(const engine::RefPtr<engine::HttpRequest>& request,
+    engine::HttpRequest::Callback onReply, Indicator indicator)
+{
+    return RequestSender(engine::Director::getInstance().services().httpClient(), *this)
+        .send(request, std::move(onReply), indicator);
+}
+
 void Common::startIndicator()
 {
     stopIndicator();
-    auto plate = engine::Sprite::createWithFrameName("l_bg.png");
+    auto plate = engine::Sprite::createFromFrameName("l_bg.png");
     if (!plate) {
         return;
     }

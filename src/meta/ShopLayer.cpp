@@ -75,7 +75,7 @@ std::array<int, 6> itemCounts(const PlayerData& player)
 engine::RefPtr<engine::Label> makeLabel(
     const std::string& text, const char* font, float size, const engine::Rgb& color)
 {
-    auto label = engine::Label::createWithFont(text, font, size);
+    auto label = engine::Label::create(text, font, size);
     if (label) {
         label->setTextColor(engine::Rgba(color, 255));
     }
@@ -93,9 +93,9 @@ void place(engine::Node& parent, const engine::RefPtr<engine::Node>& child, floa
 
 engine::RefPtr<engine::NineSliceSprite> innerFrame(float width, float height)
 {
-    auto frame = engine::NineSliceSprite::createWithFile(kInnerFrame, engine::Rect(20, 20, 13, 16));
+    auto frame = engine::NineSliceSprite::createFromFile(kInnerFrame, engine::Rect(20, 20, 13, 16));
     if (frame) {
-        frame->setPreferredSize(engine::Size(width, height));
+        frame->setContentSize(engine::Size(width, height));
         frame->setColor(kFrameTint);
     }
     return frame;
@@ -193,14 +193,14 @@ void ShopLayer::onExit()
 
 void ShopLayer::buildPanel()
 {
-    panel_ = engine::NineSliceSprite::createWithFile(
+    panel_ = engine::NineSliceSprite::createFromFile(
         "images/CommonImages/pop_bg_tap_scale9.png", engine::Rect(40, 80, 20, 20));
     tabContent_ = engine::Node::create();
     if (!panel_ || !tabContent_) {
         panel_ = nullptr;
         return;
     }
-    panel_->setPreferredSize(engine::Size(kPanelWidth, kPanelHeight));
+    panel_->setContentSize(engine::Size(kPanelWidth, kPanelHeight));
     // In the content area, below the busy indicator, so a purchase on the way blocks every tap.
     const engine::Size area = contentNode->getContentSize();
     panel_->setPosition(area.width / 2, area.height / 2 - 37);
@@ -228,7 +228,7 @@ void ShopLayer::close(engine::Button& button)
     engine::RefPtr<engine::Button> keepButton(&button);
     CloseCallback onClose = std::move(onClose_);
     onClose_ = nullptr;
-    button.setTouchEnabled(false);
+    button.setTouchable(false);
     removeFromParent();
     if (onClose) {
         onClose(&button);
@@ -245,7 +245,7 @@ void ShopLayer::buildTabButtons()
         }
         button->setAnchor(engine::Vec2(0.5f, 0));
         button->setTitleFont(kTabFont, 28);
-        button->setTitleText(kTabTitles[i]);
+        button->setTitle(kTabTitles[i]);
         const auto tab = static_cast<ShopTab>(i + 1);
         button->setClickCallback([this, tab](engine::Button&) {
             playEffectSound(kClickSound);
@@ -258,7 +258,7 @@ void ShopLayer::buildTabButtons()
 
 void ShopLayer::buildBubble()
 {
-    bubble_ = engine::Sprite::createWithFile("images/ShopImages/msgbox.png");
+    bubble_ = engine::Sprite::createFromFile("images/ShopImages/msgbox.png");
     if (!bubble_) {
         return;
     }
@@ -316,17 +316,17 @@ void ShopLayer::showTabButtons()
         }
         const bool current = i == tabIndex(currentTab_);
         tabButtons_[i]->setEnabled(!current);
-        tabButtons_[i]->setTitleColor(current ? kActiveTabColor : kWhite);
+        tabButtons_[i]->setTitleTextColor(current ? kActiveTabColor : kWhite);
     }
 }
 
 void ShopLayer::addTitle(ShopTab tab)
 {
     const int index = tabIndex(tab);
-    auto plate = engine::NineSliceSprite::createWithFile(
+    auto plate = engine::NineSliceSprite::createFromFile(
         "images/CommonImages/label_title.png", engine::Rect(60, 0, 7, 70));
     if (plate) {
-        plate->setPreferredSize(engine::Size(500, 60));
+        plate->setContentSize(engine::Size(500, 60));
     }
     place(*tabContent_, plate, 470, 423, "titlePlate");
     place(*tabContent_, makeLabel(kPageTitles[index], kTitleFont, 37, kWhite), 470, 428, "title", 1);
@@ -375,7 +375,7 @@ void ShopLayer::buildInventory()
     place(*tabContent_, strip, 470, 68.5f, "inventory", 1);
     place(*strip, makeLabel("Current", kTabFont, 32, kInventoryColor), 102, 62, "current");
     place(*strip, makeLabel("Inventory", kTabFont, 32, kInventoryColor), 102, 30, "inventoryLabel");
-    place(*strip, engine::Sprite::createWithFile("images/CommonImages/arrow_1.png"), 208.5f, 46, "arrow");
+    place(*strip, engine::Sprite::createFromFile("images/CommonImages/arrow_1.png"), 208.5f, 46, "arrow");
     for (int i = 0; i < 6; ++i) {
         char picture[64];
         std::snprintf(picture, sizeof picture, "images/ShopImages/shop_item_b%02d.png", i + 1);
@@ -389,7 +389,7 @@ void ShopLayer::buildInventory()
             showPowerItemInfo(&tapped, i);
         });
         place(*strip, button, 280 + 100.0f * i, 46, "item" + std::to_string(i));
-        place(*button, engine::Sprite::createWithFile("images/CommonImages/label_count.png"), 64, 18, "badge", 1);
+        place(*button, engine::Sprite::createFromFile("images/CommonImages/label_count.png"), 64, 18, "badge", 1);
         auto count = makeLabel(countText(items_[i]), kCountFont, 25, kDark);
         place(*button, count, 64, 18, "count", 2);
         itemButtons_[i] = button;
@@ -417,7 +417,7 @@ void ShopLayer::buildKeysTab()
         return;
     }
     place(*tabContent_, box, 830.5f, 426.5f, "keyBox", 1);
-    auto key = engine::Sprite::createWithFile("images/ShopImages/shop_icon_key.png");
+    auto key = engine::Sprite::createFromFile("images/ShopImages/shop_icon_key.png");
     if (key) {
         key->setScale(0.3f);
     }
@@ -438,12 +438,12 @@ void ShopLayer::showPowerItemInfo(engine::Node* node, int index)
     const float half = bubble_->getContentSize().width / 2;
     const ShopPowerItem& item = ShopProducts::powerItems()[static_cast<std::size_t>(index)];
     place(*bubble_, makeLabel(std::string(item.name), kTabFont, 21, kWhite), half, 86, "name");
-    auto description = engine::Label::createWithFont(std::string(item.description), kTabFont, 18,
+    auto description = engine::Label::create(std::string(item.description), kTabFont, 18,
         engine::Size(), engine::Label::HAlign::Center);
     if (description) {
         description->setTextColor(engine::Rgba(kDark, 255));
         description->setAnchor(engine::Vec2(0.5f, 1));
-        description->setLineSpacing(-5);
+        description->setLineGap(-5);
     }
     place(*bubble_, description, half, 72, "description");
     bubble_->setVisible(true);
@@ -569,7 +569,7 @@ void ShopLayer::pulseChanges(const std::array<int, 6>& before)
         }
         pulse(*itemButtons_[i], 1.6f);
         if (itemCounts_[i]) {
-            itemCounts_[i]->setString(countText(items_[i]));
+            itemCounts_[i]->setText(countText(items_[i]));
         }
     }
 }

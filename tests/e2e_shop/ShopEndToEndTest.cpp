@@ -28,7 +28,6 @@ protected:
         harness.services().setHttpClient(std::move(client));
         const std::string url = "https://127.0.0.1:" + std::to_string(server.clientPort()) + "/Pellamor";
         ServerUrl::set(url);
-        NativeHelper::setServerUrl(url);
         NativeHelper::setHost(&host);
 
         auto login = server.login("shop-e2e-device");

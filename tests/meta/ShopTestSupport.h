@@ -74,7 +74,7 @@ protected:
     std::string text(const std::string& path) const
     {
         auto* label = dynamic_cast<engine::Label*>(harness.driver.find(path));
-        return label ? label->getString() : std::string();
+        return label ? label->getText() : std::string();
     }
 
     /// Whether the busy indicator of the shop shows.
