@@ -1,0 +1,28 @@
+#include "bingo/RoundServices.h"
+
+#include "engine/Director.h"
+#include "engine/Services.h"
+
+UniformRandom32 RoundServices::random()
+{
+    return [] {
+        return engine::Director::getInstance().services().random().next();
+    };
+}
+
+EntropySource RoundServices::entropy()
+{
+    return [] {
+        return engine::Director::getInstance().services().entropy().read32();
+    };
+}
+
+void RoundServices::playEffect(const std::string& path)
+{
+    engine::Director::getInstance().services().audio().playEffect(path);
+}
+
+std::int64_t RoundServices::wallSeconds()
+{
+    return static_cast<std::int64_t>(engine::Director::getInstance().services().clock().nowSeconds());
+}
