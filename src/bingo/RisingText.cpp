@@ -13,11 +13,25 @@ namespace {
 constexpr int kTextZ = 50;
 constexpr float kTextSize = 25;
 
+RisingText::Observer& sharedObserver()
+{
+    static RisingText::Observer shared;
+    return shared;
+}
+
 } // namespace
+
+void RisingText::setObserver(Observer observer)
+{
+    sharedObserver() = std::move(observer);
+}
 
 void RisingText::show(engine::Node& parent, const std::string& text, engine::Rgba color, engine::Vec2 position)
 {
     using namespace engine;
+    if (const Observer& hear = sharedObserver()) {
+        hear(text, color);
+    }
     RefPtr<Label> label = Label::createWithFont(text, kFont, kTextSize);
     if (!label) {
         return;

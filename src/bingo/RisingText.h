@@ -4,6 +4,7 @@
 #include "engine/Rgba.h"
 #include "engine/Vec2.h"
 
+#include <functional>
 #include <string>
 
 /// The short gain texts that rise off a cell ("XP+3", "Key+1", "+50"): bold italic 25 with a dark
@@ -16,6 +17,12 @@ public:
 
     /// Shows `text` in `color` at `position` of `parent`, at z-order 50.
     static void show(engine::Node& parent, const std::string& text, engine::Rgba color, engine::Vec2 position);
+
+    /// Hears every gain text shown (tests and replays add up what the player was shown).
+    using Observer = std::function<void(const std::string& text, engine::Rgba color)>;
+
+    /// Sets the observer (empty: none).
+    static void setObserver(Observer observer);
 
     RisingText() = delete;
 };
