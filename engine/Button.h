@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Rgba.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/PictureSource.h"
+#include "engine/Rgba.h"
 
 #include <functional>
 #include <string>

@@ -1,5 +1,6 @@
 #include "engine/EditBox.h"
 
+#include "engine/ClipScope.h"
 #include "engine/FontCache.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/ScrollView.h"
@@ -248,6 +249,13 @@ void EditBox::onExit()
 {
     endEditing();
     Node::onExit();
+}
+
+void EditBox::visit(Renderer& renderer, const AffineTransform& parentToWorld)
+{
+    ClipScope clip(
+        renderer, (parentToWorld * getLocalTransform()).apply(Rect(Vec2(), getContentSize())), isVisible());
+    Node::visit(renderer, parentToWorld);
 }
 
 void EditBox::refreshLabels()

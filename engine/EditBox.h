@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Rgb.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/PictureSource.h"
+#include "engine/Rgb.h"
 
 #include <functional>
 #include <string>
@@ -70,6 +70,8 @@ public:
     Label* getPlaceholderLabel() const { return placeholderLabel_.get(); }
 
     void onExit() override;
+    /// Draws the box with its text cut at the box's edges.
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
     void setContentSize(const Size& size) override;
 
 protected:

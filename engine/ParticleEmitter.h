@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Rgba.h"
 #include "engine/Node.h"
+#include "engine/Rgba.h"
 #include "engine/Texture.h"
 
 #include <cstdint>

@@ -13,8 +13,8 @@ QuadBatch::QuadBatch(const Texture* texture)
 {
 }
 
-void QuadBatch::addQuad(const AffineTransform& nodeToWorld, const Rect& dest, const Rect& source,
-    Rgba color, QuadOrientation orientation)
+void QuadBatch::addQuad(const AffineTransform& nodeToWorld, const Rect& dest, const Rect& source, Rgba color,
+    QuadOrientation orientation)
 {
     float tw = texture_ ? static_cast<float>(texture_->pixelWidth()) : 1.0f;
     float th = texture_ ? static_cast<float>(texture_->pixelHeight()) : 1.0f;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/AffineTransform.h"
-#include "engine/Rgba.h"
 #include "engine/Rect.h"
+#include "engine/Rgba.h"
 #include "engine/TexturedVertex.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "engine/ScrollView.h"
 
+#include "engine/ClipScope.h"
 #include "engine/Director.h"
-#include "engine/TextureRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -274,15 +274,9 @@ bool ScrollView::isVisibleThroughAncestors(const Node* node, const Vec2& worldPo
 
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld)
 {
-    TextureRenderer* clipper = clipping_ ? TextureRenderer::from(renderer) : nullptr;
-    if (!clipper || !isVisible()) {
-        Node::visit(renderer, parentToWorld);
-        return;
-    }
-    AffineTransform toWorld = parentToWorld * getLocalTransform();
-    clipper->pushClip(toWorld.apply(Rect(Vec2(), getContentSize())));
+    ClipScope clip(renderer, (parentToWorld * getLocalTransform()).apply(Rect(Vec2(), getContentSize())),
+        clipping_ && isVisible());
     Node::visit(renderer, parentToWorld);
-    clipper->popClip();
 }
 
 } // namespace engine

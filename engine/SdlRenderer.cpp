@@ -140,28 +140,93 @@ bool SdlRenderer::isQuad(std::span<const int> six)
         && static_cast<std::size_t>(b) + 4 <= scratchVertices.size();
 }
 
-// An axis-aligned rectangle showing an axis-aligned part of the texture in one colour is a plain copy
-// (or fill): exact, fast, and clear of the software triangle filler's limits.
-bool SdlRenderer::copyQuad(SDL_Texture* native, const Texture* texture, int base)
+namespace {
+
+bool near(float a, float b)
 {
-    const SDL_Vertex* q = &scratchVertices[static_cast<std::size_t>(base)];
-    auto same = [](float a, float b) {
-        return std::fabs(a - b) < 1e-3f;
-    };
-    bool aligned = same(q[0].position.y, q[1].position.y) && same(q[2].position.y, q[3].position.y)
-        && same(q[0].position.x, q[3].position.x) && same(q[1].position.x, q[2].position.x);
-    bool upright = same(q[0].tex_coord.x, q[3].tex_coord.x) && same(q[1].tex_coord.x, q[2].tex_coord.x)
-        && same(q[0].tex_coord.y, q[1].tex_coord.y) && same(q[2].tex_coord.y, q[3].tex_coord.y);
-    const SDL_Color& c = q[0].color;
+    return std::fabs(a - b) < 1e-3f;
+}
+
+bool uniformColour(const SDL_Vertex* q)
+{
     for (int k = 1; k < 4; ++k) {
-        const SDL_Color& o = q[k].color;
-        if (o.r != c.r || o.g != c.g || o.b != c.b || o.a != c.a) {
+        const SDL_Color& a = q[0].color;
+        const SDL_Color& b = q[k].color;
+        if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) {
             return false;
         }
     }
-    if (!aligned || !upright) {
+    return true;
+}
+
+// The corners show an upright part of the texture: left and right edges at one u, bottom and top at one v.
+bool uprightTexture(const SDL_Vertex* q)
+{
+    return near(q[0].tex_coord.x, q[3].tex_coord.x) && near(q[1].tex_coord.x, q[2].tex_coord.x)
+        && near(q[0].tex_coord.y, q[1].tex_coord.y) && near(q[2].tex_coord.y, q[3].tex_coord.y);
+}
+
+SDL_Rect sourceRect(const SDL_Vertex* q, const Texture& texture)
+{
+    float tw = static_cast<float>(texture.pixelWidth());
+    float th = static_cast<float>(texture.pixelHeight());
+    int x0 = static_cast<int>(std::lround(std::min(q[0].tex_coord.x, q[1].tex_coord.x) * tw));
+    int y0 = static_cast<int>(std::lround(std::min(q[0].tex_coord.y, q[3].tex_coord.y) * th));
+    int x1 = static_cast<int>(std::lround(std::max(q[0].tex_coord.x, q[1].tex_coord.x) * tw));
+    int y1 = static_cast<int>(std::lround(std::max(q[0].tex_coord.y, q[3].tex_coord.y) * th));
+    return { x0, y0, x1 - x0, y1 - y0 };
+}
+
+} // namespace
+
+// A rectangle (upright or turned) showing an upright part of the texture in one colour is a plain copy or
+// fill: exact, much faster than the software triangle filler, and clear of its limits.
+bool SdlRenderer::copyQuad(SDL_Texture* native, const Texture* texture, int base)
+{
+    const SDL_Vertex* q = &scratchVertices[static_cast<std::size_t>(base)];
+    if (!uniformColour(q) || !uprightTexture(q)) {
         return false;
     }
+    const SDL_FPoint& p0 = q[0].position;
+    const SDL_FPoint& p2 = q[2].position;
+    SDL_FPoint e1 { q[1].position.x - p0.x, q[1].position.y - p0.y };
+    SDL_FPoint e2 { q[3].position.x - p0.x, q[3].position.y - p0.y };
+    bool aligned = near(e1.y, 0) && near(e2.x, 0) && near(p2.x, p0.x + e1.x) && near(p2.y, p0.y + e2.y);
+    if (aligned) {
+        return copyAligned(native, texture, q);
+    }
+    float w = std::hypot(e1.x, e1.y);
+    float h = std::hypot(e2.x, e2.y);
+    bool rectangle = std::fabs(e1.x * e2.x + e1.y * e2.y) < 1e-3f * w * h && near(p2.x, p0.x + e1.x + e2.x)
+        && near(p2.y, p0.y + e1.y + e2.y);
+    if (!rectangle || !native || w <= 0 || h <= 0) {
+        return false;
+    }
+    SDL_Rect source = sourceRect(q, *texture);
+    if (source.w <= 0 || source.h <= 0) {
+        return true;
+    }
+    // Frame coordinates run downwards, so the angle of the bottom edge is SDL's clockwise angle.
+    double angle = std::atan2(e1.y, e1.x) * 180.0 / 3.14159265358979323846;
+    float cross = e1.x * e2.y - e1.y * e2.x;
+    float du = q[1].tex_coord.x - q[0].tex_coord.x;
+    float dv = q[3].tex_coord.y - q[0].tex_coord.y;
+    int flip = du < 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    if ((dv < 0) != (cross < 0)) {
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    SDL_FRect dest { (p0.x + p2.x - w) / 2, (p0.y + p2.y - h) / 2, w, h };
+    const SDL_Color& c = q[0].color;
+    SDL_SetTextureColorMod(native, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(native, c.a);
+    SDL_RenderCopyExF(renderer_, native, &source, &dest, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(native, 255, 255, 255);
+    SDL_SetTextureAlphaMod(native, 255);
+    return true;
+}
+
+bool SdlRenderer::copyAligned(SDL_Texture* native, const Texture* texture, const SDL_Vertex* q)
+{
     float dx = q[1].position.x - q[0].position.x;
     float dy = q[3].position.y - q[0].position.y;
     // Edges snap to whole pixels, so neighbouring pieces (9-slices) meet without a seam.
@@ -169,23 +234,18 @@ bool SdlRenderer::copyQuad(SDL_Texture* native, const Texture* texture, int base
     float top = std::round(std::min(q[0].position.y, q[3].position.y));
     SDL_FRect dest { left, top, std::round(std::max(q[0].position.x, q[1].position.x)) - left,
         std::round(std::max(q[0].position.y, q[3].position.y)) - top };
+    const SDL_Color& c = q[0].color;
     if (!native) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &dest);
         return true;
     }
-    float du = q[1].tex_coord.x - q[0].tex_coord.x;
-    float dv = q[3].tex_coord.y - q[0].tex_coord.y;
-    float tw = static_cast<float>(texture->pixelWidth());
-    float th = static_cast<float>(texture->pixelHeight());
-    int x0 = static_cast<int>(std::lround(std::min(q[0].tex_coord.x, q[1].tex_coord.x) * tw));
-    int y0 = static_cast<int>(std::lround(std::min(q[0].tex_coord.y, q[3].tex_coord.y) * th));
-    int x1 = static_cast<int>(std::lround(std::max(q[0].tex_coord.x, q[1].tex_coord.x) * tw));
-    int y1 = static_cast<int>(std::lround(std::max(q[0].tex_coord.y, q[3].tex_coord.y) * th));
-    if (x1 <= x0 || y1 <= y0 || dest.w <= 0 || dest.h <= 0) {
+    SDL_Rect source = sourceRect(q, *texture);
+    if (source.w <= 0 || source.h <= 0 || dest.w <= 0 || dest.h <= 0) {
         return true;
     }
-    SDL_Rect source { x0, y0, x1 - x0, y1 - y0 };
+    float du = q[1].tex_coord.x - q[0].tex_coord.x;
+    float dv = q[3].tex_coord.y - q[0].tex_coord.y;
     int flip = SDL_FLIP_NONE;
     if ((dx < 0) != (du < 0)) {
         flip |= SDL_FLIP_HORIZONTAL;

@@ -57,6 +57,7 @@ private:
     SDL_Surface* readBack() const;
     static bool isQuad(std::span<const int> six);
     bool copyQuad(SDL_Texture* native, const Texture* texture, int base);
+    bool copyAligned(SDL_Texture* native, const Texture* texture, const SDL_Vertex* quad);
     void addTriangle(int a, int b, int c, int textureSide);
     void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int side, int depth);
     void applyClip();

@@ -42,7 +42,7 @@ if command -v clang++ >/dev/null && [ -d fuzz ]; then
   echo "== fuzz smoke"
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPELLAMOR_BUILD_FUZZ=ON -DPELLAMOR_BUILD_TESTS=OFF -DPELLAMOR_BUILD_BENCH=OFF >/dev/null
-  cmake --build build-fuzz -j "$jobs"
+  cmake --build build-fuzz -j "$jobs" --target pellamor_fuzzers
   for f in build-fuzz/fuzz/*_fuzz; do
     [ -x "$f" ] || continue
     corpus="$root/fuzz/corpus/$(basename "$f" _fuzz)"

@@ -11,12 +11,11 @@
 #include "engine/FakeRandomSource.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
-#include "engine/SdlRenderer.h"
+#include "engine/Screenshot.h"
 #include "engine/SheetCache.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 namespace {
@@ -64,14 +63,9 @@ int main(int argc, char** argv)
     engine::SheetCache::shared().loadSheet("images/Pack/Game.plist");
     engine::SheetCache::shared().loadSheet("images/Pack/Popup.plist");
 
-    std::shared_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(width, height);
-    if (!renderer) {
-        return 1;
-    }
     engine::Director& director = engine::Director::getInstance();
     director.setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
     director.setDesignResolution(1136, 640, engine::FitPolicy::ShowAll);
-    director.setRenderer(renderer);
 
     engine::FakeRandomSource random(7);
     director.runFirstScene(GalleryScene::create(random));
@@ -79,7 +73,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 12; ++i) {
         director.step(1.0 / 60.0);
     }
-    bool saved = renderer->savePng(argv[2]);
+    bool saved = engine::Screenshot::captureRunningScene(argv[2]);
     engine::Director::resetInstance();
     engine::AssetLocator::setFileSystem(nullptr);
     if (saved) {

@@ -1,6 +1,7 @@
 // One frame of 1,000 sprites and 100 labels drawn off-screen by SDL's software renderer at 1136 x 640,
 // against the 16.7 ms of a 60 Hz frame. The empty frame (clear and flush only) is the baseline.
 
+#include "engine/FontCache.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "engine/SdlRenderer.h"
@@ -49,9 +50,10 @@ void addSprites(Frame& frame, int count, int turnedEvery)
 
 void addLabels(Frame& frame, int count)
 {
+    // The installed font the game's bold face maps to (no asset pack needed).
+    const std::string font = FontCache::fallbackFor("fonts/NotoSansDisplay-Bold.ttf");
     for (int i = 0; i < count; ++i) {
-        auto label = Label::createWithFont(
-            "Player " + std::to_string(i) + "  12,450", "fonts/NotoSansDisplay-Bold.ttf", 24);
+        auto label = Label::createWithFont("Player " + std::to_string(i) + "  12,450", font, 24);
         if (i % 4 == 0) {
             label->enableOutline(Rgba(64, 64, 64, 255), 1);
         }

@@ -14,10 +14,10 @@ class EventData;
 /// Class-level game data with no instances: the per-hotel tables, the hotel titles, the run-time
 /// globals and the reward amounts a hotel gives. Main thread only.
 ///
-/// The reward functions take the server's reward bounds and the random source as arguments. The
-/// profile-reading forms (`xpReward(i)` and so on) belong beside `UserData`: they build a
-/// `RewardConfigView` from `UserData::getInstance()->config` and pass the Director's 32-bit random
-/// service, then forward here.
+/// The reward functions come in two forms: the game calls `xpReward(i)` and so on, which read the
+/// round configuration the player profile keeps (`UserData::getInstance()->config`) and draw from the
+/// Director's 32-bit random service; the forms taking the bounds and the random source as arguments
+/// hold the rules and serve tests.
 class StaticVars {
 public:
     /// Rows in every hotel table; the lobby offers hotels 0 to 9, row 10 is a spare.
@@ -105,6 +105,24 @@ public:
 
     /// Keys in a treasure chest; without a server key range, half the coins of a bingo.
     static int keyChest(int i, const RewardConfigView& config, const UniformRandom32& random);
+
+    /// The reward bounds of the round configuration the player profile keeps.
+    static RewardConfigView profileConfig();
+    /// The Director's random service as a draw function (one fresh number per call).
+    static UniformRandom32 systemRandom();
+
+    /// The same amounts from the profile's configuration and the Director's random service.
+    static int xpDaub(int i);
+    static int xpReward(int i);
+    static int chipReward(int i);
+    static int coinReward(int i);
+    static int xpItem(int i);
+    static int chipItem(int i);
+    static int coinItem(int i);
+    static int xpChest(int i);
+    static int chipChest(int i);
+    static int coinChest(int i);
+    static int keyChest(int i);
 
     /// A copy of a hotel's title; empty (and logged) for an index outside 0 to 9.
     static std::string themeTitle(int i);

@@ -25,22 +25,24 @@ struct FixedRandom {
 };
 
 using RewardFunction = std::function<int(int, const RewardConfigView&, const UniformRandom32&)>;
+// The rule form of an amount (each also has a form reading the player profile).
+using RuleForm = int (*)(int, const RewardConfigView&, const UniformRandom32&);
 
 struct NamedReward {
     const char* name;
     RewardFunction function;
 };
 
-const NamedReward kXpReward { "xpReward", StaticVars::xpReward };
-const NamedReward kXpItem { "xpItem", StaticVars::xpItem };
-const NamedReward kXpChest { "xpChest", StaticVars::xpChest };
-const NamedReward kChipReward { "chipReward", StaticVars::chipReward };
-const NamedReward kChipItem { "chipItem", StaticVars::chipItem };
-const NamedReward kChipChest { "chipChest", StaticVars::chipChest };
-const NamedReward kCoinReward { "coinReward", StaticVars::coinReward };
-const NamedReward kCoinItem { "coinItem", StaticVars::coinItem };
-const NamedReward kCoinChest { "coinChest", StaticVars::coinChest };
-const NamedReward kKeyChest { "keyChest", StaticVars::keyChest };
+const NamedReward kXpReward { "xpReward", static_cast<RuleForm>(&StaticVars::xpReward) };
+const NamedReward kXpItem { "xpItem", static_cast<RuleForm>(&StaticVars::xpItem) };
+const NamedReward kXpChest { "xpChest", static_cast<RuleForm>(&StaticVars::xpChest) };
+const NamedReward kChipReward { "chipReward", static_cast<RuleForm>(&StaticVars::chipReward) };
+const NamedReward kChipItem { "chipItem", static_cast<RuleForm>(&StaticVars::chipItem) };
+const NamedReward kChipChest { "chipChest", static_cast<RuleForm>(&StaticVars::chipChest) };
+const NamedReward kCoinReward { "coinReward", static_cast<RuleForm>(&StaticVars::coinReward) };
+const NamedReward kCoinItem { "coinItem", static_cast<RuleForm>(&StaticVars::coinItem) };
+const NamedReward kCoinChest { "coinChest", static_cast<RuleForm>(&StaticVars::coinChest) };
+const NamedReward kKeyChest { "keyChest", static_cast<RuleForm>(&StaticVars::keyChest) };
 const NamedReward kXpDaub { "xpDaub", [](int i, const RewardConfigView& config, const UniformRandom32&) {
                                return StaticVars::xpDaub(i, config);
                            } };

@@ -1,8 +1,11 @@
 #include "engine/SdlRenderer.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
+#include "engine/EditBox.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/Scene.h"
+#include "engine/ScrollView.h"
+#include "engine/SheetCache.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
@@ -82,6 +85,88 @@ TEST_F(SdlRendererTest, DrawsASpriteWhereItStandsWithItsOpacityAndTint)
     EXPECT_EQ(pixelAtScene(*renderer_, 50, 50), Rgba(0, 0, 0, 255));
 }
 
+TEST_F(SdlRendererTest, FlipsMirrorThePicture)
+{
+    // 20 x 20: red top-left quarter, the rest blue.
+    ASSERT_TRUE(enginetest::writePng(dir_.file("corner.png"), 20, 20,
+        [](int x, int y) -> Uint32 { return x < 10 && y < 10 ? 0xFFFF0000 : 0xFF0000FF; }));
+    struct Case {
+        bool flipX;
+        bool flipY;
+        Vec2 redAt; // scene point inside the red quarter; the sprite covers 90..110 x 40..60
+    };
+    for (Case c : { Case { false, false, { 95, 55 } }, Case { true, false, { 105, 55 } },
+             Case { false, true, { 95, 45 } }, Case { true, true, { 105, 45 } } }) {
+        scene_->removeAllChildren();
+        auto sprite = Sprite::createWithFile(dir_.file("corner.png"));
+        sprite->setPosition(100, 50);
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        scene_->addChild(sprite);
+        render();
+        EXPECT_EQ(pixelAtScene(*renderer_, c.redAt.x, c.redAt.y), Rgba(255, 0, 0, 255)) << c.flipX << c.flipY;
+        EXPECT_EQ(pixelAtScene(*renderer_, 200 - c.redAt.x, 100 - c.redAt.y), Rgba(0, 0, 255, 255));
+    }
+}
+
+TEST_F(SdlRendererTest, AFrameStoredTurnedInItsAtlasIsDrawnUpright)
+{
+    // A 20 x 10 picture, red on its left half, packed turned clockwise: its left half is the atlas's top.
+    ASSERT_TRUE(enginetest::writePng(dir_.file("atlas.png"), 10, 20,
+        [](int, int y) -> Uint32 { return y < 10 ? 0xFFFF0000 : 0xFF0000FF; }));
+    auto atlas = Texture::createFromFile(dir_.file("atlas.png"));
+    ASSERT_TRUE(SheetCache::shared().addSheet(
+        "t.plist", atlas, { { "turned.png", 0, 0, 10, 20, true, 0, 0, 20, 10 } }));
+    auto sprite = Sprite::createWithFrameName("turned.png");
+    SheetCache::shared().clear();
+    EXPECT_EQ(sprite->getContentSize(), Size(20, 10));
+    sprite->setPosition(100, 50); // covers 90..110 x 45..55
+    scene_->addChild(sprite);
+    render();
+    EXPECT_EQ(pixelAtScene(*renderer_, 93, 50), Rgba(255, 0, 0, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 107, 50), Rgba(0, 0, 255, 255));
+}
+
+TEST_F(SdlRendererTest, AScrollViewCutsItsContentToItsRectangle)
+{
+    auto view = ScrollView::create(Size(40, 40));
+    view->setPosition(20, 20); // shows 20..60 x 20..60
+    auto big = Sprite::createWithFile(dir_.file("red.png"));
+    big->setScale(8); // 160 x 80 around its centre
+    big->setPosition(20, 20);
+    view->addContent(big);
+    scene_->addChild(view);
+    render();
+    EXPECT_EQ(pixelAtScene(*renderer_, 30, 30), Rgba(255, 0, 0, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 70, 30), Rgba(0, 0, 0, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 30, 10), Rgba(0, 0, 0, 255));
+    view->setClippingEnabled(false);
+    render();
+    EXPECT_EQ(pixelAtScene(*renderer_, 70, 30), Rgba(255, 0, 0, 255));
+}
+
+TEST_F(SdlRendererTest, AnEditBoxCutsLongTextAtItsEdge)
+{
+    auto box = EditBox::create(Size(60, 40), "");
+    box->setFontColor(Rgb::WHITE);
+    box->setText("WWWWWWWWWWWWWWWW");
+    box->setPosition(100, 50); // covers 70..130
+    scene_->addChild(box);
+    render();
+    auto litBetween = [&](int from, int to) {
+        for (int x = from; x < to; ++x) {
+            for (int y = 35; y < 65; ++y) {
+                if (pixelAtScene(*renderer_, static_cast<float>(x), static_cast<float>(y)).r > 128) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(litBetween(70, 130));
+    EXPECT_FALSE(litBetween(131, 200));
+}
+
 TEST_F(SdlRendererTest, RotationTurnsThePicture)
 {
     auto sprite = Sprite::createWithFile(dir_.file("red.png"));
@@ -128,6 +213,12 @@ TEST_F(SdlRendererTest, NineSliceKeepsCornersAndStretchesTheCentre)
     EXPECT_EQ(pixelAtScene(*renderer_, 35, 50), Rgba(255, 255, 255, 255)); // just inside the 10-point cap
     EXPECT_EQ(pixelAtScene(*renderer_, 95, 75), Rgba(0, 255, 0, 255)); // top edge keeps its height
     EXPECT_EQ(pixelAtScene(*renderer_, 175, 50), Rgba(0, 0, 0, 255)); // outside
+
+    // Smaller than its two caps: the caps shrink to share the size and the centre vanishes.
+    panel->setPreferredSize(Size(10, 10)); // covers 20..30 x 20..30
+    render();
+    EXPECT_EQ(pixelAtScene(*renderer_, 25, 25), Rgba(0, 255, 0, 255));
+    EXPECT_EQ(pixelAtScene(*renderer_, 32, 25), Rgba(0, 0, 0, 255));
 }
 
 TEST_F(SdlRendererTest, AMissingPictureIsLoggedOnceAndDrawnAsAPlaceholder)

@@ -1,7 +1,7 @@
 #include "engine/SheetCache.h"
+#include "engine/FileSystem.h"
 #include "engine/FrameAnimation.h"
 #include "engine/FrameSequence.h"
-#include "engine/FileSystem.h"
 #include "engine/HeadlessDriver.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"

@@ -10,6 +10,8 @@
 #include "protocol/ProtocolLog.h"
 #include "protocol/UserDataPictureCache.h"
 
+#include "../app/ScreenTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -21,7 +23,7 @@
 
 namespace {
 
-constexpr std::time_t kStart = 1'800'000'000;
+using screentest::kStart;
 
 // A reply with an outcome, a player record with these members, and anything else given.
 ResponsePacket reply(const std::string& user, const std::string& rest = "")
@@ -32,25 +34,16 @@ ResponsePacket reply(const std::string& user, const std::string& rest = "")
     return packet ? *packet : ResponsePacket();
 }
 
-// A fresh profile on a fake clock, a scripted HTTP transport and a temporary writable directory.
+// A fresh profile on the Director's fake services: a fake clock, a scripted HTTP transport and a
+// temporary writable directory.
 class UserDataTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pellamor-profile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
-        transport = scripted.get();
-        services.setHttpClient(std::make_unique<engine::HttpClient>(std::move(scripted)));
-        services.setAudio(std::make_unique<engine::SilentAudioEngine>());
-        auto fakeClock = std::make_unique<engine::FakeClock>(kStart);
-        clock = fakeClock.get();
-        services.setClock(std::move(fakeClock));
-        services.fileSystem().setWritablePath(directory);
-        engine::Log::setQuiet(true);
+        transport = harness.transport;
+        clock = harness.clock;
+        directory = harness.directory;
         ProtocolLog::setSink([](const std::string&) {});
-        UserData::setServices(&services);
         UserData::resetInstance();
         profile = UserData::getInstance();
     }
@@ -58,16 +51,14 @@ protected:
     void TearDown() override
     {
         UserData::resetInstance();
-        UserData::setServices(nullptr);
         ProtocolLog::setSink(nullptr);
-        engine::Log::setQuiet(false);
-        std::error_code ignored;
-        std::filesystem::remove_all(directory, ignored);
     }
 
     std::string cacheFile(const std::string& name) const { return directory + "/images/" + name; }
 
-    engine::Services services;
+    engine::Services& services() const { return harness.services(); }
+
+    screentest::ScreenHarness harness;
     engine::ScriptedHttpTransport* transport = nullptr;
     engine::FakeClock* clock = nullptr;
     std::string directory;
@@ -241,9 +232,11 @@ TEST_F(UserDataTest, APictureIsDownloadedOnceStoredUnchangedAndThenShown)
     EXPECT_EQ(transport->waiting()[0].url, url);
     EXPECT_FALSE(profile->showsPlayerPicture());
 
-    const std::string bytes("\x89PNG\0\x01", 6);
+    const std::string bytes
+        = engine::FileSystem::readFile(PELLAMOR_ASSET_DIR "/images/UserDataImages/lv_bg.png").value_or("");
+    ASSERT_FALSE(bytes.empty());
     ASSERT_TRUE(transport->reply("me.jpg", 200, bytes));
-    services.httpClient().dispatchReplies();
+    services().httpClient().dispatchReplies();
     EXPECT_EQ(engine::FileSystem::readFile(cacheFile("me.jpg")), bytes);
     EXPECT_TRUE(profile->showsPlayerPicture());
 
@@ -275,7 +268,7 @@ TEST_F(UserDataTest, FailedGifAndHostilePicturesChangeNothing)
     int stored = 0;
     profile->loadImage("https://cdn.test/a/missing.png", [&stored](const std::string&) { ++stored; });
     ASSERT_TRUE(transport->reply("missing.png", 404, "not here"));
-    services.httpClient().dispatchReplies();
+    services().httpClient().dispatchReplies();
     EXPECT_FALSE(engine::FileSystem::exists(cacheFile("missing.png")));
     EXPECT_EQ(stored, 0);
     EXPECT_FALSE(profile->showsPlayerPicture());
@@ -289,7 +282,7 @@ TEST_F(UserDataTest, DownloadsStoppedWhenTheProfileLeavesTheStageWriteNothing)
     profile->stopDownloads();
     EXPECT_EQ(profile->downloadsInFlight(), 0u);
     ASSERT_TRUE(transport->reply("late.png", 200, "bytes"));
-    services.httpClient().dispatchReplies();
+    services().httpClient().dispatchReplies();
     EXPECT_EQ(stored, 0);
     EXPECT_FALSE(engine::FileSystem::exists(cacheFile("late.png")));
 }

@@ -1,0 +1,102 @@
+#include "app/GameApp.h"
+
+#include "app/Common.h"
+#include "app/SceneFactory.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "engine/SheetCache.h"
+#include "engine/SilentAudioEngine.h"
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+constexpr double kFrameInterval = 1.0 / 60.0;
+constexpr const char* kLaunchSheets[] = { "images/Pack/loading.plist", "images/Pack/Popup.plist" };
+constexpr const char* kLaunchEffects[] = { "sounds/buy_success.mp3", "sounds/click.mp3",
+    "sounds/open_chest.mp3", "sounds/ranked.mp3", "sounds/card_select.mp3" };
+
+GameApp::FirstSceneFactory& firstSceneFactory()
+{
+    static GameApp::FirstSceneFactory factory;
+    return factory;
+}
+
+engine::RefPtr<engine::Scene> makeFirstScene()
+{
+    if (const auto& factory = firstSceneFactory()) {
+        return factory(true);
+    }
+    engine::Log::line("GameApp: LoadingScene not built yet; running an empty screen");
+    return makeScene<Common>();
+}
+
+} // namespace
+
+void GameApp::setFirstSceneFactory(FirstSceneFactory factory)
+{
+    firstSceneFactory() = std::move(factory);
+}
+
+engine::Size GameApp::designSizeFor(const engine::Size& frame)
+{
+    if (frame.width <= 0 || frame.height <= 0) {
+        return { kBaseWidth, kBaseHeight };
+    }
+    const float ratio = frame.width / frame.height;
+    if (ratio > kBaseWidth / kBaseHeight) {
+        return { ratio * kBaseHeight, kBaseHeight };
+    }
+    return { kBaseWidth, frame.height / frame.width * kBaseWidth };
+}
+
+GameApp::~GameApp()
+{
+    engine::Director& director = engine::Director::getInstance();
+    if (director.hasServices()) {
+        // The real engine closes the audio device as it goes; the null one takes its place.
+        director.services().audio().stopMusic();
+        director.services().audio().stopAllEffects();
+        director.services().setAudio(std::make_unique<engine::SilentAudioEngine>());
+    }
+}
+
+bool GameApp::launch()
+{
+    engine::Director& director = engine::Director::getInstance();
+    director.setFrameInterval(kFrameInterval);
+    const engine::Size design = designSizeFor(director.getFrameSize());
+    director.setDesignResolution(design.width, design.height, engine::FitPolicy::NoBorder);
+
+    for (const char* sheet : kLaunchSheets) {
+        engine::SheetCache::shared().loadSheet(sheet);
+    }
+    for (const char* effect : kLaunchEffects) {
+        director.services().audio().preloadEffect(effect);
+    }
+    auto scene = makeFirstScene();
+    if (!scene) {
+        engine::Log::line("GameApp: the first scene could not be built");
+        return false;
+    }
+    director.runFirstScene(scene);
+    return true;
+}
+
+void GameApp::enterBackground()
+{
+    engine::Director& director = engine::Director::getInstance();
+    director.pauseLoop();
+    director.services().audio().pauseMusic();
+    director.services().audio().pauseAllEffects();
+}
+
+void GameApp::enterForeground()
+{
+    engine::Director& director = engine::Director::getInstance();
+    director.resumeLoop();
+    director.services().audio().resumeMusic();
+    director.services().audio().resumeAllEffects();
+}

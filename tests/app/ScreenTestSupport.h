@@ -1,0 +1,121 @@
+#pragma once
+
+#include "engine/AssetLocator.h"
+#include "engine/Director.h"
+#include "engine/FakeClock.h"
+#include "engine/FakeRandomSource.h"
+#include "engine/HeadlessDriver.h"
+#include "engine/HttpClient.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/ScriptedHttpTransport.h"
+#include "engine/Services.h"
+#include "engine/SheetCache.h"
+#include "engine/SilentAudioEngine.h"
+#include "engine/TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace screentest {
+
+/// The moment the fake clock starts at.
+inline constexpr std::time_t kStart = 1'800'000'000;
+
+/// A headless Director at one frame size with fake services: silent audio, a scripted HTTP transport,
+/// a fake clock and random source, a key-value store and writable directory in a temporary folder,
+/// and the asset pack with the launch sheets loaded. Every engine log line is kept.
+class ScreenHarness {
+public:
+    explicit ScreenHarness(engine::Size frame = { 1136, 640 }, engine::Size design = {})
+        : driver(frame, design)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pellamor-screen-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) {
+            directory = pattern;
+        }
+        auto services = std::make_unique<engine::Services>();
+        services->fileSystem().setWritablePath(directory);
+        services->fileSystem().addSearchPath(PELLAMOR_ASSET_DIR);
+        auto silent = std::make_unique<engine::SilentAudioEngine>();
+        audio = silent.get();
+        services->setAudio(std::move(silent));
+        auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
+        transport = scripted.get();
+        services->setHttpClient(std::make_unique<engine::HttpClient>(std::move(scripted)));
+        auto fakeClock = std::make_unique<engine::FakeClock>(kStart);
+        clock = fakeClock.get();
+        services->setClock(std::move(fakeClock));
+        auto fakeRandom = std::make_unique<engine::FakeRandomSource>(5);
+        random = fakeRandom.get();
+        services->setRandom(std::move(fakeRandom));
+        services->setKeyValueStore(std::make_unique<engine::KeyValueStore>(directory + "/keyvalues.json"));
+        engine::AssetLocator::setFileSystem(&services->fileSystem());
+        driver.director().setServices(std::move(services));
+        engine::SheetCache::shared().loadSheet("images/Pack/Popup.plist");
+        engine::SheetCache::shared().loadSheet("images/Pack/loading.plist");
+        engine::Log::setQuiet(true);
+        engine::Log::setSink([](const std::string& line,
+                                 void* self) { static_cast<ScreenHarness*>(self)->logged.push_back(line); },
+            this);
+    }
+
+    ~ScreenHarness()
+    {
+        engine::Log::setSink(nullptr, nullptr);
+        engine::Log::setQuiet(false);
+        engine::SheetCache::shared().clear();
+        engine::TextureCache::shared().clear();
+        engine::AssetLocator::setFileSystem(nullptr);
+        engine::AssetLocator::resetReports();
+        std::error_code ignored;
+        std::filesystem::remove_all(directory, ignored);
+    }
+
+    ScreenHarness(const ScreenHarness&) = delete;
+    ScreenHarness& operator=(const ScreenHarness&) = delete;
+
+    /// The services the Director hands out.
+    engine::Services& services() const { return driver.director().services(); }
+    /// The key-value store of the run.
+    engine::KeyValueStore& store() const { return services().keyValueStore(); }
+
+    /// Whether some log line contains this text.
+    bool logContains(const std::string& text) const
+    {
+        for (const std::string& line : logged) {
+            if (line.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    engine::HeadlessDriver driver;
+    std::string directory;
+    engine::SilentAudioEngine* audio = nullptr;
+    engine::ScriptedHttpTransport* transport = nullptr;
+    engine::FakeClock* clock = nullptr;
+    engine::FakeRandomSource* random = nullptr;
+    std::vector<std::string> logged;
+};
+
+/// Paths of the effects played so far, oldest first.
+inline std::vector<std::string> effectsPlayed(const engine::SilentAudioEngine& audio)
+{
+    std::vector<std::string> paths;
+    for (const auto& call : audio.calls()) {
+        if (call.name == "playEffect") {
+            paths.push_back(call.path);
+        }
+    }
+    return paths;
+}
+
+} // namespace screentest
