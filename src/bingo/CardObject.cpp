@@ -189,8 +189,13 @@ void CardObject::onCellDaubed(CellObject& cell)
             return bookItem(item);
         });
     const int daubXp = gameScene_->bookDaub();
+    showXp(cell, itemXp + daubXp);
+}
+
+void CardObject::showXp(const CellObject& cell, int xp)
+{
     const Vec2 centre = cell.getPosition() + Vec2(cell.getContentSize().width / 2, cell.getContentSize().height / 2);
-    RisingText::show(*this, "XP+" + std::to_string(itemXp + daubXp), Rgba { 52, 214, 251, 255 }, centre);
+    RisingText::show(*this, "XP+" + std::to_string(xp), Rgba { 52, 214, 251, 255 }, centre);
 }
 
 void CardObject::checkBingo()
@@ -357,13 +362,18 @@ void CardObject::setItem(ItemType item)
         CellObject& cell = *cells_[static_cast<std::size_t>(step.index)];
         if (step.action == PowerItemPlacement::Action::FreeCell) {
             cell.setStatus(CellStatusType::Free);
-            cell.takeItem(
+            const int itemXp = cell.takeItem(
                 [this] {
                     callBingo();
                 },
                 [this](ItemType picked) {
                     return bookItem(picked);
                 });
+            // An experience item has no text of its own; freed without a daub, it would be booked
+            // unseen, so the card shows it as a daub would.
+            if (itemXp > 0) {
+                showXp(cell, itemXp);
+            }
         } else {
             cell.setItem(item);
         }

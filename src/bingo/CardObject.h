@@ -83,6 +83,7 @@ private:
     void setInputEnabled(bool enabled);
     NumberCalled calledNumbers() const;
     int bookItem(ItemType item) const;
+    void showXp(const CellObject& cell, int xp);
 
     bool isEmpty_ = false;
     bool hasBingo_ = false;

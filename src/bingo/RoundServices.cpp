@@ -1,5 +1,6 @@
 #include "bingo/RoundServices.h"
 
+#include "app/Common.h"
 #include "engine/Director.h"
 #include "engine/Services.h"
 
@@ -19,7 +20,7 @@ EntropySource RoundServices::entropy()
 
 void RoundServices::playEffect(const std::string& path)
 {
-    engine::Director::getInstance().services().audio().playEffect(path);
+    Common::playEffectSound(path);
 }
 
 std::int64_t RoundServices::wallSeconds()

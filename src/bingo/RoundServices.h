@@ -15,7 +15,7 @@ public:
     /// The Director's entropy source (the shuffle generator's seeds), as the rules take it.
     static EntropySource entropy();
 
-    /// Plays a sound effect once.
+    /// Plays a sound effect once (unless the player switched sounds off).
     static void playEffect(const std::string& path);
 
     /// The wall-clock time in whole seconds (the opponents space their power items by it).

@@ -66,7 +66,6 @@ public:
         services->setKeyValueStore(std::make_unique<engine::KeyValueStore>(directory + "/keyvalues.json"));
         engine::AssetLocator::setFileSystem(&services->fileSystem());
         UserData::resetInstance();
-        UserData::setServices(services.get());
         driver.director().setServices(std::move(services));
         engine::SheetCache::shared().loadSheet("images/Pack/Game.plist");
         engine::SheetCache::shared().loadSheet("images/Pack/Popup.plist");
@@ -87,7 +86,6 @@ public:
         engine::SheetCache::shared().clear();
         engine::TextureCache::shared().clear();
         UserData::resetInstance();
-        UserData::setServices(nullptr);
         engine::AssetLocator::setFileSystem(nullptr);
         engine::AssetLocator::resetReports();
         std::error_code ignored;
