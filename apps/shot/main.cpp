@@ -1,10 +1,12 @@
 // pellamor-shot: renders a scene headless into a PNG file, with no display.
 //
 //   pellamor-shot gallery OUT.png [WIDTHxHEIGHT]
+//   pellamor-shot round OUT.png [WIDTHxHEIGHT]     (a round: four cards, a bingo and a freeze)
 //
 // Assets come from $PELLAMOR_ASSET_DIR, else from the asset pack the build made.
 
 #include "GalleryScene.h"
+#include "RoundShot.h"
 
 #include "engine/AssetLocator.h"
 #include "engine/Director.h"
@@ -20,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: pellamor-shot gallery OUT.png [WIDTHxHEIGHT]\n";
+constexpr const char* kUsage = "usage: pellamor-shot gallery|round OUT.png [WIDTHxHEIGHT]\n";
 
 std::string assetFolder()
 {
@@ -46,7 +48,8 @@ bool parseSize(const std::string& text, int& width, int& height)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3 || argc > 4 || std::string(argv[1]) != "gallery") {
+    const std::string mode = argc >= 2 ? argv[1] : "";
+    if (argc < 3 || argc > 4 || (mode != "gallery" && mode != "round")) {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -62,6 +65,15 @@ int main(int argc, char** argv)
     engine::AssetLocator::setFileSystem(&files);
     engine::SheetCache::shared().loadSheet("images/Pack/Game.plist");
     engine::SheetCache::shared().loadSheet("images/Pack/Popup.plist");
+
+    if (mode == "round") {
+        const bool written = RoundShot::render(argv[2], width, height);
+        engine::AssetLocator::setFileSystem(nullptr);
+        if (written) {
+            engine::Log::print("pellamor-shot: wrote %s (%dx%d)", argv[2], width, height);
+        }
+        return written ? 0 : 1;
+    }
 
     engine::Director& director = engine::Director::getInstance();
     director.setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
