@@ -88,7 +88,7 @@ bool RoundShot::render(const std::string& path, int width, int height)
     }
     auto* round = dynamic_cast<GameScene*>(scene->childWithTag(GameScene::kTag));
     director.runFirstScene(scene);
-        CardObject& winner = *round->getCards()[0];
+    CardObject& winner = *round->getCards()[0];
     CardObject& frozen = *round->getCards()[1];
     while (round->isRoundRunning() || director.getTime() < 1) {
         advance(0.5);

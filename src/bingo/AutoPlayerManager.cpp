@@ -40,11 +40,7 @@ void AutoPlayerManager::updateAuto(float /*dt*/)
 
 void AutoPlayerManager::startTick()
 {
-    schedule(
-        [this](float dt) {
-            updateAuto(dt);
-        },
-        kTickKey, 0.5f);
+    schedule([this](float dt) { updateAuto(dt); }, kTickKey, 0.5f);
 }
 
 void AutoPlayerManager::stopTick()

@@ -105,18 +105,14 @@ void CardObject::addButtons()
     bingoButton_->setTitleText("BINGO");
     bingoButton_->setPosition(Vec2(139, 40));
     bingoButton_->setName("bingo");
-    bingoButton_->setClickCallback([this](Button&) {
-        checkBingo();
-    });
+    bingoButton_->setClickCallback([this](Button&) { checkBingo(); });
     addChild(bingoButton_);
 
     changeButton_ = Button::create("btn_change.png", "", "", engine::PictureSource::Frame);
     changeButton_->setPressZoom(-0.1f);
     changeButton_->setPosition(Vec2(307, 40));
     changeButton_->setName("change");
-    changeButton_->setClickCallback([this](Button&) {
-        changeCard();
-    });
+    changeButton_->setClickCallback([this](Button&) { changeCard(); });
     const int price = CardChange::price(gameScene_ ? gameScene_->theme() : 0);
     auto priceLabel = engine::Label::createWithFont(std::to_string(price), kBoldFont, 15);
     priceLabel->setAnchor(Vec2(0.5f, 0.5f));
@@ -129,10 +125,10 @@ void CardObject::addCells(const CardCells& dealt)
 {
     for (int c = 0; c < kCardSide; ++c) {
         for (int r = 0; r < kCardSide; ++r) {
-            const engine::Rect rect(kCellSize * c + kGridLeft, kCellSize * r + kGridBottom, kCellSize, kCellSize);
-            RefPtr<CellObject> cell = CellObject::create(rect, [this](CellObject& daubed) {
-                onCellDaubed(daubed);
-            });
+            const engine::Rect rect(
+                kCellSize * c + kGridLeft, kCellSize * r + kGridBottom, kCellSize, kCellSize);
+            RefPtr<CellObject> cell
+                = CellObject::create(rect, [this](CellObject& daubed) { onCellDaubed(daubed); });
             if (!cell) {
                 return;
             }
@@ -181,20 +177,16 @@ void CardObject::onCellDaubed(CellObject& cell)
     RefPtr<CardObject> keep(this);
     gameScene_->fillPowerGauge();
     cell.setStatus(CellStatusType::Confirmed);
-    const int itemXp = cell.takeItem(
-        [this] {
-            callBingo();
-        },
-        [this](ItemType item) {
-            return bookItem(item);
-        });
+    const int itemXp
+        = cell.takeItem([this] { callBingo(); }, [this](ItemType item) { return bookItem(item); });
     const int daubXp = gameScene_->bookDaub();
     showXp(cell, itemXp + daubXp);
 }
 
 void CardObject::showXp(const CellObject& cell, int xp)
 {
-    const Vec2 centre = cell.getPosition() + Vec2(cell.getContentSize().width / 2, cell.getContentSize().height / 2);
+    const Vec2 centre
+        = cell.getPosition() + Vec2(cell.getContentSize().width / 2, cell.getContentSize().height / 2);
     RisingText::show(*this, "XP+" + std::to_string(xp), Rgba { 52, 214, 251, 255 }, centre);
 }
 
@@ -254,11 +246,10 @@ void CardObject::freeze()
     clock->setName("clock");
     red->addChild(clock);
     Label* clockLabel = clock.get();
-    clock->runAction(Repeat::create(Sequence::create(CallAction::create([this, clockLabel] {
-        clockUpdate(*clockLabel);
-    }),
-                                        Delay::create(1)),
-        FreezeClock::kTicks));
+    clock->runAction(
+        Repeat::create(Sequence::create(CallAction::create([this, clockLabel] { clockUpdate(*clockLabel); }),
+                           Delay::create(1)),
+            FreezeClock::kTicks));
 }
 
 void CardObject::clockUpdate(engine::Label& clock)
@@ -300,8 +291,8 @@ int CardObject::callBingo()
     bingo->setScale(0);
     bingo->setName("bingoBadge");
     addChild(bingo, kOverlayZ);
-    bingo->runAction(Spawn::create(
-        Sequence::create(ScaleTo::create(0.4f, 1.1f), ScaleTo::create(0.05f, 0.95f), ScaleTo::create(0.05f, 1)),
+    bingo->runAction(Spawn::create(Sequence::create(ScaleTo::create(0.4f, 1.1f),
+                                       ScaleTo::create(0.05f, 0.95f), ScaleTo::create(0.05f, 1)),
         FadeTo::create(0.5f, 255)));
     if (gameScene_) {
         setPlace(gameScene_->addBingo(this));
@@ -325,8 +316,8 @@ void CardObject::changeCard()
     gameScene_->bookCardChange();
     player.chips -= price;
 
-    const CardCells next
-        = CardChange::change(cellStates(), calledNumbers(), RoundServices::random(), RoundServices::entropy());
+    const CardCells next = CardChange::change(
+        cellStates(), calledNumbers(), RoundServices::random(), RoundServices::entropy());
     for (int k = 0; k < kCardCells; ++k) {
         if (k == kCentreCell) {
             continue;
@@ -363,12 +354,7 @@ void CardObject::setItem(ItemType item)
         if (step.action == PowerItemPlacement::Action::FreeCell) {
             cell.setStatus(CellStatusType::Free);
             const int itemXp = cell.takeItem(
-                [this] {
-                    callBingo();
-                },
-                [this](ItemType picked) {
-                    return bookItem(picked);
-                });
+                [this] { callBingo(); }, [this](ItemType picked) { return bookItem(picked); });
             // An experience item has no text of its own; freed without a daub, it would be booked
             // unseen, so the card shows it as a daub would.
             if (itemXp > 0) {

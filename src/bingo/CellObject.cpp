@@ -2,6 +2,7 @@
 
 #include "bingo/RisingText.h"
 #include "bingo/RoundServices.h"
+#include "engine/CallAction.h"
 #include "engine/Director.h"
 #include "engine/FadeIn.h"
 #include "engine/FadeOut.h"
@@ -12,7 +13,6 @@
 #include "engine/Sequence.h"
 #include "engine/Services.h"
 #include "engine/Spawn.h"
-#include "engine/CallAction.h"
 
 #include <cstdio>
 #include <string>
@@ -75,9 +75,7 @@ bool CellObject::initCell(const engine::Rect& rect, DaubCallback onDaub, ItemTyp
     setOpacityCascades(false);
     onDaub_ = std::move(onDaub);
     item_ = item;
-    setClickCallback([this](Button&) {
-        onTap();
-    });
+    setClickCallback([this](Button&) { onTap(); });
 
     const Vec2 centre(rect.size.width / 2, rect.size.height / 2);
     itemSprite_ = Sprite::create();
@@ -274,10 +272,8 @@ void CellObject::changeNumber()
 {
     using namespace engine;
     numberText_->stopAllActions();
-    numberText_->runAction(Sequence::create(FadeOut::create(0.3f), CallAction::create([this] {
-        showNumber();
-    }),
-        FadeIn::create(0.3f)));
+    numberText_->runAction(Sequence::create(
+        FadeOut::create(0.3f), CallAction::create([this] { showNumber(); }), FadeIn::create(0.3f)));
 }
 
 bool CellObject::takesTaps() const

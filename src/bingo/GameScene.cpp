@@ -149,8 +149,8 @@ bool GameScene::initRound(int theme, int cards)
 void GameScene::addBackground()
 {
     const int picture = drawUniform(kBackgrounds, RoundServices::random()) + 1;
-    auto background = engine::Sprite::createWithFile(
-        formatted("images/BackgroundImages/game_bg%02d.jpg", picture));
+    auto background
+        = engine::Sprite::createWithFile(formatted("images/BackgroundImages/game_bg%02d.jpg", picture));
     background->setPosition(Vec2(winWidth / 2, winHeight / 2));
     const Size size = background->getContentSize();
     if (size.width > 0 && size.height > 0) {
@@ -168,7 +168,8 @@ void GameScene::addTopBar()
     lobby->setName("lobby");
     lobby->setClickCallback([this](Button&) {
         Common::playEffectSound("sounds/click.mp3");
-        showConfirm("Return to Lobby?", "You will loss all your current\nrewards if you leave now.", "Lobby",
+        showConfirm(
+            "Return to Lobby?", "You will loss all your current\nrewards if you leave now.", "Lobby",
             "Cancel",
             [this](bool yes) {
                 if (yes) {
@@ -244,7 +245,8 @@ void GameScene::addCards()
             cards_.push_back(filler);
         }
     }
-    cardPages_ = engine::PageView::create(Size(pageWidth, kPageHeight), engine::PageView::Direction::Vertical);
+    cardPages_
+        = engine::PageView::create(Size(pageWidth, kPageHeight), engine::PageView::Direction::Vertical);
     cardPages_->setBounceEnabled(false);
     cardPages_->setAnchor(Vec2(0.5f, 0.5f));
     cardPages_->setPosition(Vec2((safeWidth - 196) / 2, (winHeight - 115) / 2));
@@ -254,15 +256,14 @@ void GameScene::addCards()
         page->setContentSize(Size(pageWidth, kPageHeight));
         page->setName("page" + std::to_string(first / 2));
         for (std::size_t k = first; k < first + 2 && k < cards_.size(); ++k) {
-            const float x = k == first ? pageWidth / 2 - kCardWidth - spread / 2 : pageWidth / 2 + 10 + spread / 2;
+            const float x
+                = k == first ? pageWidth / 2 - kCardWidth - spread / 2 : pageWidth / 2 + 10 + spread / 2;
             cards_[k]->setPosition(Vec2(x, 10));
             page->addChild(cards_[k]);
         }
         cardPages_->addPage(page);
     }
-    cardPages_->setPageTurnCallback([this](engine::PageView&) {
-        onPageTurned();
-    });
+    cardPages_->setPageTurnCallback([this](engine::PageView&) { onPageTurned(); });
     contentNode->addChild(cardPages_);
 
     pageButton_ = Button::create("btn_arrow_down.png", "", "", engine::PictureSource::Frame);
@@ -272,9 +273,7 @@ void GameScene::addCards()
     pageButton_->setTag(0);
     pageButton_->setName("page");
     pageButton_->setVisible(cards_.size() > 2);
-    pageButton_->setClickCallback([this](Button&) {
-        turnPage();
-    });
+    pageButton_->setClickCallback([this](Button&) { turnPage(); });
     contentNode->addChild(pageButton_);
 }
 
@@ -296,7 +295,8 @@ void GameScene::onPageTurned()
 {
     RoundServices::playEffect("sounds/switch_card.mp3");
     const bool last = cardPages_->getCurrentPageIndex() + 1 >= cardPages_->getPageCount();
-    pageButton_->loadNormalPicture(last ? "btn_arrow_up.png" : "btn_arrow_down.png", engine::PictureSource::Frame);
+    pageButton_->loadNormalPicture(
+        last ? "btn_arrow_up.png" : "btn_arrow_down.png", engine::PictureSource::Frame);
     pageButton_->setTag(last ? 1 : 0);
 }
 
@@ -313,11 +313,7 @@ void GameScene::onEnter()
     }
     const GameConfig& config = UserData::getInstance()->config;
     autoPlayers_ = AutoPlayerManager::create(
-        this,
-        [this] {
-            autoBotCallBack();
-        },
-        config.playerCount, config.itemA);
+        this, [this] { autoBotCallBack(); }, config.playerCount, config.itemA);
     RoundRules::Setup setup;
     setup.theme = theme_;
     setup.cardCount = cardCount_;
@@ -330,11 +326,7 @@ void GameScene::onEnter()
         RoundServices::random());
     playerPanel_->setBingosLeftCount(rules_->bingosTotal(), false);
     playerPanel_->setPlayerCount(rules_->playerCount());
-    scheduleOnce(
-        [this](float) {
-            startGame();
-        },
-        0.3f, "startGame");
+    scheduleOnce([this](float) { startGame(); }, 0.3f, "startGame");
     director.setKeepScreenOn(true);
 }
 
@@ -352,16 +344,8 @@ void GameScene::startGame()
 {
     rules_->start();
     showReadyGo();
-    scheduleOnce(
-        [this](float) {
-            startBot();
-        },
-        3.0f, "startBot");
-    schedule(
-        [this](float) {
-            callNumber();
-        },
-        kCallKey, 5.0f, RoundSchedule::kCallRuns - 1, 3.0f);
+    scheduleOnce([this](float) { startBot(); }, 3.0f, "startBot");
+    schedule([this](float) { callNumber(); }, kCallKey, 5.0f, RoundSchedule::kCallRuns - 1, 3.0f);
 }
 
 void GameScene::showReadyGo()
@@ -378,7 +362,8 @@ void GameScene::showReadyGo()
         sign->setScale(0);
         contentNode->addChild(sign, z--);
         sign->runAction(Sequence::create(Delay::create(wait), Show::create(),
-            Spawn::create(ScaleTo::create(0.6f, 2), Sequence::create(FadeIn::create(0.3f), FadeOut::create(0.3f))),
+            Spawn::create(
+                ScaleTo::create(0.6f, 2), Sequence::create(FadeIn::create(0.3f), FadeOut::create(0.3f))),
             Hide::create()));
     }
     Common::playEffectSound("sounds/m_ready_go.mp3");
@@ -394,7 +379,8 @@ void GameScene::callNumber()
 {
     if (!NativeHelper::isConnected()) {
         stopRound();
-        showAlert("Connection Error!", "Internet connection is constantly\nrequired to play this game.",
+        showAlert(
+            "Connection Error!", "Internet connection is constantly\nrequired to play this game.",
             [] {
                 if (sharedLinks().restart) {
                     sharedLinks().restart();
@@ -475,10 +461,7 @@ int GameScene::addBingo(CardObject* /*card*/)
     const int place = playerPanel_->addPlayer(kPlayerRow);
     if (bingo.finishes) {
         scheduleOnce(
-            [this](float) {
-                finishGame();
-            },
-            RoundSchedule::kFinishDelay.count() / 1000.0f, kFinishKey);
+            [this](float) { finishGame(); }, RoundSchedule::kFinishDelay.count() / 1000.0f, kFinishKey);
     }
     return place;
 }
@@ -542,10 +525,7 @@ void GameScene::finishGame()
     contentNode->addChild(banner, 2000);
     banner->runAction(Sequence::create(MoveTo::create(0.3f, Vec2(safeWidth / 2 - 45, winHeight / 2)),
         MoveTo::create(0.1f, Vec2(safeWidth / 2 - 90, winHeight / 2)), Delay::create(2),
-        CallAction::create([this] {
-            showResult();
-        }),
-        Delay::create(1), RemoveSelf::create()));
+        CallAction::create([this] { showResult(); }), Delay::create(1), RemoveSelf::create()));
 }
 
 void GameScene::showResult()
@@ -588,7 +568,8 @@ void GameScene::showShop(int tab)
         UserData::getInstance()->setLevelBarVisible(false);
         UserData::getInstance()->refreshNumber();
         panel->setPosition(Vec2(-70, 100));
-        panel->runAction(Sequence::create(MoveTo::create(0.3f, Vec2(-70, 90)), MoveTo::create(0.1f, Vec2(-70, 0))));
+        panel->runAction(
+            Sequence::create(MoveTo::create(0.3f, Vec2(-70, 90)), MoveTo::create(0.1f, Vec2(-70, 0))));
     }
     if (sharedLinks().openShop) {
         sharedLinks().openShop(*this, tab, [this, panel] {
@@ -639,7 +620,8 @@ std::array<int, 6> GameScene::ownedPowerItems() const
 // never end), which the button offers as "NO ITEM".
 ItemType GameScene::drawPowerItem() const
 {
-    return ItemKindDraw::drawOwned(UserData::getInstance()->config.itemP, ownedPowerItems(), RoundServices::random());
+    return ItemKindDraw::drawOwned(
+        UserData::getInstance()->config.itemP, ownedPowerItems(), RoundServices::random());
 }
 
 void GameScene::fillPowerGauge()
@@ -685,11 +667,7 @@ void GameScene::menuActionItem()
     powerButton_->setTouchEnabled(false);
     powerButton_->setCount(profile.getPowerCount());
     isCooling_ = true;
-    scheduleOnce(
-        [this](float) {
-            itemCoolFinish();
-        },
-        cool, "itemCool");
+    scheduleOnce([this](float) { itemCoolFinish(); }, cool, "itemCool");
     powerButton_->hideOfferIcon();
     drawnItem_ = ItemType::None;
     setPowerButtonAnimation(false);

@@ -64,10 +64,11 @@ void PlayerStatusLayer::addUpperFrame(float w, float h)
     frame->setAnchor(Vec2(0.5f, 0.5f));
     frame->setPosition(Vec2(w / 2, h - 33));
     addChild(frame);
-    bingosLeft_ = makeLabel("0", kBold, 45, Rgba { 255, 255, 255, 255 }, Vec2(0.5f, 0.5f), Vec2(w / 2 - 33, 33));
+    bingosLeft_
+        = makeLabel("0", kBold, 45, Rgba { 255, 255, 255, 255 }, Vec2(0.5f, 0.5f), Vec2(w / 2 - 33, 33));
     frame->addChild(bingosLeft_);
-    auto words = makeLabel("Bingos\nLeft", kItalic, 24, Rgba { 255, 255, 255, 255 }, Vec2(0, 0.5f),
-        Vec2(w / 2 + 7, 33));
+    auto words = makeLabel(
+        "Bingos\nLeft", kItalic, 24, Rgba { 255, 255, 255, 255 }, Vec2(0, 0.5f), Vec2(w / 2 + 7, 33));
     words->setLineSpacing(-10);
     words->setHorizontalAlignment(Label::HAlign::Center);
     frame->addChild(words);
@@ -103,10 +104,10 @@ void PlayerStatusLayer::setBingosLeftCount(int left, bool half)
         bingosLeft_->runAction(Sequence::create(ScaleTo::create(0.2f, 1.5f), ScaleTo::create(0.2f, 1)));
     }
     if (cue.startBlink) {
-        bingosLeft_->runAction(Repeat::create(Sequence::create(TintTo::create(0.1f, Rgb(255, 71, 16)),
-                                                  Delay::create(0.2f), TintTo::create(0.1f, Rgb(255, 255, 255)),
-                                                  Delay::create(0.2f)),
-            kBlinkTimes));
+        bingosLeft_->runAction(
+            Repeat::create(Sequence::create(TintTo::create(0.1f, Rgb(255, 71, 16)), Delay::create(0.2f),
+                               TintTo::create(0.1f, Rgb(255, 255, 255)), Delay::create(0.2f)),
+                kBlinkTimes));
     }
     if (cue.stopAndWhiten) {
         bingosLeft_->stopAllActions();
@@ -137,7 +138,8 @@ int PlayerStatusLayer::addPlayer(int rowKind)
     auto number = makeLabel(std::to_string(place), kBold, 20, kRowText, Vec2(1, 0.5f), Vec2(86, 27));
     number->setName("place");
     row->addChild(number);
-    auto suffix = makeLabel(StatusPanelRules::placeSuffix(place), kItalic, 12, kRowText, Vec2(0, 1), Vec2(86, 38));
+    auto suffix
+        = makeLabel(StatusPanelRules::placeSuffix(place), kItalic, 12, kRowText, Vec2(0, 1), Vec2(86, 38));
     suffix->setName("suffix");
     row->addChild(suffix);
     row->addChild(makeLabel("Bingo!", kItalic, 16, kRowText, Vec2(0, 0.5f), Vec2(102, 26)));

@@ -157,8 +157,8 @@ void PowerItemButton::setOfferDisplay(bool on, ItemType kind)
     highlight_->runAction(
         Repeat::create(Sequence::create(FadeTo::create(0.2f, 0), FadeTo::create(0.2f, 255)), kLongLoops));
     const float pulse = kind == ItemType::Chest ? 1.4f : 1.2f;
-    icon_->runAction(
-        Repeat::create(Sequence::create(ScaleTo::create(0.3f, pulse), ScaleTo::create(0.3f, 1)), kPulseLoops));
+    icon_->runAction(Repeat::create(
+        Sequence::create(ScaleTo::create(0.3f, pulse), ScaleTo::create(0.3f, 1)), kPulseLoops));
     std::vector<RefPtr<RefCounted>> frames;
     for (const char* name : { "poweritem_ray1.png", "poweritem_ray2.png" }) {
         if (auto frame = SheetCache::shared().find(name)) {

@@ -26,7 +26,8 @@ void RisingText::setObserver(Observer observer)
     sharedObserver() = std::move(observer);
 }
 
-void RisingText::show(engine::Node& parent, const std::string& text, engine::Rgba color, engine::Vec2 position)
+void RisingText::show(
+    engine::Node& parent, const std::string& text, engine::Rgba color, engine::Vec2 position)
 {
     using namespace engine;
     if (const Observer& hear = sharedObserver()) {

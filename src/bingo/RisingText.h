@@ -16,7 +16,8 @@ public:
     static constexpr const char* kFont = "fonts/NotoSansDisplay-BoldItalic.ttf";
 
     /// Shows `text` in `color` at `position` of `parent`, at z-order 50.
-    static void show(engine::Node& parent, const std::string& text, engine::Rgba color, engine::Vec2 position);
+    static void show(
+        engine::Node& parent, const std::string& text, engine::Rgba color, engine::Vec2 position);
 
     /// Hears every gain text shown (tests and replays add up what the player was shown).
     using Observer = std::function<void(const std::string& text, engine::Rgba color)>;

@@ -152,7 +152,8 @@ TEST(CardObject, EveryWayToWinIsAcceptedThroughTheBingoButton)
         EXPECT_FALSE(card->getChangeButton()->isEnabled());
         const auto effects = harness.effects();
         EXPECT_TRUE(std::count(effects.begin(), effects.end(), "sounds/m_bingo_1.mp3")
-            + std::count(effects.begin(), effects.end(), "sounds/m_bingo_2.mp3") == 1);
+                + std::count(effects.begin(), effects.end(), "sounds/m_bingo_2.mp3")
+            == 1);
         // A second claim is impossible: the card has its one bingo.
         harness.driver.tap(card->getBingoButton());
         EXPECT_EQ(round.bingos, 1);
@@ -166,9 +167,8 @@ TEST(CardObject, DaubingAnInstantBingoWinsWithoutTheButton)
     auto card = roundtest::runCard(harness, round);
     card->setItem(ItemType::InstantBingo);
     const auto& cells = card->getCells();
-    const auto found = std::find_if(cells.begin(), cells.end(), [](const auto& cell) {
-        return cell->getItem() == ItemType::InstantBingo;
-    });
+    const auto found = std::find_if(cells.begin(), cells.end(),
+        [](const auto& cell) { return cell->getItem() == ItemType::InstantBingo; });
     ASSERT_NE(found, cells.end());
     EXPECT_TRUE((*found)->getItemSprite()->isVisible());
     round.called.insert((*found)->getNumber());
@@ -293,7 +293,8 @@ TEST(CardObject, FreeingPowerItemsTakeUndaubedCellsAndNothingOnAFullCard)
             EXPECT_EQ(after[k].number, before[k].number); // kept, hidden
             EXPECT_FALSE(card->getCells()[k]->getNumberText()->isVisible());
             if (before[k].item != ItemType::None) {
-                EXPECT_NE(std::find(round.items.begin(), round.items.end(), before[k].item), round.items.end());
+                EXPECT_NE(
+                    std::find(round.items.begin(), round.items.end(), before[k].item), round.items.end());
             }
         }
     }

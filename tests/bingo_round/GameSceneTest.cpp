@@ -196,7 +196,8 @@ TEST(GameScene, DoubleCellFreesTwoCellsOnEachCardInPlayAndTheCoolDownIgnoresDaub
         int freed = 0;
         const CardCells after = cards[c]->cellStates();
         for (int k = 0; k < kCardCells; ++k) {
-            freed += before[c][k].status == CellStatusType::Undaubed && after[k].status == CellStatusType::Free;
+            freed
+                += before[c][k].status == CellStatusType::Undaubed && after[k].status == CellStatusType::Free;
         }
         const bool inPlay = !cards[c]->isEmpty() && c != 1;
         EXPECT_EQ(freed, inPlay ? 2 : 0) << "card " << c;

@@ -70,8 +70,8 @@ public:
         engine::SheetCache::shared().loadSheet("images/Pack/Game.plist");
         engine::SheetCache::shared().loadSheet("images/Pack/Popup.plist");
         engine::Log::setQuiet(true);
-        engine::Log::setSink(
-            [](const std::string& line, void* self) { static_cast<RoundHarness*>(self)->logged.push_back(line); },
+        engine::Log::setSink([](const std::string& line,
+                                 void* self) { static_cast<RoundHarness*>(self)->logged.push_back(line); },
             this);
         RisingText::setObserver([this](const std::string& text, engine::Rgba color) {
             shown.push_back({ text, color });

@@ -104,8 +104,8 @@ TEST_P(WholeRound, PlaysToItsEndAndBooksWhatWasShown)
     EXPECT_EQ(tally(harness, RewardDataType::CHEST), shown.chests);
     EXPECT_EQ(tally(harness, RewardDataType::COST), -setup.cards * (setup.theme + 1));
     int itemTallies = 0;
-    for (int kind = static_cast<int>(RewardDataType::ITEM_COIN); kind <= static_cast<int>(RewardDataType::ITEM_CHEST);
-         ++kind) {
+    for (int kind = static_cast<int>(RewardDataType::ITEM_COIN);
+         kind <= static_cast<int>(RewardDataType::ITEM_CHEST); ++kind) {
         itemTallies += tally(harness, static_cast<RewardDataType>(kind));
     }
     EXPECT_EQ(itemTallies, -itemsUsed);
