@@ -54,7 +54,7 @@ bool Button::initButton(
     holder_->setAnchor(Vec2(0.5f, 0.5f));
     holder_->setOpacityCascades(true);
     addChild(holder_, kHolderZ);
-    loadPictures(normal, pressed, disabled, kind);
+    setPictures(normal, pressed, disabled, kind);
 
     auto listener = TouchListener::create();
     listener->setSwallowing(true);
@@ -74,7 +74,7 @@ bool Button::initButton(
     return true;
 }
 
-void Button::loadPictures(
+void Button::setPictures(
     const std::string& normal, const std::string& pressed, const std::string& disabled, PictureSource kind)
 {
     names_[0] = normal;
@@ -84,17 +84,17 @@ void Button::loadPictures(
     rebuildPictures();
 }
 
-void Button::loadNormalPicture(const std::string& normal, PictureSource kind)
+void Button::setNormalPicture(const std::string& normal, PictureSource kind)
 {
     names_[0] = normal;
     kind_ = kind;
     rebuildPictures();
 }
 
-void Button::setNineSliceEnabled(bool enabled, const Rect& capInsets)
+void Button::setNineSlice(bool enabled, const Rect& centreSlice)
 {
     nineSlice_ = enabled;
-    capInsets_ = capInsets;
+    centreSlice_ = centreSlice;
     Size size = getContentSize();
     rebuildPictures();
     if (!sizeFromPicture_) {
@@ -120,11 +120,11 @@ RefPtr<Node> Button::makePicture(const std::string& name, PictureSource kind) co
 {
     bool frame = kind == PictureSource::Frame;
     if (nineSlice_) {
-        return frame ? RefPtr<Node>(NineSliceSprite::createWithFrameName(name, capInsets_))
-                     : RefPtr<Node>(NineSliceSprite::createWithFile(name, capInsets_));
+        return frame ? RefPtr<Node>(NineSliceSprite::createFromFrameName(name, centreSlice_))
+                     : RefPtr<Node>(NineSliceSprite::createFromFile(name, centreSlice_));
     }
-    return frame ? RefPtr<Node>(Sprite::createWithFrameName(name))
-                 : RefPtr<Node>(Sprite::createWithFile(name));
+    return frame ? RefPtr<Node>(Sprite::createFromFrameName(name))
+                 : RefPtr<Node>(Sprite::createFromFile(name));
 }
 
 void Button::rebuildPictures()
@@ -148,7 +148,7 @@ void Button::rebuildPictures()
     if (sizeFromPicture_ && pictures_[0]) {
         Size picture = pictures_[0]->getContentSize();
         if (auto* nine = dynamic_cast<NineSliceSprite*>(pictures_[0].get())) {
-            picture = nine->getOriginalSize();
+            picture = nine->getPictureSize();
         }
         Node::setContentSize(picture);
     }
@@ -172,7 +172,7 @@ void Button::layoutChildren()
     if (title_) {
         title_->setPosition(size.width / 2, size.height / 2);
         if (titleBox_.height > 0 || titleBox_.width > 0) {
-            title_->setDimensions(titleBox_.width > 0 ? titleBox_.width : size.width, titleBox_.height);
+            title_->setBox(titleBox_.width > 0 ? titleBox_.width : size.width, titleBox_.height);
         }
     }
     showState();
@@ -180,7 +180,7 @@ void Button::layoutChildren()
 
 void Button::showState()
 {
-    int shown = !enabled_ ? 2 : highlighted_ ? 1 : 0;
+    int shown = !enabled_ ? 2 : pressed_ ? 1 : 0;
     // A state without its own picture shows the normal one.
     Node* visible = pictures_[shown] ? pictures_[shown].get() : pictures_[0].get();
     for (RefPtr<Node>& picture : pictures_) {
@@ -190,10 +190,10 @@ void Button::showState()
     }
 }
 
-void Button::setHighlighted(bool highlighted)
+void Button::setPressed(bool pressed)
 {
-    highlighted_ = highlighted;
-    holder_->setScale(highlighted ? 1 + pressZoom_ : 1);
+    pressed_ = pressed;
+    holder_->setScale(pressed ? 1 + pressZoom_ : 1);
     showState();
 }
 
@@ -201,7 +201,7 @@ void Button::setEnabled(bool enabled)
 {
     enabled_ = enabled;
     if (!enabled) {
-        setHighlighted(false);
+        setPressed(false);
     }
     showState();
 }
@@ -209,7 +209,7 @@ void Button::setEnabled(bool enabled)
 Label& Button::ensureTitle()
 {
     if (!title_) {
-        title_ = Label::createWithFont("", FontCache::systemFontPath("DroidSans"), kDefaultTitleSize, Size(),
+        title_ = Label::create("", FontCache::systemFontPath("DroidSans"), kDefaultTitleSize, Size(),
             Label::HAlign::Center, Label::VAlign::Center);
         holder_->addChild(title_, 1);
         layoutChildren();
@@ -217,14 +217,14 @@ Label& Button::ensureTitle()
     return *title_;
 }
 
-void Button::setTitleText(const std::string& text)
+void Button::setTitle(const std::string& text)
 {
-    ensureTitle().setString(text);
+    ensureTitle().setText(text);
 }
 
-std::string Button::getTitleText() const
+std::string Button::getTitle() const
 {
-    return title_ ? title_->getString() : std::string();
+    return title_ ? title_->getText() : std::string();
 }
 
 void Button::setTitleFont(const std::string& fontPath, float size)
@@ -232,14 +232,14 @@ void Button::setTitleFont(const std::string& fontPath, float size)
     ensureTitle().setFont(fontPath, size);
 }
 
-void Button::setTitleColor(const Rgb& color)
+void Button::setTitleTextColor(const Rgb& color)
 {
     ensureTitle().setTextColor(Rgba(color, 255));
 }
 
-void Button::enableTitleOutline(Rgba color, int width)
+void Button::setTitleOutline(Rgba color, int width)
 {
-    ensureTitle().enableOutline(color, width);
+    ensureTitle().setOutline(color, width);
 }
 
 void Button::setTitleBox(const Size& box)
@@ -256,7 +256,7 @@ bool Button::touchBegan(Touch& touch)
         return false;
     }
     handedToScroll_ = false;
-    setHighlighted(true);
+    setPressed(true);
     if (onTouch_) {
         onTouch_(*this, TouchPhase::Began);
     }
@@ -272,16 +272,16 @@ void Button::touchMoved(Touch& touch)
         }
         return;
     }
-    if (scroll && scroll->isTouchEnabled() && dragDistance(touch, scroll->getDirection()) > kDragThreshold) {
+    if (scroll && scroll->isDraggable() && dragDistance(touch, scroll->getDirection()) > kDragThreshold) {
         handedToScroll_ = true;
-        setHighlighted(false);
+        setPressed(false);
         if (onTouch_) {
             onTouch_(*this, TouchPhase::Cancelled);
         }
         scroll->takeOverTouch(touch);
         return;
     }
-    setHighlighted(hitTest(touch.location));
+    setPressed(hitTest(touch.location));
     if (onTouch_) {
         onTouch_(*this, TouchPhase::Moved);
     }
@@ -297,8 +297,8 @@ void Button::touchEnded(Touch& touch, bool cancelled)
         }
         return;
     }
-    bool clicked = highlighted_ && !cancelled;
-    setHighlighted(false);
+    bool clicked = pressed_ && !cancelled;
+    setPressed(false);
     if (onTouch_) {
         onTouch_(*this, cancelled ? TouchPhase::Cancelled : TouchPhase::Ended);
     }

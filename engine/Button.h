@@ -24,31 +24,31 @@ public:
         const std::string& disabled = "", PictureSource kind = PictureSource::File);
 
     /// Replaces the three pictures (empty names fall back to the normal one).
-    void loadPictures(const std::string& normal, const std::string& pressed, const std::string& disabled,
+    void setPictures(const std::string& normal, const std::string& pressed, const std::string& disabled,
         PictureSource kind = PictureSource::File);
     /// Replaces the normal picture only.
-    void loadNormalPicture(const std::string& normal, PictureSource kind = PictureSource::File);
-    /// Draws the pictures as 9-slices with these cap insets (an empty rectangle: middle third).
-    void setNineSliceEnabled(bool enabled, const Rect& capInsets = Rect());
-    bool isNineSliceEnabled() const { return nineSlice_; }
+    void setNormalPicture(const std::string& normal, PictureSource kind = PictureSource::File);
+    /// Draws the pictures as 9-slices with this centre slice (an empty rectangle: middle third).
+    void setNineSlice(bool enabled, const Rect& centreSlice = Rect());
+    bool isNineSlice() const { return nineSlice_; }
     /// Whether the button takes its size from the normal picture (on by default). When off, the size is
     /// whatever setContentSize gave, and pictures are stretched to it.
     void setSizeFromPicture(bool follow);
     void setContentSize(const Size& size) override;
 
     /// The title text (created on first use, centred on the button).
-    void setTitleText(const std::string& text);
-    std::string getTitleText() const;
+    void setTitle(const std::string& text);
+    std::string getTitle() const;
     /// The title's font file and size.
     void setTitleFont(const std::string& fontPath, float size);
     /// The title's colour.
-    void setTitleColor(const Rgb& color);
+    void setTitleTextColor(const Rgb& color);
     /// An outline around the title's letters.
-    void enableTitleOutline(Rgba color, int width);
+    void setTitleOutline(Rgba color, int width);
     /// A box for the title (its text is centred in it); the box width 0 means the button's width.
     void setTitleBox(const Size& box);
     /// The title label (null until a title was set).
-    Label* getTitleLabel() const { return title_.get(); }
+    Label* titleLabel() const { return title_.get(); }
 
     /// Zoom while pressed: the picture and title scale by 1 + zoom (-0.1 shrinks by 10 %).
     void setPressZoom(float zoom) { pressZoom_ = zoom; }
@@ -65,10 +65,10 @@ public:
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     /// With touch off the button looks the same but ignores touches.
-    void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
-    bool isTouchEnabled() const { return touchEnabled_; }
+    void setTouchable(bool enabled) { touchEnabled_ = enabled; }
+    bool isTouchable() const { return touchEnabled_; }
     /// True while a claimed finger is on the button.
-    bool isHighlighted() const { return highlighted_; }
+    bool isPressed() const { return pressed_; }
     /// The node holding the picture and the title, which the press zoom scales.
     Node* getPictureHolder() const { return holder_.get(); }
 
@@ -82,7 +82,7 @@ private:
     void rebuildPictures();
     void layoutChildren();
     void showState();
-    void setHighlighted(bool highlighted);
+    void setPressed(bool pressed);
     Label& ensureTitle();
     bool touchBegan(Touch& touch);
     void touchMoved(Touch& touch);
@@ -95,12 +95,12 @@ private:
     RefPtr<Label> title_;
     Size titleBox_;
     bool nineSlice_ = false;
-    Rect capInsets_;
+    Rect centreSlice_;
     bool sizeFromPicture_ = true;
     float pressZoom_ = 0;
     bool enabled_ = true;
     bool touchEnabled_ = true;
-    bool highlighted_ = false;
+    bool pressed_ = false;
     bool handedToScroll_ = false;
     std::function<void(Button&)> onClick_;
     std::function<void(Button&, TouchPhase)> onTouch_;

@@ -60,7 +60,7 @@ std::size_t countCodePoints(const std::string& s)
 } // namespace
 
 RefPtr<EditBox> EditBox::create(
-    const Size& size, const std::string& background, PictureSource source, const Rect& capInsets)
+    const Size& size, const std::string& background, PictureSource source, const Rect& centreSlice)
 {
     RefPtr<EditBox> box(new EditBox());
     if (!box->init()) {
@@ -70,16 +70,16 @@ RefPtr<EditBox> EditBox::create(
     box->setOpacityCascades(true);
     if (!background.empty()) {
         box->background_ = source == PictureSource::Frame
-            ? NineSliceSprite::createWithFrameName(background, capInsets)
-            : NineSliceSprite::createWithFile(background, capInsets);
+            ? NineSliceSprite::createFromFrameName(background, centreSlice)
+            : NineSliceSprite::createFromFile(background, centreSlice);
         box->addChild(box->background_, std::numeric_limits<int>::min() / 2);
     }
     std::string font = FontCache::systemFontPath("DroidSans");
     box->textLabel_ = box->makeLabel(font, kDefaultFontSize);
-    box->placeholderLabel_ = box->makeLabel(font, kDefaultFontSize);
-    box->placeholderLabel_->setTextColor(Rgba(128, 128, 128, 255));
+    box->hintLabel_ = box->makeLabel(font, kDefaultFontSize);
+    box->hintLabel_->setTextColor(Rgba(128, 128, 128, 255));
     box->addChild(box->textLabel_, 1);
-    box->addChild(box->placeholderLabel_, 1);
+    box->addChild(box->hintLabel_, 1);
     box->setContentSize(size);
 
     auto listener = TouchListener::create();
@@ -107,7 +107,7 @@ EditBox::~EditBox()
 
 RefPtr<Label> EditBox::makeLabel(const std::string& fontPath, float size) const
 {
-    RefPtr<Label> label = Label::createWithFont("", fontPath, size);
+    RefPtr<Label> label = Label::create("", fontPath, size);
     label->setAnchor(Vec2(0, 0.5f));
     return label;
 }
@@ -119,48 +119,48 @@ void EditBox::setContentSize(const Size& size)
         background_->setContentSize(size);
         background_->setPosition(size.width / 2, size.height / 2);
     }
-    for (Label* label : { textLabel_.get(), placeholderLabel_.get() }) {
+    for (Label* label : { textLabel_.get(), hintLabel_.get() }) {
         if (label) {
             label->setPosition(kPadding, size.height / 2);
         }
     }
 }
 
-void EditBox::setMaxLength(int length)
+void EditBox::setCharacterLimit(int length)
 {
-    maxLength_ = length < 0 ? 0 : length;
+    characterLimit_ = length < 0 ? 0 : length;
     setText(text_);
 }
 
-void EditBox::setFont(const std::string& fontPath, float size)
+void EditBox::setTextFont(const std::string& fontPath, float size)
 {
     textLabel_->setFont(fontPath, size);
 }
 
-void EditBox::setFontColor(const Rgb& color)
+void EditBox::setTextColor(const Rgb& color)
 {
     textLabel_->setTextColor(Rgba(color, 255));
 }
 
-void EditBox::setPlaceholder(const std::string& text)
+void EditBox::setHint(const std::string& text)
 {
-    placeholderLabel_->setString(text);
+    hintLabel_->setText(text);
     refreshLabels();
 }
 
-void EditBox::setPlaceholderFont(const std::string& fontPath, float size)
+void EditBox::setHintFont(const std::string& fontPath, float size)
 {
-    placeholderLabel_->setFont(fontPath, size);
+    hintLabel_->setFont(fontPath, size);
 }
 
-void EditBox::setPlaceholderColor(const Rgb& color)
+void EditBox::setHintColor(const Rgb& color)
 {
-    placeholderLabel_->setTextColor(Rgba(color, 255));
+    hintLabel_->setTextColor(Rgba(color, 255));
 }
 
 bool EditBox::accepts(char32_t c) const
 {
-    if (mode_ == InputMode::Numeric) {
+    if (mode_ == Kind::Numeric) {
         return c >= U'0' && c <= U'9';
     }
     return c >= 0x20 && c != 0x7F;
@@ -168,7 +168,7 @@ bool EditBox::accepts(char32_t c) const
 
 void EditBox::setText(const std::string& text)
 {
-    // `text` may be text_ itself (setMaxLength re-cuts the current text).
+    // `text` may be text_ itself (setCharacterLimit re-cuts the current text).
     std::string wanted = text;
     std::string old = text_;
     text_.clear();
@@ -183,7 +183,7 @@ void EditBox::insertText(const std::string& utf8)
     std::size_t length = countCodePoints(text_);
     std::string before = text_;
     forEachCodePoint(utf8, [&](char32_t c, const std::string& bytes) {
-        if (accepts(c) && (maxLength_ == 0 || length < static_cast<std::size_t>(maxLength_))) {
+        if (accepts(c) && (characterLimit_ == 0 || length < static_cast<std::size_t>(characterLimit_))) {
             text_ += bytes;
             ++length;
         }
@@ -260,9 +260,9 @@ void EditBox::visit(Renderer& renderer, const AffineTransform& parentToWorld)
 
 void EditBox::refreshLabels()
 {
-    textLabel_->setString(text_);
+    textLabel_->setText(text_);
     textLabel_->setVisible(!text_.empty());
-    placeholderLabel_->setVisible(text_.empty());
+    hintLabel_->setVisible(text_.empty());
 }
 
 } // namespace engine

@@ -17,30 +17,30 @@ namespace engine {
 class EditBox : public Node {
 public:
     /// What the box accepts.
-    enum class InputMode { SingleLine, Numeric };
+    enum class Kind { SingleLine, Numeric };
     /// The label of the keyboard's return key.
     enum class ReturnKey { Default, Done, Send, Search, Go };
 
     /// A box of `size` on a 9-slice background picture (empty name: no background).
     static RefPtr<EditBox> create(const Size& size, const std::string& background,
-        PictureSource source = PictureSource::File, const Rect& capInsets = Rect());
+        PictureSource source = PictureSource::File, const Rect& centreSlice = Rect());
     ~EditBox() override;
 
-    void setInputMode(InputMode mode) { mode_ = mode; }
-    InputMode getInputMode() const { return mode_; }
+    void setKind(Kind mode) { mode_ = mode; }
+    Kind getKind() const { return mode_; }
     void setReturnKey(ReturnKey key) { returnKey_ = key; }
     ReturnKey getReturnKey() const { return returnKey_; }
     /// Longest text in characters (0: no limit); a longer text is cut.
-    void setMaxLength(int length);
-    int getMaxLength() const { return maxLength_; }
+    void setCharacterLimit(int length);
+    int getCharacterLimit() const { return characterLimit_; }
 
     /// The text's font and size.
-    void setFont(const std::string& fontPath, float size);
-    void setFontColor(const Rgb& color);
+    void setTextFont(const std::string& fontPath, float size);
+    void setTextColor(const Rgb& color);
     /// The text shown while the box is empty.
-    void setPlaceholder(const std::string& text);
-    void setPlaceholderFont(const std::string& fontPath, float size);
-    void setPlaceholderColor(const Rgb& color);
+    void setHint(const std::string& text);
+    void setHintFont(const std::string& fontPath, float size);
+    void setHintColor(const Rgb& color);
 
     /// Replaces the text (filtered and cut like typed text).
     void setText(const std::string& text);
@@ -67,7 +67,7 @@ public:
 
     /// The label showing the text or the placeholder.
     Label* getTextLabel() const { return textLabel_.get(); }
-    Label* getPlaceholderLabel() const { return placeholderLabel_.get(); }
+    Label* getHintLabel() const { return hintLabel_.get(); }
 
     void onExit() override;
     /// Draws the box with its text cut at the box's edges.
@@ -82,13 +82,13 @@ private:
     void refreshLabels();
     RefPtr<Label> makeLabel(const std::string& fontPath, float size) const;
 
-    InputMode mode_ = InputMode::SingleLine;
+    Kind mode_ = Kind::SingleLine;
     ReturnKey returnKey_ = ReturnKey::Default;
-    int maxLength_ = 0;
+    int characterLimit_ = 0;
     std::string text_;
     RefPtr<Node> background_;
     RefPtr<Label> textLabel_;
-    RefPtr<Label> placeholderLabel_;
+    RefPtr<Label> hintLabel_;
     std::function<void(EditBox&)> onChanged_;
     std::function<void(EditBox&)> onReturn_;
 };

@@ -80,8 +80,8 @@ std::size_t nextCodePoint(const std::string& s, std::size_t i)
 
 } // namespace
 
-RefPtr<Label> Label::createWithFont(const std::string& text, const std::string& fontPath, float size,
-    const Size& box, HAlign hAlign, VAlign vAlign)
+RefPtr<Label> Label::create(const std::string& text, const std::string& fontPath, float size, const Size& box,
+    HAlign hAlign, VAlign vAlign)
 {
     RefPtr<Label> label(new Label());
     if (!label->init()) {
@@ -98,13 +98,13 @@ RefPtr<Label> Label::createWithFont(const std::string& text, const std::string& 
     return label;
 }
 
-RefPtr<Label> Label::createWithSystemFont(const std::string& text, const std::string& fontName, float size,
+RefPtr<Label> Label::createSystem(const std::string& text, const std::string& fontName, float size,
     const Size& box, HAlign hAlign, VAlign vAlign)
 {
-    return createWithFont(text, FontCache::systemFontPath(fontName), size, box, hAlign, vAlign);
+    return create(text, FontCache::systemFontPath(fontName), size, box, hAlign, vAlign);
 }
 
-void Label::setString(const std::string& text)
+void Label::setText(const std::string& text)
 {
     if (text != text_) {
         text_ = text;
@@ -118,20 +118,20 @@ void Label::setTextColor(Rgba color)
     texturesDirty_ = true;
 }
 
-void Label::enableOutline(Rgba color, int width)
+void Label::setOutline(Rgba color, int width)
 {
     outlineColor_ = color;
     outlineWidth_ = std::max(0, width);
     relayout();
 }
 
-void Label::disableOutline()
+void Label::clearOutline()
 {
     outlineWidth_ = 0;
     relayout();
 }
 
-void Label::enableShadow(Rgba color, const Vec2& offset)
+void Label::setShadow(Rgba color, const Vec2& offset)
 {
     shadow_ = true;
     shadowColor_ = color;
@@ -139,32 +139,32 @@ void Label::enableShadow(Rgba color, const Vec2& offset)
     texturesDirty_ = true;
 }
 
-void Label::disableShadow()
+void Label::clearShadow()
 {
     shadow_ = false;
 }
 
-void Label::setDimensions(float width, float height)
+void Label::setBox(float width, float height)
 {
     box_ = Size(std::max(0.0f, width), std::max(0.0f, height));
     relayout();
 }
 
-void Label::setHorizontalAlignment(HAlign align)
+void Label::setHAlign(HAlign align)
 {
     hAlign_ = align;
     texturesDirty_ = true;
 }
 
-void Label::setVerticalAlignment(VAlign align)
+void Label::setVAlign(VAlign align)
 {
     vAlign_ = align;
     texturesDirty_ = true;
 }
 
-void Label::setLineSpacing(float spacing)
+void Label::setLineGap(float spacing)
 {
-    lineSpacing_ = spacing;
+    lineGap_ = spacing;
     relayout();
 }
 
@@ -181,13 +181,13 @@ void Label::setFontSize(float size)
     relayout();
 }
 
-float Label::getLineHeight() const
+float Label::lineHeight() const
 {
     TTF_Font* font = fontFor(fontPath_, fontSize_);
-    return (font ? static_cast<float>(TTF_FontLineSkip(font)) : fontSize_) + lineSpacing_;
+    return (font ? static_cast<float>(TTF_FontLineSkip(font)) : fontSize_) + lineGap_;
 }
 
-float Label::getLineWidth(std::size_t index) const
+float Label::lineWidth(std::size_t index) const
 {
     return index < lineWidths_.size() ? lineWidths_[index] : 0.0f;
 }
@@ -268,7 +268,7 @@ void Label::relayout()
     }
     float outline = 2.0f * static_cast<float>(outlineWidth_);
     float n = static_cast<float>(lines_.size());
-    float textHeight = lines_.empty() ? 0 : n * getLineHeight() - lineSpacing_ + outline;
+    float textHeight = lines_.empty() ? 0 : n * lineHeight() - lineGap_ + outline;
     float textWidth = lines_.empty() ? 0 : widest + outline;
     setContentSize(Size(box_.width > 0 ? box_.width : std::ceil(textWidth),
         box_.height > 0 ? box_.height : std::ceil(textHeight)));
@@ -292,7 +292,7 @@ float Label::lineX(std::size_t line, float width) const
 float Label::textTop(float height) const
 {
     float n = static_cast<float>(lines_.size());
-    float textHeight = n * getLineHeight() - lineSpacing_ + 2.0f * static_cast<float>(outlineWidth_);
+    float textHeight = n * lineHeight() - lineGap_ + 2.0f * static_cast<float>(outlineWidth_);
     switch (vAlign_) {
     case VAlign::Center:
         return std::floor((height - textHeight) / 2);
@@ -329,7 +329,7 @@ void Label::renderTextures(float scale)
         float top = textTop(getContentSize().height);
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             int x = static_cast<int>(std::lround(lineX(i, getContentSize().width) * scale));
-            int y = static_cast<int>(std::lround((top + static_cast<float>(i) * getLineHeight()) * scale));
+            int y = static_cast<int>(std::lround((top + static_cast<float>(i) * lineHeight()) * scale));
             if (outline > 0) {
                 blitLine(surface, font, lines_[i], pass == 0 ? outlineColor_ : white, outline, x, y);
             }

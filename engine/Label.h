@@ -22,35 +22,35 @@ public:
     enum class VAlign { Top, Center, Bottom };
 
     /// A label in a font file at a size in points; `box` (0 = none) wraps and aligns it.
-    static RefPtr<Label> createWithFont(const std::string& text, const std::string& fontPath, float size,
+    static RefPtr<Label> create(const std::string& text, const std::string& fontPath, float size,
         const Size& box = Size(), HAlign hAlign = HAlign::Left, VAlign vAlign = VAlign::Top);
     /// A label in a system font by name ("DroidSans"), mapped to an installed font.
-    static RefPtr<Label> createWithSystemFont(const std::string& text, const std::string& fontName,
-        float size, const Size& box = Size(), HAlign hAlign = HAlign::Left, VAlign vAlign = VAlign::Top);
+    static RefPtr<Label> createSystem(const std::string& text, const std::string& fontName, float size,
+        const Size& box = Size(), HAlign hAlign = HAlign::Left, VAlign vAlign = VAlign::Top);
 
     /// Changes the text.
-    void setString(const std::string& text);
-    const std::string& getString() const { return text_; }
+    void setText(const std::string& text);
+    const std::string& getText() const { return text_; }
     /// The colour of the letters (outline and shadow keep theirs).
     void setTextColor(Rgba color);
     Rgba getTextColor() const { return textColor_; }
     /// Draws a border of `width` points around the letters; the content size grows by it on each side.
-    void enableOutline(Rgba color, int width);
-    void disableOutline();
+    void setOutline(Rgba color, int width);
+    void clearOutline();
     int getOutlineWidth() const { return outlineWidth_; }
     /// Draws a copy of the text in `color` moved by `offset` (y up) behind it.
-    void enableShadow(Rgba color, const Vec2& offset);
-    void disableShadow();
+    void setShadow(Rgba color, const Vec2& offset);
+    void clearShadow();
     /// Sets the box (0 width: no wrapping; 0 height: grows with the text).
-    void setDimensions(float width, float height);
-    Size getDimensions() const { return box_; }
-    void setHorizontalAlignment(HAlign align);
-    HAlign getHorizontalAlignment() const { return hAlign_; }
-    void setVerticalAlignment(VAlign align);
-    VAlign getVerticalAlignment() const { return vAlign_; }
+    void setBox(float width, float height);
+    Size getBox() const { return box_; }
+    void setHAlign(HAlign align);
+    HAlign getHAlign() const { return hAlign_; }
+    void setVAlign(VAlign align);
+    VAlign getVAlign() const { return vAlign_; }
     /// Extra points between lines (negative brings lines closer).
-    void setLineSpacing(float spacing);
-    float getLineSpacing() const { return lineSpacing_; }
+    void setLineGap(float spacing);
+    float getLineGap() const { return lineGap_; }
     /// Changes the font file and size.
     void setFont(const std::string& fontPath, float size);
     /// Changes the font size.
@@ -60,13 +60,13 @@ public:
     const std::string& getFontPath() const { return fontPath_; }
 
     /// The lines as laid out.
-    const std::vector<std::string>& getLines() const { return lines_; }
+    const std::vector<std::string>& lines() const { return lines_; }
     /// Number of lines as laid out.
-    std::size_t getLineCount() const { return lines_.size(); }
+    std::size_t lineCount() const { return lines_.size(); }
     /// Height of one line in points (the font's line skip plus the line spacing).
-    float getLineHeight() const;
+    float lineHeight() const;
     /// Width of one laid-out line in points, without the outline.
-    float getLineWidth(std::size_t index) const;
+    float lineWidth(std::size_t index) const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t effectiveOpacity,
         const Rgb& effectiveColor) override;
@@ -88,7 +88,7 @@ private:
     Size box_;
     HAlign hAlign_ = HAlign::Left;
     VAlign vAlign_ = VAlign::Top;
-    float lineSpacing_ = 0;
+    float lineGap_ = 0;
     Rgba textColor_ { 255, 255, 255, 255 };
     Rgba outlineColor_ { 0, 0, 0, 255 };
     int outlineWidth_ = 0;

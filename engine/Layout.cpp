@@ -24,17 +24,17 @@ RefPtr<Layout> Layout::create(const Size& size)
     return layout;
 }
 
-void Layout::setBackgroundImage(const std::string& name, PictureSource source)
+void Layout::setBackgroundPicture(const std::string& name, PictureSource source)
 {
     backgroundName_ = name;
     source_ = source;
     rebuildBackground();
 }
 
-void Layout::setBackgroundNineSlice(bool enabled, const Rect& capInsets)
+void Layout::setBackgroundNineSlice(bool enabled, const Rect& centreSlice)
 {
     nineSlice_ = enabled;
-    capInsets_ = capInsets;
+    centreSlice_ = centreSlice;
     rebuildBackground();
 }
 
@@ -55,11 +55,11 @@ void Layout::rebuildBackground()
     }
     bool frame = source_ == PictureSource::Frame;
     if (nineSlice_) {
-        background_ = frame ? NineSliceSprite::createWithFrameName(backgroundName_, capInsets_)
-                            : NineSliceSprite::createWithFile(backgroundName_, capInsets_);
+        background_ = frame ? NineSliceSprite::createFromFrameName(backgroundName_, centreSlice_)
+                            : NineSliceSprite::createFromFile(backgroundName_, centreSlice_);
     } else {
         background_
-            = frame ? Sprite::createWithFrameName(backgroundName_) : Sprite::createWithFile(backgroundName_);
+            = frame ? Sprite::createFromFrameName(backgroundName_) : Sprite::createFromFile(backgroundName_);
     }
     if (background_) {
         addChild(background_, kBackgroundZ);

@@ -15,9 +15,9 @@ public:
     static RefPtr<Layout> create(const Size& size = Size());
 
     /// Sets the background picture (empty name: none).
-    void setBackgroundImage(const std::string& name, PictureSource source = PictureSource::File);
-    /// Draws the background as a 9-slice with these cap insets, stretched to the size.
-    void setBackgroundNineSlice(bool enabled, const Rect& capInsets = Rect());
+    void setBackgroundPicture(const std::string& name, PictureSource source = PictureSource::File);
+    /// Draws the background as a 9-slice with this centre slice, stretched to the size.
+    void setBackgroundNineSlice(bool enabled, const Rect& centreSlice = Rect());
     /// The background node, or null.
     Node* getBackground() const { return background_.get(); }
 
@@ -33,7 +33,7 @@ private:
     std::string backgroundName_;
     PictureSource source_ = PictureSource::File;
     bool nineSlice_ = false;
-    Rect capInsets_;
+    Rect centreSlice_;
     RefPtr<Node> background_;
 };
 

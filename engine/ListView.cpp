@@ -11,14 +11,14 @@ RefPtr<ListView> ListView::create(const Size& viewSize)
     return list->initScrollView(viewSize, Direction::Vertical) ? list : nullptr;
 }
 
-void ListView::pushBackItem(const RefPtr<Node>& item)
+void ListView::appendItem(const RefPtr<Node>& item)
 {
     if (!item || item->getParent()) {
         return;
     }
     items_.push_back(item);
     addContent(item);
-    refreshLayout();
+    relayoutItems();
 }
 
 void ListView::removeItem(std::size_t index)
@@ -28,31 +28,31 @@ void ListView::removeItem(std::size_t index)
     }
     items_[index]->removeFromParent();
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
-    refreshLayout();
+    relayoutItems();
 }
 
-void ListView::removeAllItems()
+void ListView::clearItems()
 {
     for (auto& item : items_) {
         item->removeFromParent();
     }
     items_.clear();
-    refreshLayout();
+    relayoutItems();
 }
 
-void ListView::setItemsMargin(float margin)
+void ListView::setItemSpacing(float margin)
 {
     margin_ = margin;
-    refreshLayout();
+    relayoutItems();
 }
 
-void ListView::setGravity(Gravity gravity)
+void ListView::setItemAlignment(ItemAlignment alignment)
 {
-    gravity_ = gravity;
-    refreshLayout();
+    itemAlignment_ = alignment;
+    relayoutItems();
 }
 
-void ListView::refreshLayout()
+void ListView::relayoutItems()
 {
     float total = 0;
     for (const auto& item : items_) {
@@ -62,20 +62,20 @@ void ListView::refreshLayout()
 
     // Keep the same content at the top of the view while the container grows or shrinks.
     Size view = getContentSize();
-    float oldHeight = getInnerContainerSize().height;
-    Vec2 oldPosition = getInnerContainerPosition();
-    setInnerContainerSize(Size(view.width, std::max(view.height, total)));
-    float newHeight = getInnerContainerSize().height;
-    setInnerContainerPosition(clampPosition(oldPosition - Vec2(0, newHeight - oldHeight)));
+    float oldHeight = getContainerSize().height;
+    Vec2 oldPosition = getContainerPosition();
+    setContainerSize(Size(view.width, std::max(view.height, total)));
+    float newHeight = getContainerSize().height;
+    setContainerPosition(clampPosition(oldPosition - Vec2(0, newHeight - oldHeight)));
 
     float top = newHeight;
     for (const auto& item : items_) {
         Size size = item->getContentSize();
         float w = std::fabs(size.width * item->getScaleX());
         float h = std::fabs(size.height * item->getScaleY());
-        float left = gravity_ == Gravity::Left ? 0
-            : gravity_ == Gravity::Center      ? (view.width - w) / 2
-                                               : view.width - w;
+        float left = itemAlignment_ == ItemAlignment::Left ? 0
+            : itemAlignment_ == ItemAlignment::Center      ? (view.width - w) / 2
+                                                           : view.width - w;
         const Vec2& anchor = item->getAnchor();
         item->setPosition(left + anchor.x * w, top - h + anchor.y * h);
         top -= h + margin_;

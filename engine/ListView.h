@@ -11,28 +11,28 @@ namespace engine {
 class ListView : public ScrollView {
 public:
     /// Horizontal placement of the items.
-    enum class Gravity { Left, Center, Right };
+    enum class ItemAlignment { Left, Center, Right };
 
     /// An empty list of this view size.
     static RefPtr<ListView> create(const Size& viewSize);
 
     /// Appends an item under the others.
-    void pushBackItem(const RefPtr<Node>& item);
+    void appendItem(const RefPtr<Node>& item);
     /// Removes the item at `index` (nothing when out of range).
     void removeItem(std::size_t index);
     /// Removes every item.
-    void removeAllItems();
+    void clearItems();
     /// Number of items.
     std::size_t getItemCount() const { return items_.size(); }
     /// The item at `index`, or null.
-    Node* getItem(std::size_t index) const { return index < items_.size() ? items_[index].get() : nullptr; }
+    Node* itemAt(std::size_t index) const { return index < items_.size() ? items_[index].get() : nullptr; }
     /// Space between items in points.
-    void setItemsMargin(float margin);
-    float getItemsMargin() const { return margin_; }
-    void setGravity(Gravity gravity);
+    void setItemSpacing(float margin);
+    float getItemSpacing() const { return margin_; }
+    void setItemAlignment(ItemAlignment alignment);
 
     /// Lays the items out again (after an item changed its size).
-    void refreshLayout();
+    void relayoutItems();
 
 protected:
     ListView() = default;
@@ -40,7 +40,7 @@ protected:
 private:
     std::vector<RefPtr<Node>> items_;
     float margin_ = 0;
-    Gravity gravity_ = Gravity::Left;
+    ItemAlignment itemAlignment_ = ItemAlignment::Left;
 };
 
 } // namespace engine

@@ -25,47 +25,47 @@ std::array<float, 3> bands(float length, float first, float last)
 
 } // namespace
 
-RefPtr<NineSliceSprite> NineSliceSprite::createWithFile(const std::string& path, const Rect& capInsets)
+RefPtr<NineSliceSprite> NineSliceSprite::createFromFile(const std::string& path, const Rect& centreSlice)
 {
     RefPtr<Texture> texture = TextureCache::shared().load(path);
-    return createWithFrame(
-        SheetFrame::wholePicture(path, texture ? texture : Texture::placeholder()), capInsets);
+    return createFromFrame(
+        SheetFrame::wholePicture(path, texture ? texture : Texture::placeholder()), centreSlice);
 }
 
-RefPtr<NineSliceSprite> NineSliceSprite::createWithFrameName(const std::string& name, const Rect& capInsets)
+RefPtr<NineSliceSprite> NineSliceSprite::createFromFrameName(const std::string& name, const Rect& centreSlice)
 {
     RefPtr<SheetFrame> frame = SheetCache::shared().find(name);
     if (!frame) {
         AssetLocator::reportMissing(name, "sheet frame");
         frame = SheetFrame::wholePicture(name, Texture::placeholder());
     }
-    return createWithFrame(frame, capInsets);
+    return createFromFrame(frame, centreSlice);
 }
 
-RefPtr<NineSliceSprite> NineSliceSprite::createWithFrame(
-    const RefPtr<SheetFrame>& frame, const Rect& capInsets)
+RefPtr<NineSliceSprite> NineSliceSprite::createFromFrame(
+    const RefPtr<SheetFrame>& frame, const Rect& centreSlice)
 {
     RefPtr<NineSliceSprite> sprite(new NineSliceSprite());
     if (!sprite->init()) {
         return nullptr;
     }
     sprite->frame_ = frame;
-    sprite->capInsets_ = capInsets;
+    sprite->centreSlice_ = centreSlice;
     sprite->setAnchor(Vec2(0.5f, 0.5f));
-    sprite->setContentSize(sprite->getOriginalSize());
+    sprite->setContentSize(sprite->getPictureSize());
     return sprite;
 }
 
-Rect NineSliceSprite::effectiveCapInsets() const
+Rect NineSliceSprite::effectiveCentreSlice() const
 {
-    Size size = getOriginalSize();
-    if (capInsets_.size.width <= 0 && capInsets_.size.height <= 0 && capInsets_.origin == Vec2()) {
+    Size size = getPictureSize();
+    if (centreSlice_.size.width <= 0 && centreSlice_.size.height <= 0 && centreSlice_.origin == Vec2()) {
         return { size.width / 3, size.height / 3, size.width / 3, size.height / 3 };
     }
-    float x = std::clamp(capInsets_.origin.x, 0.0f, size.width);
-    float y = std::clamp(capInsets_.origin.y, 0.0f, size.height);
-    return { x, y, std::clamp(capInsets_.size.width, 0.0f, size.width - x),
-        std::clamp(capInsets_.size.height, 0.0f, size.height - y) };
+    float x = std::clamp(centreSlice_.origin.x, 0.0f, size.width);
+    float y = std::clamp(centreSlice_.origin.y, 0.0f, size.height);
+    return { x, y, std::clamp(centreSlice_.size.width, 0.0f, size.width - x),
+        std::clamp(centreSlice_.size.height, 0.0f, size.height - y) };
 }
 
 // A rectangle of the upright picture (top-left origin) as it lies in the atlas.
@@ -86,7 +86,7 @@ void NineSliceSprite::draw(Renderer& renderer, const AffineTransform& nodeToWorl
         return;
     }
     Size picture = frame_->getTrimmedSize();
-    Rect inset = effectiveCapInsets();
+    Rect inset = effectiveCentreSlice();
     // Source bands: left/centre/right columns and top/middle/bottom rows (picture pixels, top-left origin).
     std::array<float, 3> srcW { inset.origin.x, inset.size.width, picture.width - inset.getMaxX() };
     std::array<float, 3> srcH { inset.origin.y, inset.size.height, picture.height - inset.getMaxY() };

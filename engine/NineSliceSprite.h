@@ -8,31 +8,29 @@
 namespace engine {
 
 /// A picture stretched by its centre: the four corners keep their size, the edges stretch along one
-/// axis and the centre along both, so panels and buttons of any size keep crisp borders. The cap insets
-/// name the centre slice in the picture's pixels from its top-left corner (x, y, width, height); an
-/// empty rectangle means the middle third. The content size is the preferred size (the picture's size
+/// axis and the centre along both, so panels and buttons of any size keep crisp borders. The centre slice
+/// is given in the picture's pixels from its top-left corner (x, y, width, height); an
+/// empty rectangle means the middle third. The content size is the drawn size (the picture's size
 /// until set). When the size is smaller than the corners, the corners shrink to fit.
 class NineSliceSprite : public Node {
 public:
     /// A 9-slice of a picture file (placeholder when missing).
-    static RefPtr<NineSliceSprite> createWithFile(const std::string& path, const Rect& capInsets = Rect());
+    static RefPtr<NineSliceSprite> createFromFile(const std::string& path, const Rect& centreSlice = Rect());
     /// A 9-slice of a sheet frame by name (placeholder when missing).
-    static RefPtr<NineSliceSprite> createWithFrameName(
-        const std::string& name, const Rect& capInsets = Rect());
+    static RefPtr<NineSliceSprite> createFromFrameName(
+        const std::string& name, const Rect& centreSlice = Rect());
     /// A 9-slice of a frame.
-    static RefPtr<NineSliceSprite> createWithFrame(
-        const RefPtr<SheetFrame>& frame, const Rect& capInsets = Rect());
+    static RefPtr<NineSliceSprite> createFromFrame(
+        const RefPtr<SheetFrame>& frame, const Rect& centreSlice = Rect());
 
     /// Sets the centre slice.
-    void setCapInsets(const Rect& capInsets) { capInsets_ = capInsets; }
+    void setCentreSlice(const Rect& centreSlice) { centreSlice_ = centreSlice; }
     /// The centre slice as given.
-    const Rect& getCapInsets() const { return capInsets_; }
+    const Rect& getCentreSlice() const { return centreSlice_; }
     /// The centre slice actually used: the middle third when empty, clamped to the picture.
-    Rect effectiveCapInsets() const;
-    /// Sets the drawn size (same as setContentSize).
-    void setPreferredSize(const Size& size) { setContentSize(size); }
+    Rect effectiveCentreSlice() const;
     /// The picture's own size.
-    Size getOriginalSize() const { return frame_ ? frame_->getOriginalSize() : Size(); }
+    Size getPictureSize() const { return frame_ ? frame_->getFullSize() : Size(); }
     /// Shows another frame, keeping the size and insets.
     void setFrame(const RefPtr<SheetFrame>& frame) { frame_ = frame; }
     const RefPtr<SheetFrame>& getFrame() const { return frame_; }
@@ -52,7 +50,7 @@ private:
     Rect atlasRect(float x, float y, float w, float h) const;
 
     RefPtr<SheetFrame> frame_;
-    Rect capInsets_;
+    Rect centreSlice_;
 };
 
 } // namespace engine

@@ -22,7 +22,7 @@ RefPtr<PageView> PageView::create(const Size& viewSize, Direction direction)
     return view;
 }
 
-void PageView::addPage(const RefPtr<Node>& page)
+void PageView::appendPage(const RefPtr<Node>& page)
 {
     if (!page || page->getParent()) {
         return;
@@ -32,7 +32,7 @@ void PageView::addPage(const RefPtr<Node>& page)
     relayoutPages();
 }
 
-void PageView::removeAllPages()
+void PageView::clearPages()
 {
     for (auto& page : pages_) {
         page->removeFromParent();
@@ -42,7 +42,7 @@ void PageView::removeAllPages()
     relayoutPages();
 }
 
-Vec2 PageView::positionOfPage(std::size_t index) const
+Vec2 PageView::containerPositionOfPage(std::size_t index) const
 {
     Size view = getContentSize();
     float n = static_cast<float>(pages_.size());
@@ -58,27 +58,27 @@ void PageView::relayoutPages()
     Size view = getContentSize();
     float n = static_cast<float>(std::max<std::size_t>(1, pages_.size()));
     bool horizontal = getDirection() == Direction::Horizontal;
-    setInnerContainerSize(horizontal ? Size(view.width * n, view.height) : Size(view.width, view.height * n));
+    setContainerSize(horizontal ? Size(view.width * n, view.height) : Size(view.width, view.height * n));
     for (std::size_t i = 0; i < pages_.size(); ++i) {
-        Vec2 corner = -positionOfPage(i);
+        Vec2 corner = -containerPositionOfPage(i);
         pages_[i]->setPosition(corner + pages_[i]->getAnchorInPoints());
     }
-    jumpToPosition(positionOfPage(current_));
+    showPosition(containerPositionOfPage(current_));
 }
 
-void PageView::scrollToPage(std::size_t index, float seconds)
+void PageView::glideToPage(std::size_t index, float seconds)
 {
     if (pages_.empty()) {
         return;
     }
     current_ = std::min(index, pages_.size() - 1);
-    scrollToPosition(positionOfPage(current_), seconds);
+    glideToPosition(containerPositionOfPage(current_), seconds);
 }
 
 std::size_t PageView::nearestPage() const
 {
     Size view = getContentSize();
-    Vec2 at = getInnerContainerPosition();
+    Vec2 at = getContainerPosition();
     float n = static_cast<float>(pages_.size());
     float page = getDirection() == Direction::Horizontal ? -at.x / view.width : n - 1 + at.y / view.height;
     return static_cast<std::size_t>(std::clamp(std::lround(page), 0L, static_cast<long>(pages_.size()) - 1));
@@ -105,7 +105,7 @@ void PageView::onDragEnded(const Vec2& totalDrag)
         }
     }
     bool turned = target != current_;
-    scrollToPage(target, kSettleSeconds);
+    glideToPage(target, kSettleSeconds);
     if (turned && onPageTurn_) {
         RefPtr<Node> keepAlive(this);
         onPageTurn_(*this);

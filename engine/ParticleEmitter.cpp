@@ -180,7 +180,7 @@ void ParticleEmitter::update(float dt)
             emitting_ = false;
         }
     }
-    if (!isActive() && autoRemove_ && getParent()) {
+    if (!isAlive() && autoRemove_ && getParent()) {
         RefPtr<Node> keepAlive(this);
         removeFromParent();
     }

@@ -51,14 +51,14 @@ public:
     static bool parseDescription(const std::string& json, Settings& settings, std::string& textureFileName);
 
     /// Leave the parent once finished (off by default).
-    void setAutoRemoveOnFinish(bool remove) { autoRemove_ = remove; }
-    bool isAutoRemoveOnFinish() const { return autoRemove_; }
+    void setRemoveWhenDone(bool remove) { autoRemove_ = remove; }
+    bool removesWhenDone() const { return autoRemove_; }
     /// Stops making new particles; the living ones play out.
     void stopEmitting() { emitting_ = false; }
     /// True while it still emits or particles are alive.
-    bool isActive() const { return emitting_ || !particles_.empty(); }
+    bool isAlive() const { return emitting_ || !particles_.empty(); }
     /// Particles alive now.
-    std::size_t getParticleCount() const { return particles_.size(); }
+    std::size_t particleCount() const { return particles_.size(); }
     const Settings& getSettings() const { return settings_; }
 
     void update(float dt) override;

@@ -25,14 +25,14 @@ Vec2 boundaryPoint(float degrees, float w, float h)
 
 } // namespace
 
-RefPtr<ProgressBar> ProgressBar::createWithFile(const std::string& path)
+RefPtr<ProgressBar> ProgressBar::createFromFile(const std::string& path)
 {
-    return create(Sprite::createWithFile(path));
+    return create(Sprite::createFromFile(path));
 }
 
-RefPtr<ProgressBar> ProgressBar::createWithFrameName(const std::string& name)
+RefPtr<ProgressBar> ProgressBar::createFromFrameName(const std::string& name)
 {
-    return create(Sprite::createWithFrameName(name));
+    return create(Sprite::createFromFrameName(name));
 }
 
 RefPtr<ProgressBar> ProgressBar::create(const RefPtr<Sprite>& sprite)
@@ -42,11 +42,11 @@ RefPtr<ProgressBar> ProgressBar::create(const RefPtr<Sprite>& sprite)
         return nullptr;
     }
     bar->setAnchor(Vec2(0.5f, 0.5f));
-    bar->setSprite(sprite);
+    bar->setPicture(sprite);
     return bar;
 }
 
-void ProgressBar::setSprite(const RefPtr<Sprite>& sprite)
+void ProgressBar::setPicture(const RefPtr<Sprite>& sprite)
 {
     sprite_ = sprite;
     setContentSize(sprite ? sprite->getContentSize() : Size());

@@ -16,9 +16,9 @@ public:
     enum class BarOrigin { Left, Right, Bottom, Top };
 
     /// A bar of a picture file (placeholder when missing), starting at 0 %.
-    static RefPtr<ProgressBar> createWithFile(const std::string& path);
+    static RefPtr<ProgressBar> createFromFile(const std::string& path);
     /// A bar of a sheet frame by name (placeholder when missing), starting at 0 %.
-    static RefPtr<ProgressBar> createWithFrameName(const std::string& name);
+    static RefPtr<ProgressBar> createFromFrameName(const std::string& name);
     /// A bar showing what a sprite shows (its frame and flips), starting at 0 %.
     static RefPtr<ProgressBar> create(const RefPtr<Sprite>& sprite);
 
@@ -30,9 +30,9 @@ public:
     void setBarOrigin(BarOrigin origin) { barOrigin_ = origin; }
     BarOrigin getBarOrigin() const { return barOrigin_; }
     /// The sprite whose picture is shown (change its frame to change the picture).
-    Sprite* getSprite() const { return sprite_.get(); }
+    Sprite* getPicture() const { return sprite_.get(); }
     /// Shows another picture; the content size follows it.
-    void setSprite(const RefPtr<Sprite>& sprite);
+    void setPicture(const RefPtr<Sprite>& sprite);
     /// The visible part of the bar in the node's space (Bar kind).
     Rect visibleRect() const;
 

@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-const std::string kAutoScrollKey = "ScrollView.autoScroll";
+const std::string kGlideKey = "ScrollView.autoScroll";
 // How far past its end a container may be dragged with bounce, as a share of the view.
 constexpr float kBounceReach = 0.25f;
 constexpr float kBounceBackSeconds = 0.3f;
@@ -69,7 +69,7 @@ void ScrollView::setContentSize(const Size& size)
 {
     Node::setContentSize(size);
     if (container_) {
-        setInnerContainerSize(container_->getContentSize());
+        setContainerSize(container_->getContentSize());
     }
 }
 
@@ -78,16 +78,16 @@ void ScrollView::addContent(const RefPtr<Node>& node, int zOrder)
     container_->addChild(node, zOrder);
 }
 
-void ScrollView::setInnerContainerSize(const Size& size)
+void ScrollView::setContainerSize(const Size& size)
 {
     Size view = getContentSize();
     Size inner(std::max(size.width, view.width), std::max(size.height, view.height));
     container_->setContentSize(inner);
     // Keep the top-left corner of the content in view.
-    setInnerContainerPosition(Vec2(0, view.height - inner.height));
+    setContainerPosition(Vec2(0, view.height - inner.height));
 }
 
-void ScrollView::setInnerContainerPosition(const Vec2& position)
+void ScrollView::setContainerPosition(const Vec2& position)
 {
     container_->setPosition(position);
     if (onScrolled_) {
@@ -108,76 +108,76 @@ Vec2 ScrollView::clampPosition(const Vec2& position) const
     return { std::clamp(position.x, low.x, 0.0f), std::clamp(position.y, low.y, 0.0f) };
 }
 
-void ScrollView::jumpToPosition(const Vec2& position)
+void ScrollView::showPosition(const Vec2& position)
 {
-    stopAutoScroll();
-    setInnerContainerPosition(clampPosition(position));
+    stopGlide();
+    setContainerPosition(clampPosition(position));
 }
 
-void ScrollView::scrollToPosition(const Vec2& position, float seconds)
+void ScrollView::glideToPosition(const Vec2& position, float seconds)
 {
     Vec2 target = clampPosition(position);
     if (seconds <= 0) {
-        jumpToPosition(target);
-        onAutoScrollEnded();
+        showPosition(target);
+        onGlideEnded();
         return;
     }
     scrollFrom_ = container_->getPosition();
     scrollTo_ = target;
     scrollDuration_ = seconds;
     scrollElapsed_ = 0;
-    autoScrolling_ = true;
-    schedule([this](float dt) { stepAutoScroll(dt); }, kAutoScrollKey);
+    gliding_ = true;
+    schedule([this](float dt) { stepGlide(dt); }, kGlideKey);
 }
 
-void ScrollView::stepAutoScroll(float dt)
+void ScrollView::stepGlide(float dt)
 {
     scrollElapsed_ += dt;
     float t = std::min(1.0f, scrollElapsed_ / scrollDuration_);
     float eased = 1 - (1 - t) * (1 - t) * (1 - t);
-    setInnerContainerPosition(scrollFrom_ + (scrollTo_ - scrollFrom_) * eased);
+    setContainerPosition(scrollFrom_ + (scrollTo_ - scrollFrom_) * eased);
     if (t >= 1) {
-        stopAutoScroll();
-        onAutoScrollEnded();
+        stopGlide();
+        onGlideEnded();
     }
 }
 
-void ScrollView::stopAutoScroll()
+void ScrollView::stopGlide()
 {
-    if (autoScrolling_) {
-        autoScrolling_ = false;
-        unschedule(kAutoScrollKey);
+    if (gliding_) {
+        gliding_ = false;
+        unschedule(kGlideKey);
     }
 }
 
-void ScrollView::jumpToTop()
+void ScrollView::showTop()
 {
-    jumpToPosition(Vec2(container_->getPositionX(), minContainerPosition().y));
+    showPosition(Vec2(container_->getPositionX(), minContainerPosition().y));
 }
 
-void ScrollView::jumpToBottom()
+void ScrollView::showBottom()
 {
-    jumpToPosition(Vec2(container_->getPositionX(), 0));
+    showPosition(Vec2(container_->getPositionX(), 0));
 }
 
-void ScrollView::jumpToLeft()
+void ScrollView::showLeft()
 {
-    jumpToPosition(Vec2(0, container_->getPositionY()));
+    showPosition(Vec2(0, container_->getPositionY()));
 }
 
-void ScrollView::jumpToRight()
+void ScrollView::showRight()
 {
-    jumpToPosition(Vec2(minContainerPosition().x, container_->getPositionY()));
+    showPosition(Vec2(minContainerPosition().x, container_->getPositionY()));
 }
 
-void ScrollView::scrollToBottom(float seconds)
+void ScrollView::glideToBottom(float seconds)
 {
-    scrollToPosition(Vec2(container_->getPositionX(), 0), seconds);
+    glideToPosition(Vec2(container_->getPositionX(), 0), seconds);
 }
 
 void ScrollView::takeOverTouch(const Touch&)
 {
-    stopAutoScroll();
+    stopGlide();
     dragging_ = true;
     velocity_ = Vec2();
     lastMoveTime_ = -1;
@@ -227,7 +227,7 @@ void ScrollView::moveBy(const Vec2& worldDelta)
     Vec2 wanted = container_->getPosition() + delta;
     Vec2 inside = clampPosition(wanted);
     if (!bounce_) {
-        setInnerContainerPosition(inside);
+        setContainerPosition(inside);
         return;
     }
     // Past an end the container follows the finger at half speed, up to a quarter of the view.
@@ -235,7 +235,7 @@ void ScrollView::moveBy(const Vec2& worldDelta)
     Vec2 over = wanted - inside;
     Vec2 limit(view.width * kBounceReach, view.height * kBounceReach);
     Vec2 past(std::clamp(over.x * 0.5f, -limit.x, limit.x), std::clamp(over.y * 0.5f, -limit.y, limit.y));
-    setInnerContainerPosition(inside + past);
+    setContainerPosition(inside + past);
 }
 
 void ScrollView::onDragEnded(const Vec2&)
@@ -243,12 +243,12 @@ void ScrollView::onDragEnded(const Vec2&)
     double sinceMove = Director::getInstance().getTime() - lastMoveTime_;
     float speed = std::hypot(velocity_.x, velocity_.y);
     if (lastMoveTime_ >= 0 && sinceMove <= kFlingWindow && speed > kFlingSpeed) {
-        scrollToPosition(container_->getPosition() + velocity_ * kGlideSeconds, kGlideDuration);
+        glideToPosition(container_->getPosition() + velocity_ * kGlideSeconds, kGlideDuration);
         return;
     }
     Vec2 inside = clampPosition(container_->getPosition());
     if (!(inside == container_->getPosition())) {
-        scrollToPosition(inside, kBounceBackSeconds);
+        glideToPosition(inside, kBounceBackSeconds);
     }
 }
 

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-/// A window onto a larger inner container that the player drags. The view clips what it holds to its
+/// A window onto a larger container that the player drags. The view clips what it holds to its
 /// own rectangle; the container moves within its bounds, a little past them with bounce (springing back
 /// when let go). Content goes into the container with addContent. Buttons inside hand a touch over to
 /// the view once it turns into a drag, so the view scrolls wherever the finger starts.
@@ -20,44 +20,44 @@ public:
     static RefPtr<ScrollView> create(const Size& viewSize, Direction direction = Direction::Vertical);
 
     /// The moving container that holds the content (origin at its lower left).
-    Node* getInnerContainer() const { return container_.get(); }
+    Node* getContainer() const { return container_.get(); }
     /// Adds a node to the container.
     void addContent(const RefPtr<Node>& node, int zOrder = 0);
     /// Sets the container size (never smaller than the view); the top-left stays in view.
-    void setInnerContainerSize(const Size& size);
-    Size getInnerContainerSize() const { return container_->getContentSize(); }
+    void setContainerSize(const Size& size);
+    Size getContainerSize() const { return container_->getContentSize(); }
     /// Places the container's lower-left corner in view coordinates, unclamped.
-    void setInnerContainerPosition(const Vec2& position);
-    Vec2 getInnerContainerPosition() const { return container_->getPosition(); }
+    void setContainerPosition(const Vec2& position);
+    Vec2 getContainerPosition() const { return container_->getPosition(); }
     /// The lowest container position in each axis (the container's far end shown).
     Vec2 minContainerPosition() const;
 
     void setDirection(Direction direction) { direction_ = direction; }
     Direction getDirection() const { return direction_; }
     /// Lets a drag go past the ends and spring back.
-    void setBounceEnabled(bool enabled) { bounce_ = enabled; }
-    bool isBounceEnabled() const { return bounce_; }
+    void setBounces(bool enabled) { bounce_ = enabled; }
+    bool bounces() const { return bounce_; }
     /// Whether the player can drag it.
-    void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
-    bool isTouchEnabled() const { return touchEnabled_; }
+    void setDraggable(bool enabled) { touchEnabled_ = enabled; }
+    bool isDraggable() const { return touchEnabled_; }
     /// Whether drawing is cut to the view's rectangle (on by default).
-    void setClippingEnabled(bool enabled) { clipping_ = enabled; }
+    void setClipsContent(bool enabled) { clipping_ = enabled; }
 
     /// Moves the container at once to `position`, clamped to its bounds.
-    void jumpToPosition(const Vec2& position);
+    void showPosition(const Vec2& position);
     /// Moves the container to `position` (clamped) over `seconds`, easing out.
-    void scrollToPosition(const Vec2& position, float seconds);
+    void glideToPosition(const Vec2& position, float seconds);
     /// Shows the top (vertical) / the bottom / the left end / the right end at once.
-    void jumpToTop();
-    void jumpToBottom();
-    void jumpToLeft();
-    void jumpToRight();
+    void showTop();
+    void showBottom();
+    void showLeft();
+    void showRight();
     /// Scrolls to the bottom over `seconds`.
-    void scrollToBottom(float seconds);
+    void glideToBottom(float seconds);
     /// True while an animated scroll runs.
-    bool isAutoScrolling() const { return autoScrolling_; }
+    bool isGliding() const { return gliding_; }
     /// Called after every move of the container.
-    void setScrollCallback(std::function<void(ScrollView&)> callback) { onScrolled_ = std::move(callback); }
+    void setMoveCallback(std::function<void(ScrollView&)> callback) { onScrolled_ = std::move(callback); }
 
     /// A touch that began on a child turned into a drag: the view takes it from here.
     void takeOverTouch(const Touch& touch);
@@ -80,14 +80,14 @@ protected:
     /// bounds.
     virtual void onDragEnded(const Vec2& totalDrag);
     /// Called when an animated scroll reaches its end.
-    virtual void onAutoScrollEnded() { }
+    virtual void onGlideEnded() { }
     /// `position` pulled inside the bounds.
     Vec2 clampPosition(const Vec2& position) const;
 
 private:
     void moveBy(const Vec2& delta);
-    void stopAutoScroll();
-    void stepAutoScroll(float dt);
+    void stopGlide();
+    void stepGlide(float dt);
 
     RefPtr<Node> container_;
     Direction direction_ = Direction::Vertical;
@@ -95,7 +95,7 @@ private:
     bool touchEnabled_ = true;
     bool clipping_ = true;
     bool dragging_ = false;
-    bool autoScrolling_ = false;
+    bool gliding_ = false;
     Vec2 velocity_;
     double lastMoveTime_ = -1;
     Vec2 scrollFrom_;

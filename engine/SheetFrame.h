@@ -48,7 +48,7 @@ public:
     /// Offset of the stored picture's centre from the original picture's centre, in points, y up.
     const Vec2& getOffset() const { return offset_; }
     /// Size of the original picture: the content size of a sprite showing the frame.
-    const Size& getOriginalSize() const { return originalSize_; }
+    const Size& getFullSize() const { return originalSize_; }
     /// Size of the stored picture upright (trimmed, unturned).
     Size getTrimmedSize() const { return rotated_ ? Size(rect_.size.height, rect_.size.width) : rect_.size; }
 

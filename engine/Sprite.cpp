@@ -37,17 +37,17 @@ RefPtr<Sprite> Sprite::create()
     return sprite;
 }
 
-RefPtr<Sprite> Sprite::createWithFile(const std::string& path)
+RefPtr<Sprite> Sprite::createFromFile(const std::string& path)
 {
-    return createWithFrame(pictureFrame(path));
+    return createFromFrame(pictureFrame(path));
 }
 
-RefPtr<Sprite> Sprite::createWithFrameName(const std::string& name)
+RefPtr<Sprite> Sprite::createFromFrameName(const std::string& name)
 {
-    return createWithFrame(namedFrame(name));
+    return createFromFrame(namedFrame(name));
 }
 
-RefPtr<Sprite> Sprite::createWithFrame(const RefPtr<SheetFrame>& frame)
+RefPtr<Sprite> Sprite::createFromFrame(const RefPtr<SheetFrame>& frame)
 {
     RefPtr<Sprite> sprite = create();
     if (sprite) {
@@ -56,9 +56,9 @@ RefPtr<Sprite> Sprite::createWithFrame(const RefPtr<SheetFrame>& frame)
     return sprite;
 }
 
-RefPtr<Sprite> Sprite::createWithTexture(const RefPtr<Texture>& texture)
+RefPtr<Sprite> Sprite::createFromTexture(const RefPtr<Texture>& texture)
 {
-    return createWithFrame(SheetFrame::wholePicture("", texture ? texture : Texture::placeholder()));
+    return createFromFrame(SheetFrame::wholePicture("", texture ? texture : Texture::placeholder()));
 }
 
 void Sprite::setPictureFile(const std::string& path)
@@ -79,10 +79,10 @@ bool Sprite::setFrameName(const std::string& name)
 void Sprite::setFrame(const RefPtr<SheetFrame>& frame)
 {
     frame_ = frame;
-    setContentSize(frame ? frame->getOriginalSize() : Size());
+    setContentSize(frame ? frame->getFullSize() : Size());
 }
 
-void Sprite::setTextureRect(const Rect& rect)
+void Sprite::showTextureRect(const Rect& rect)
 {
     if (frame_) {
         setFrame(SheetFrame::create(frame_->getName(), frame_->getTexture(), rect, false, Vec2(), rect.size));
@@ -102,7 +102,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::u
     if (!frame_ || !frame_->getTexture()) {
         return;
     }
-    Size original = frame_->getOriginalSize();
+    Size original = frame_->getFullSize();
     Size trimmed = frame_->getTrimmedSize();
     Vec2 offset = frame_->getOffset();
     // The stored picture sits centred in the original, moved by its offset (mirrored with the picture).

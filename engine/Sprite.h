@@ -15,13 +15,13 @@ public:
     /// An empty sprite (draws nothing, size 0 until given a picture).
     static RefPtr<Sprite> create();
     /// A sprite of a picture file, by asset path ("images/CommonImages/btn_shop.png").
-    static RefPtr<Sprite> createWithFile(const std::string& path);
+    static RefPtr<Sprite> createFromFile(const std::string& path);
     /// A sprite of a sheet frame by name ("ball_1.png").
-    static RefPtr<Sprite> createWithFrameName(const std::string& name);
+    static RefPtr<Sprite> createFromFrameName(const std::string& name);
     /// A sprite of a frame.
-    static RefPtr<Sprite> createWithFrame(const RefPtr<SheetFrame>& frame);
+    static RefPtr<Sprite> createFromFrame(const RefPtr<SheetFrame>& frame);
     /// A sprite of a texture, whole.
-    static RefPtr<Sprite> createWithTexture(const RefPtr<Texture>& texture);
+    static RefPtr<Sprite> createFromTexture(const RefPtr<Texture>& texture);
 
     /// Shows a picture file instead (placeholder when missing).
     void setPictureFile(const std::string& path);
@@ -32,18 +32,18 @@ public:
     /// The frame shown (null when empty).
     const RefPtr<SheetFrame>& getFrame() const { return frame_; }
     /// Shows a rectangle of the current texture (pixels from its top-left corner).
-    void setTextureRect(const Rect& rect);
+    void showTextureRect(const Rect& rect);
     /// The texture shown, or null.
     Texture* getTexture() const { return frame_ ? frame_->getTexture().get() : nullptr; }
     /// True while the sprite shows the missing-picture placeholder.
     bool isPlaceholder() const { return getTexture() && getTexture()->isPlaceholder(); }
 
     /// Mirrors the picture left to right.
-    void setFlippedX(bool flipped) { flipX_ = flipped; }
-    bool isFlippedX() const { return flipX_; }
+    void setMirroredX(bool flipped) { flipX_ = flipped; }
+    bool isMirroredX() const { return flipX_; }
     /// Mirrors the picture top to bottom.
-    void setFlippedY(bool flipped) { flipY_ = flipped; }
-    bool isFlippedY() const { return flipY_; }
+    void setMirroredY(bool flipped) { flipY_ = flipped; }
+    bool isMirroredY() const { return flipY_; }
 
     /// Frame animations hand SheetFrames here; anything else is ignored.
     void setAnimationFrame(const RefPtr<RefCounted>& frame) override;

@@ -24,7 +24,7 @@ const std::string kTitleFont = "fonts/ProtestStrike-Regular.ttf";
 
 RefPtr<Label> label(const std::string& text, const std::string& font, float size, Rgb colour)
 {
-    auto l = Label::createWithFont(text, font, size);
+    auto l = Label::create(text, font, size);
     l->setTextColor(Rgba(colour, 255));
     return l;
 }
@@ -33,7 +33,7 @@ RefPtr<Label> label(const std::string& text, const std::string& font, float size
 void addCaption(Scene& scene, const std::string& text, const std::string& font, float size, Vec2 at)
 {
     auto caption = label(text, font, size, Rgb::WHITE);
-    caption->enableOutline(Rgba(0, 0, 0, 255), 1);
+    caption->setOutline(Rgba(0, 0, 0, 255), 1);
     caption->setPosition(at);
     scene.addChild(caption);
 }
@@ -42,15 +42,15 @@ RefPtr<EditBox> editBox(Vec2 at)
 {
     auto box = EditBox::create(Size(300, 45), "images/CommonImages/frame_white_scale9.png",
         PictureSource::File, Rect(40, 40, 20, 20));
-    box->setFont(kBold, 25);
-    box->setFontColor(Rgb::BLACK);
+    box->setTextFont(kBold, 25);
+    box->setTextColor(Rgb::BLACK);
     box->setPosition(at);
     return box;
 }
 
 void addBackdrop(Scene& scene)
 {
-    auto back = Sprite::createWithFile("images/BackgroundImages/game_bg01.jpg");
+    auto back = Sprite::createFromFile("images/BackgroundImages/game_bg01.jpg");
     back->setPosition(568, 320);
     Size size = back->getContentSize();
     back->setScale(std::max(1136 / size.width, 640 / size.height));
@@ -60,18 +60,18 @@ void addBackdrop(Scene& scene)
 // The alert popup: 9-slice panel, icon, title, wrapped message, a blue button with an outlined title.
 void addAlert(Scene& scene)
 {
-    auto panel = NineSliceSprite::createWithFrameName("pop_bg_ss.png", Rect(40, 120, 20, 40));
-    panel->setPreferredSize(Size(440, 330));
+    auto panel = NineSliceSprite::createFromFrameName("pop_bg_ss.png", Rect(40, 120, 20, 40));
+    panel->setContentSize(Size(440, 330));
     panel->setPosition(240, 420);
     scene.addChild(panel);
 
-    auto icon = Sprite::createWithFrameName("icon_warning.png");
+    auto icon = Sprite::createFromFrameName("icon_warning.png");
     icon->setPosition(220, 150);
     panel->addChild(icon);
     auto title = label("Connection Error!", kBoldItalic, 30, Rgb(162, 101, 0));
     title->setPosition(220, 290);
     panel->addChild(title);
-    auto message = Label::createWithFont("Internet connection is constantly\nrequired to play this game.",
+    auto message = Label::create("Internet connection is constantly\nrequired to play this game.",
         kBoldItalic, 20, Size(380, 0), Label::HAlign::Center);
     message->setTextColor(Rgba(43, 43, 43, 255));
     message->setAnchor(Vec2(0.5f, 1));
@@ -81,9 +81,9 @@ void addAlert(Scene& scene)
     auto okay = Button::create("btn_blue.png", "", "", PictureSource::Frame);
     okay->setPressZoom(-0.1f);
     okay->setTitleFont(kBoldItalic, 36);
-    okay->enableTitleOutline(Rgba(23, 127, 214, 255), 2);
+    okay->setTitleOutline(Rgba(23, 127, 214, 255), 2);
     okay->setTitleBox(Size(0, 65));
-    okay->setTitleText("Okay");
+    okay->setTitle("Okay");
     okay->setPosition(220, 58);
     panel->addChild(okay);
 }
@@ -99,25 +99,25 @@ void addStatusPanel(Scene& scene)
     const float h = 500;
 
     auto upper
-        = NineSliceSprite::createWithFile("images/CommonImages/frame_black_scale9.png", Rect(40, 40, 20, 20));
-    upper->setPreferredSize(Size(w, 66));
+        = NineSliceSprite::createFromFile("images/CommonImages/frame_black_scale9.png", Rect(40, 40, 20, 20));
+    upper->setContentSize(Size(w, 66));
     upper->setPosition(w / 2, h - 33);
     panel->addChild(upper);
     auto left = label("3", kBold, 45, Rgb::WHITE);
     left->setPosition(w / 2 - 33, 33);
     upper->addChild(left);
-    auto words = Label::createWithFont("Bingos\nLeft", kBoldItalic, 24, Size(), Label::HAlign::Center);
-    words->setLineSpacing(-10);
+    auto words = Label::create("Bingos\nLeft", kBoldItalic, 24, Size(), Label::HAlign::Center);
+    words->setLineGap(-10);
     words->setAnchor(Vec2(0, 0.5f));
     words->setPosition(w / 2 + 7, 33);
     upper->addChild(words);
 
     auto lower
-        = NineSliceSprite::createWithFile("images/CommonImages/frame_white_scale9.png", Rect(40, 40, 20, 20));
-    lower->setPreferredSize(Size(w, 237));
+        = NineSliceSprite::createFromFile("images/CommonImages/frame_white_scale9.png", Rect(40, 40, 20, 20));
+    lower->setContentSize(Size(w, 237));
     lower->setPosition(w / 2, h - 66 - 16 - 118.5f);
     panel->addChild(lower);
-    auto man = Sprite::createWithFrameName("icon_man.png");
+    auto man = Sprite::createFromFrameName("icon_man.png");
     man->setPosition(w / 2 - 60, 207);
     lower->addChild(man);
     auto players = label("48", kBold, 30, Rgb::BLACK);
@@ -128,10 +128,10 @@ void addStatusPanel(Scene& scene)
     auto list = ListView::create(Size(w - 18, 171));
     list->setAnchor(Vec2(0.5f, 0.5f));
     list->setPosition(w / 2, 90.5f);
-    list->setItemsMargin(2);
+    list->setItemSpacing(2);
     for (int i = 0; i < 5; ++i) {
         auto row = Layout::create(Size(157, 52));
-        row->setBackgroundImage(i == 1 ? "player_bg2_me.png" : "player_bg2.png", PictureSource::Frame);
+        row->setBackgroundPicture(i == 1 ? "player_bg2_me.png" : "player_bg2.png", PictureSource::Frame);
         Rgb ink = i == 1 ? Rgb(200, 90, 0) : Rgb(43, 43, 43);
         auto place = label(std::to_string(i + 1), kBold, 24, ink);
         place->setPosition(22, 26);
@@ -140,22 +140,22 @@ void addStatusPanel(Scene& scene)
         name->setAnchor(Vec2(0, 0.5f));
         name->setPosition(44, 26);
         row->addChild(name);
-        list->pushBackItem(row);
+        list->appendItem(row);
     }
-    list->jumpToBottom();
+    list->showBottom();
     lower->addChild(list);
 }
 
 // Called balls: sheet frames with a number on each, the oldest smaller and faded.
 void addBalls(Scene& scene)
 {
-    auto tray = Sprite::createWithFile("images/CommonImages/nball_bg.png");
+    auto tray = Sprite::createFromFile("images/CommonImages/nball_bg.png");
     tray->setPosition(700, 590);
     scene.addChild(tray);
     const int numbers[] = { 7, 22, 38, 51, 70 };
     for (int k = 0; k < 5; ++k) {
         int n = numbers[4 - k];
-        auto ball = Sprite::createWithFrameName("ball_" + std::to_string((n - 1) / 15 + 1) + ".png");
+        auto ball = Sprite::createFromFrameName("ball_" + std::to_string((n - 1) / 15 + 1) + ".png");
         ball->setAnchor(Vec2(0, 0));
         ball->setPosition(k == 0 ? 55 : (k + 1) * 81 - 19, 5);
         ball->setScale(k == 0 ? 1.0f : 0.8f);
@@ -174,18 +174,18 @@ void addProgress(Scene& scene)
     auto power = Button::create("btn_poweritem_game.png", "", "", PictureSource::Frame);
     power->setTitleFont(kBoldItalic, 24);
     power->setTitleBox(Size(0, 90));
-    power->setTitleText("POWER ITEM");
+    power->setTitle("POWER ITEM");
     power->setPosition(560, 430);
     scene.addChild(power);
-    auto gaugeBack = Sprite::createWithFrameName("poweritem_bg.png");
+    auto gaugeBack = Sprite::createFromFrameName("poweritem_bg.png");
     gaugeBack->setPosition(88, 22);
     power->addChild(gaugeBack);
-    auto gauge = ProgressBar::createWithFrameName("poweritem_bar_b.png");
+    auto gauge = ProgressBar::createFromFrameName("poweritem_bar_b.png");
     gauge->setPercentage(68);
     gauge->setPosition(88, 22);
     power->addChild(gauge);
 
-    auto radial = ProgressBar::createWithFrameName("poweritem_ray1.png");
+    auto radial = ProgressBar::createFromFrameName("poweritem_ray1.png");
     radial->setKind(ProgressBar::Kind::Radial);
     radial->setPercentage(70);
     radial->setScale(0.6f);
@@ -200,26 +200,26 @@ void addPictures(Scene& scene, RandomSource& random)
     const char* items[] = { "icon_item_b01.png", "icon_item_b02.png", "icon_item_b03.png",
         "icon_item_b05.png", "icon_item_b06.png", "icon_item_b07.png" };
     for (int i = 0; i < 6; ++i) {
-        auto item = Sprite::createWithFrameName(items[i]);
+        auto item = Sprite::createFromFrameName(items[i]);
         item->setPosition(520 + i * 70, 300);
         if (i == 1) {
             item->setRotation(30);
         } else if (i == 2) {
-            item->setFlippedX(true);
+            item->setMirroredX(true);
             item->setColor(Rgb(120, 255, 120));
         } else if (i == 3) {
             item->setScale(1.3f);
         }
         scene.addChild(item);
     }
-    auto mark = Sprite::createWithFrameName("game_mark.png");
+    auto mark = Sprite::createFromFrameName("game_mark.png");
     mark->setPosition(560, 190);
     scene.addChild(mark);
-    auto free = Sprite::createWithFrameName("icon_item_b04.png");
+    auto free = Sprite::createFromFrameName("icon_item_b04.png");
     free->setPosition(640, 190);
     scene.addChild(free);
 
-    auto missing = Sprite::createWithFile("images/NotInThePack.png");
+    auto missing = Sprite::createFromFile("images/NotInThePack.png");
     missing->setPosition(740, 190);
     scene.addChild(missing);
     addCaption(scene, "missing asset", kBoldItalic, 16, Vec2(740, 145));
@@ -232,20 +232,20 @@ void addPictures(Scene& scene, RandomSource& random)
 // Settings-style title plate with a shadowed, outlined title, an edit box and a page view of two pages.
 void addForms(Scene& scene)
 {
-    auto title = Label::createWithFont("Settings", kTitleFont, 42);
+    auto title = Label::create("Settings", kTitleFont, 42);
     title->setTextColor(Rgba(255, 255, 0, 255));
-    title->enableOutline(Rgba(128, 64, 0, 255), 2);
-    title->enableShadow(Rgba(0, 0, 0, 64), Vec2(2, -2));
+    title->setOutline(Rgba(128, 64, 0, 255), 2);
+    title->setShadow(Rgba(0, 0, 0, 64), Vec2(2, -2));
     title->setPosition(560, 530);
     scene.addChild(title);
 
     auto box = editBox(Vec2(240, 170));
-    box->setPlaceholderFont(kBoldItalic, 20);
-    box->setPlaceholder("Original Support Id (9 digits)");
+    box->setHintFont(kBoldItalic, 20);
+    box->setHint("Original Support Id (9 digits)");
     scene.addChild(box);
     auto typed = editBox(Vec2(240, 115));
-    typed->setInputMode(EditBox::InputMode::Numeric);
-    typed->setMaxLength(9);
+    typed->setKind(EditBox::Kind::Numeric);
+    typed->setCharacterLimit(9);
     typed->insertText("123456789012");
     scene.addChild(typed);
 
@@ -257,9 +257,9 @@ void addForms(Scene& scene)
         auto text = label("Page " + std::to_string(i + 1) + " of 2", kBoldItalic, 24, Rgb::WHITE);
         text->setPosition(150, 30);
         page->addChild(text);
-        pages->addPage(page);
+        pages->appendPage(page);
     }
-    pages->setCurrentPageIndex(0);
+    pages->showPage(0);
     scene.addChild(pages);
 }
 

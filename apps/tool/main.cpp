@@ -2,7 +2,10 @@
 //   encode TEXT    the request payload of a field text
 //   decode HEX     the field text of a request payload
 //   reply FILE|-   every field of a parsed reply document
+//   notifications  the local notifications the desktop host has planned
 
+#include "engine/FileSystem.h"
+#include "host/desktop/DesktopNotificationBook.h"
 #include "protocol/EncryptUtil.h"
 #include "protocol/ResponsePacket.h"
 #include "protocol/ResponsePacketPrinter.h"
@@ -19,6 +22,7 @@
 namespace {
 
 constexpr const char* kUsage = R"(Usage: pellamor-tool [--key KEY --iv IV] COMMAND ARGUMENT
+       pellamor-tool notifications [--data-dir DIR]
 
 Commands:
   encode TEXT    Prints the request payload of a field text such as "12::0::3::abc": every space
@@ -28,16 +32,21 @@ Commands:
                  and the result Base64-decoded.
   reply FILE|-   Parses a reply document (a file, or standard input for -) and prints every
                  field of the packet. Exits with 1 and "Invalid data" when it is not JSON.
+  notifications  Lists the local notifications the desktop game has planned, in the order they
+                 fire: id, the moment (UTC), the delay they were planned with, title and body.
 
 Options:
   --key KEY      Cipher key (16 characters) of a server with other settings than this build's.
   --iv IV        Initial chain block (16 characters) to go with --key.
+  --data-dir DIR The game's writable directory (default: $XDG_DATA_HOME/pellamor/, else
+                 ~/.local/share/pellamor/).
   --help         Shows this text.
 )";
 
 struct Options {
     std::optional<std::string> key;
     std::optional<std::string> iv;
+    std::optional<std::string> dataDir;
     std::vector<std::string> words;
 };
 
@@ -49,6 +58,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args)
         if ((args[i] == "--key" || args[i] == "--iv") && i + 1 < args.size()) {
             (args[i] == "--key" ? options.key : options.iv) = args[i + 1];
             ++i;
+        } else if (args[i] == "--data-dir" && i + 1 < args.size()) {
+            options.dataDir = args[++i];
         } else if (args[i].rfind("--", 0) == 0) {
             std::cerr << "Unknown option " << args[i] << "\n";
             return std::nullopt;
@@ -111,6 +122,21 @@ int reply(const std::string& path)
     return 0;
 }
 
+// Prints the desktop host's notification book; 1 when the directory does not exist.
+int notifications(const Options& options)
+{
+    std::string dir = options.dataDir.value_or(engine::FileSystem::defaultWritablePath());
+    if (!engine::FileSystem::isDirectory(dir)) {
+        std::cerr << "No game data in " << dir << "\n";
+        return 1;
+    }
+    if (dir.back() != '/') {
+        dir += '/';
+    }
+    std::cout << DesktopNotificationBook(dir + DesktopNotificationBook::kFileName).describe();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -121,6 +147,9 @@ int main(int argc, char** argv)
         return 0;
     }
     const std::optional<Options> options = parseOptions(args);
+    if (options && options->words.size() == 1 && options->words[0] == "notifications") {
+        return notifications(*options);
+    }
     if (!options || options->words.size() != 2) {
         std::cerr << kUsage;
         return 2;

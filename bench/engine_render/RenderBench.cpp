@@ -39,7 +39,7 @@ void addSprites(Frame& frame, int count, int turnedEvery)
     // Half-transparent 48 x 48 pictures, so every pixel is blended like the game's icons.
     RefPtr<Texture> picture = Texture::createSolid(48, 48, 0xC0FF8040);
     for (int i = 0; i < count; ++i) {
-        auto sprite = Sprite::createWithTexture(picture);
+        auto sprite = Sprite::createFromTexture(picture);
         sprite->setPosition(static_cast<float>((i * 37) % kWidth), static_cast<float>((i * 53) % kHeight));
         if (turnedEvery > 0 && i % turnedEvery == 0) {
             sprite->setRotation(static_cast<float>(i % 90));
@@ -53,9 +53,9 @@ void addLabels(Frame& frame, int count)
     // The installed font the game's bold face maps to (no asset pack needed).
     const std::string font = FontCache::fallbackFor("fonts/NotoSansDisplay-Bold.ttf");
     for (int i = 0; i < count; ++i) {
-        auto label = Label::createWithFont("Player " + std::to_string(i) + "  12,450", font, 24);
+        auto label = Label::create("Player " + std::to_string(i) + "  12,450", font, 24);
         if (i % 4 == 0) {
-            label->enableOutline(Rgba(64, 64, 64, 255), 1);
+            label->setOutline(Rgba(64, 64, 64, 255), 1);
         }
         label->setPosition(static_cast<float>((i * 97) % kWidth), static_cast<float>((i * 31) % kHeight));
         frame.scene->addChild(label);

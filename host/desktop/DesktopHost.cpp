@@ -1,7 +1,9 @@
 #include "host/desktop/DesktopHost.h"
 
+#include "engine/FileSystem.h"
 #include "engine/Format.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Services.h"
 #include "host/HostSignature.h"
@@ -24,6 +26,49 @@ std::string systemName(std::string (*pick)(const utsname&))
 {
     utsname names {};
     return uname(&names) == 0 ? pick(names) : std::string();
+}
+
+// The first line of a small system file without its trailing blanks; "" when it cannot be read.
+std::string firstLine(const char* path)
+{
+    const std::optional<std::string> text = engine::FileSystem::readFile(path);
+    if (!text) {
+        return {};
+    }
+    std::string line = text->substr(0, text->find('\n'));
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) {
+        line.pop_back();
+    }
+    return line;
+}
+
+// The machine's product name as its firmware reports it, else the processor architecture.
+std::string deviceModel()
+{
+    const std::string product = firstLine("/sys/devices/virtual/dmi/id/product_name");
+    if (!product.empty() && product != "System Product Name" && product != "To be filled by O.E.M.") {
+        return product;
+    }
+    return systemName([](const utsname& n) { return "Desktop " + std::string(n.machine); });
+}
+
+// The distribution's own name and version ("Debian GNU/Linux 12 (bookworm)"), else the kernel's.
+std::string osVersion()
+{
+    const std::optional<std::string> release = engine::FileSystem::readFile("/etc/os-release");
+    const std::string key = "PRETTY_NAME=";
+    const std::string::size_type at = release ? release->find(key) : std::string::npos;
+    if (at != std::string::npos && (at == 0 || (*release)[at - 1] == '\n')) {
+        std::string value = release->substr(at + key.size());
+        value = value.substr(0, value.find('\n'));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+            value = value.substr(1, value.size() - 2);
+        }
+        if (!value.empty()) {
+            return value;
+        }
+    }
+    return systemName([](const utsname& n) { return std::string(n.sysname) + " " + n.release; });
 }
 
 // Lower-case hexadecimal of `words` 32-bit values from a source.
@@ -56,10 +101,10 @@ DesktopHost::DesktopHost(engine::Services& services)
         });
     };
     strings_[{ "getDeviceModel", kStringResult }] = [] {
-        return systemName([](const utsname& n) { return "Desktop " + std::string(n.machine); });
+        return deviceModel();
     };
     strings_[{ "getOSVersion", kStringResult }] = [] {
-        return systemName([](const utsname& n) { return std::string(n.sysname) + " " + n.release; });
+        return osVersion();
     };
     strings_[{ "getNotificationToken", kStringResult }] = [this] {
         return config_.notificationToken;
@@ -73,7 +118,7 @@ DesktopHost::DesktopHost(engine::Services& services)
               schedule(arguments);
           };
     voids_[{ "unscheduleAllNotifications", kNoArguments }] = [this](const Arguments&) {
-        notifications_.clear();
+        notificationBook().clear();
     };
     voids_[{ "requestNotificationPermission", kNoArguments }] = [this](const Arguments&) {
         if (config_.grantsNotificationPermission) {
@@ -90,7 +135,9 @@ DesktopHost::DesktopHost(engine::Services& services)
         facebookToken_.clear();
     };
     voids_[{ "showShareLink", "(Ljava/lang/String;)V" }] = [this](const Arguments& arguments) {
+        // A desktop has no share sheet: the link is logged for the player to copy.
         sharedLinks_.push_back(std::get<std::string>(arguments[0]));
+        engine::Log::print("Share link: %s", sharedLinks_.back().c_str());
     };
     voids_[{ "restartApplication", kNoArguments }] = [this](const Arguments&) {
         restart();
@@ -157,7 +204,15 @@ void DesktopHost::schedule(const Arguments& arguments)
     notification.title = std::get<std::string>(arguments[2]);
     notification.body = std::get<std::string>(arguments[3]);
     // As on a phone, a notification with the id of a planned one replaces it.
-    notifications_[notification.id] = std::move(notification);
+    notificationBook().schedule(notification);
+}
+
+DesktopNotificationBook& DesktopHost::notificationBook()
+{
+    if (!notificationBook_) {
+        notificationBook_.emplace(services_.fileSystem().writablePath() + DesktopNotificationBook::kFileName);
+    }
+    return *notificationBook_;
 }
 
 std::string DesktopHost::purchaseJson(const std::string& productId)

@@ -3,10 +3,12 @@
 #include "host/HostBridge.h"
 #include "host/desktop/DesktopHostConfig.h"
 #include "host/desktop/DesktopNotification.h"
+#include "host/desktop/DesktopNotificationBook.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,10 +18,10 @@ class Services;
 } // namespace engine
 
 /// The host for the Linux desktop, in-process: it offers the host activity's methods by the same
-/// names and signatures, answers device values from uname and the key-value store, keeps local
-/// notifications, and plays the store and Facebook with sandboxes. Answers that the Android host
-/// gives later (purchase, login, permission) are posted to NativeHelper's main-thread queue, so they
-/// arrive at the next frame as they would on a phone.
+/// names and signatures, answers device values from the machine and the key-value store, records local
+/// notifications in a book in the writable directory, and plays the store and Facebook with sandboxes.
+/// Answers that the Android host gives later (purchase, login, permission) are posted to NativeHelper's
+/// main-thread queue, so they arrive at the next frame as they would on a phone.
 class DesktopHost : public HostBridge {
 public:
     /// Uses these services (not owned) for the key-value store, clock, random and entropy.
@@ -36,7 +38,9 @@ public:
     DesktopHostConfig& config() { return config_; }
 
     /// The notifications planned and not cancelled, by id.
-    const std::map<int, DesktopNotification>& notifications() const { return notifications_; }
+    const std::map<int, DesktopNotification>& notifications() { return notificationBook().notifications(); }
+    /// The book of planned notifications, opened on first use from the writable directory as it is then.
+    DesktopNotificationBook& notificationBook();
     /// Every link the game asked to share, oldest first.
     const std::vector<std::string>& sharedLinks() const { return sharedLinks_; }
     /// How many times the game asked for a restart.
@@ -63,7 +67,7 @@ private:
     DesktopHostConfig config_;
     std::map<Key, std::function<void(const Arguments&)>> voids_;
     std::map<Key, std::function<std::string()>> strings_;
-    std::map<int, DesktopNotification> notifications_;
+    std::optional<DesktopNotificationBook> notificationBook_;
     std::vector<std::string> sharedLinks_;
     std::string facebookToken_;
     int restarts_ = 0;

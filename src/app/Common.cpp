@@ -34,7 +34,7 @@ engine::RefPtr<engine::Sprite> makeSpinner()
             frames.emplace_back(frame.get());
         }
     }
-    auto spinner = engine::Sprite::createWithFrameName("loading_01.png");
+    auto spinner = engine::Sprite::createFromFrameName("loading_01.png");
     auto sequence = engine::FrameSequence::create(std::move(frames), kSpinnerFrameSeconds);
     if (spinner && sequence) {
         spinner->runAction(engine::Repeat::create(engine::FrameAnimation::create(sequence), kSpinnerLoops));
@@ -127,7 +127,7 @@ engine::ColorLayer* Common::showConfirm(
 void Common::startIndicator()
 {
     stopIndicator();
-    auto plate = engine::Sprite::createWithFrameName("l_bg.png");
+    auto plate = engine::Sprite::createFromFrameName("l_bg.png");
     if (!plate) {
         return;
     }

@@ -35,7 +35,7 @@ struct PopupTap {
     {
         Common::playEffectSound(Popup::kClickSound);
         for (engine::Button* button : buttons) {
-            button->setTouchEnabled(false);
+            button->setTouchable(false);
         }
         // Removing the popup would free the tapped button (and this closure) while it still runs.
         engine::RefPtr<engine::ColorLayer> keepAlive(dim);
@@ -52,7 +52,7 @@ struct PopupTap {
 engine::RefPtr<engine::Label> makeLabel(
     const std::string& text, float size, const engine::Rgb& color, const engine::Size& box = {})
 {
-    auto label = engine::Label::createWithFont(
+    auto label = engine::Label::create(
         text, Popup::kFont, size, box, engine::Label::HAlign::Center, engine::Label::VAlign::Top);
     if (label) {
         label->setTextColor(engine::Rgba(color, 255));
@@ -69,8 +69,8 @@ engine::Button* addButton(engine::Node& panel, const std::string& text, float x,
     }
     button->setPressZoom(-0.1f);
     button->setTitleFont(Popup::kFont, kButtonTitleSize);
-    button->setTitleText(text);
-    button->enableTitleOutline(kButtonOutline, 2);
+    button->setTitle(text);
+    button->setTitleOutline(kButtonOutline, 2);
     button->setTitleBox(engine::Size(0, 65));
     button->setPosition(x, 66);
     button->setName(name);
@@ -83,7 +83,7 @@ engine::Button* addButton(engine::Node& panel, const std::string& text, float x,
 void addTexts(engine::Node& panel, const std::string& title, const std::string& message, bool showIcon)
 {
     if (showIcon) {
-        if (auto icon = engine::Sprite::createWithFrameName("icon_warning.png")) {
+        if (auto icon = engine::Sprite::createFromFrameName("icon_warning.png")) {
             icon->setPosition(330, 208);
             icon->setName("icon");
             panel.addChild(icon);
@@ -108,13 +108,13 @@ engine::ColorLayer* Popup::show(Common& screen, const std::string& title, const 
     std::function<void(bool)> onAnswer, const Options& options)
 {
     auto dim = engine::ColorLayer::create(engine::Rgba(0, 0, 0, 127), screen.winWidth, screen.winHeight);
-    auto panel = engine::NineSliceSprite::createWithFrameName("pop_bg_ss.png", engine::Rect(40, 120, 20, 40));
+    auto panel = engine::NineSliceSprite::createFromFrameName("pop_bg_ss.png", engine::Rect(40, 120, 20, 40));
     if (!dim || !panel) {
         return nullptr;
     }
     dim->setName("popup");
     modalLayer(dim.get());
-    panel->setPreferredSize(engine::Size(kPanelWidth, kPanelHeight));
+    panel->setContentSize(engine::Size(kPanelWidth, kPanelHeight));
     panel->setPosition(screen.winWidth / 2, screen.winHeight / 2);
     panel->setName("panel");
     dim->addChild(panel);

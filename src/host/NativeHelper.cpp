@@ -1,6 +1,6 @@
 #include "host/NativeHelper.h"
 
-#include "PellamorSettings.h"
+#include "app/RequestSender.h"
 #include "data/Helpers.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpResponse.h"
@@ -14,6 +14,7 @@
 #include "host/NullHostBridge.h"
 #include "host/PurchaseReport.h"
 #include "host/TokenReport.h"
+#include "protocol/UserData.h"
 
 #include <atomic>
 #include <set>
@@ -40,7 +41,6 @@ struct HelperState {
     std::function<int()> profileUserId;
     std::function<bool()> roundInProgress;
     NativeHelper::ReportSender reportSender;
-    std::string serverUrl;
     // Methods already logged as unavailable: a host without a method hears of it once.
     std::set<std::string> reportedMethods;
 };
@@ -49,12 +49,6 @@ HelperState& state()
 {
     static HelperState s;
     return s;
-}
-
-engine::Clock& clockService()
-{
-    static engine::SystemClock systemClock;
-    return state().services ? state().services->clock() : systemClock;
 }
 
 engine::RandomSource& randomService()
@@ -68,29 +62,21 @@ std::string languageCode()
     return state().services ? state().services->locale().languageCode() : engine::Locale().languageCode();
 }
 
-std::string serverUrl()
+int profileUserId()
 {
-    return state().serverUrl.empty() ? std::string(pellamor::settings::kServerUrl) : state().serverUrl;
+    return state().profileUserId ? state().profileUserId() : UserData::getInstance()->playerData.userId;
 }
 
-// The default sender: the services' HTTP client, the request released once handed over.
-void sendWithHttpClient(const HostReportRequest& report, engine::HttpRequest::Callback onReply)
+// The default sender: the envelope's sender for requests no screen owns, on the services' client.
+void sendUnowned(
+    engine::RefPtr<engine::HttpRequest> request, engine::HttpRequest::Callback onReply, Dispatch dispatch)
 {
     if (!state().services) {
         engine::Log::line("NativeHelper: no HTTP client, report not sent");
         return;
     }
-    auto request = engine::makeRef<engine::HttpRequest>();
-    request->setUrl(report.url);
-    request->setMethod(report.method);
-    request->setBody(report.body);
-    request->setCallback(std::move(onReply));
-    engine::HttpClient& client = state().services->httpClient();
-    if (report.queued) {
-        client.enqueue(request);
-    } else {
-        client.send(request);
-    }
+    RequestSender::sendUnowned(
+        state().services->httpClient(), std::move(request), std::move(onReply), dispatch);
 }
 
 } // namespace
@@ -130,9 +116,15 @@ void NativeHelper::setReportSender(ReportSender sender)
     state().reportSender = std::move(sender);
 }
 
-void NativeHelper::setServerUrl(std::string url)
+engine::Clock& NativeHelper::clock()
 {
-    state().serverUrl = std::move(url);
+    static engine::SystemClock systemClock;
+    return state().services ? state().services->clock() : systemClock;
+}
+
+engine::KeyValueStore* NativeHelper::keyValueStore()
+{
+    return state().services ? &state().services->keyValueStore() : nullptr;
 }
 
 void NativeHelper::reset()
@@ -146,7 +138,6 @@ void NativeHelper::reset()
     setProfileUserIdSource(nullptr);
     setRoundInProgressCheck(nullptr);
     setReportSender(nullptr);
-    setServerUrl({});
     state().queue.clear();
 }
 
@@ -238,7 +229,7 @@ void NativeHelper::scheduleNotification(
     int id, int year, int month, int day, const std::string& title, const std::string& body)
 {
     engine::Log::line("Call scheduleNotification");
-    const std::int64_t now = clockService().nowSeconds();
+    const std::int64_t now = clock().nowSeconds();
     const int hour = static_cast<int>(randomService().next() % 12) + 10;
     const std::int64_t target = getDateTime(year, month, day, hour, 0, 0, now);
     if (target == -1) {
@@ -311,12 +302,13 @@ void NativeHelper::logoutApple()
 {
 }
 
-void NativeHelper::sendReport(const HostReportRequest& request, engine::HttpRequest::Callback onReply)
+void NativeHelper::sendReport(
+    engine::RefPtr<engine::HttpRequest> request, engine::HttpRequest::Callback onReply, Dispatch dispatch)
 {
     if (state().reportSender) {
-        state().reportSender(request, std::move(onReply));
+        state().reportSender(std::move(request), std::move(onReply), dispatch);
     } else {
-        sendWithHttpClient(request, std::move(onReply));
+        sendUnowned(std::move(request), std::move(onReply), dispatch);
     }
 }
 
@@ -324,31 +316,33 @@ void NativeHelper::sendTokenToServer(bool withToken, ReplyCallback callback)
 {
     const TokenReport report({ getDeviceID(), getAndroidID(),
         withToken ? getNotificationToken() : std::string(), getBundleID(), languageCode() });
-    HostReportRequest request { engine::HttpMethod::Post, TokenReport::url(serverUrl()), report.body(),
-        true };
-    sendReport(request,
+    sendReport(
+        report.request(),
         [callback = std::move(callback)](engine::HttpClient* client, engine::HttpResponse* response) {
             if (callback) {
                 callback(client, response);
             }
-        });
+        },
+        Dispatch::Queue);
 }
 
 void NativeHelper::onPurchaseProduct(
     const std::string& purchaseJson, const std::string& signature, int userId)
 {
-    const int profileUserId = state().profileUserId ? state().profileUserId() : 0;
-    const PurchaseReport report({ purchaseJson, signature, profileUserId != 0 ? profileUserId : userId,
-        getBundleID(), getAndroidID() });
-    HostReportRequest request { engine::HttpMethod::Get, report.url(serverUrl()), {}, false };
-    sendReport(request, [](engine::HttpClient* client, engine::HttpResponse* response) {
-        if (!response || response->statusCode() != 200 || !callback_purchaseProduct) {
-            return;
-        }
-        // A copy: the screen may start the next purchase from inside its answer.
-        PurchaseCallback answer = callback_purchaseProduct;
-        answer(client, response, 0);
-    });
+    const int profileId = profileUserId();
+    const PurchaseReport report(
+        { purchaseJson, signature, profileId != 0 ? profileId : userId, getBundleID(), getAndroidID() });
+    sendReport(
+        report.request(),
+        [](engine::HttpClient* client, engine::HttpResponse* response) {
+            if (!response || response->statusCode() != 200 || !callback_purchaseProduct) {
+                return;
+            }
+            // A copy: the screen may start the next purchase from inside its answer.
+            PurchaseCallback answer = callback_purchaseProduct;
+            answer(client, response, 0);
+        },
+        Dispatch::Now);
 }
 
 void NativeHelper::onPurchaseFailed(int code)

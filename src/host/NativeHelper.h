@@ -1,15 +1,18 @@
 #pragma once
 
+#include "app/RequestSender.h"
 #include "engine/HttpRequest.h"
+#include "engine/RefPtr.h"
 #include "host/HostCallStatus.h"
-#include "host/HostReportRequest.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
 namespace engine {
+class Clock;
 class HttpClient;
+class KeyValueStore;
 class HttpResponse;
 class MainThreadQueue;
 class Services;
@@ -32,8 +35,9 @@ public:
     using PermissionCallback = std::function<void()>;
     /// A server reply handed on unchanged.
     using ReplyCallback = std::function<void(engine::HttpClient*, engine::HttpResponse*)>;
-    /// Sends one report request and hands its reply to the callback.
-    using ReportSender = std::function<void(const HostReportRequest&, engine::HttpRequest::Callback)>;
+    /// Sends one report request, built by the request envelope, and hands its reply to the callback.
+    using ReportSender
+        = std::function<void(engine::RefPtr<engine::HttpRequest>, engine::HttpRequest::Callback, Dispatch)>;
 
     /// Answered by the purchase report's reply and by onPurchaseFailed; filled by purchaseProduct.
     static PurchaseCallback callback_purchaseProduct;
@@ -54,14 +58,16 @@ public:
     static void setServices(engine::Services* services);
     /// The queue host answers from other threads wait in; the frame drains it on the main thread.
     static engine::MainThreadQueue& mainThreadQueue();
-    /// The profile's user id, read when a purchase is reported (empty: 0).
+    /// The profile's user id, read when a purchase is reported (empty: UserData's player record).
     static void setProfileUserIdSource(std::function<int()> source);
     /// Whether a round is being played, read when the device turns (empty: never).
     static void setRoundInProgressCheck(std::function<bool()> check);
-    /// Replaces how reports are sent (empty: the services' HTTP client).
+    /// Replaces how reports are sent (empty: RequestSender::sendUnowned on the services' HTTP client).
     static void setReportSender(ReportSender sender);
-    /// The server base URL reports go to (empty: the build setting).
-    static void setServerUrl(std::string url);
+    /// The clock service (the system clock until services are set).
+    static engine::Clock& clock();
+    /// The key-value store of the services; null until services are set.
+    static engine::KeyValueStore* keyValueStore();
     /// Empties the three slots and restores every seam to its default (tests, restarts).
     static void reset();
 
@@ -138,5 +144,6 @@ private:
     static bool hostDid(const char* method, HostCallStatus status);
     static void sendNotification(
         int id, std::int64_t delaySeconds, const std::string& title, const std::string& body);
-    static void sendReport(const HostReportRequest& request, engine::HttpRequest::Callback onReply);
+    static void sendReport(engine::RefPtr<engine::HttpRequest> request, engine::HttpRequest::Callback onReply,
+        Dispatch dispatch);
 };

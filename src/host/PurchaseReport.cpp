@@ -1,18 +1,16 @@
 #include "host/PurchaseReport.h"
 
+#include "app/ServerRequest.h"
 #include "host/ReportFields.h"
-
-namespace {
-
-constexpr const char* kStore = "google";
-constexpr const char* kClientVersion = "1.3.3";
-
-} // namespace
 
 PurchaseReport::PurchaseReport(const Input& input)
 {
     const PurchaseData purchase = PurchaseData::parse(input.purchaseJson);
-    data_ = ReportFields().add(kStore).add(std::int64_t { input.userId }).add(input.bundleId).text();
+    data_ = ReportFields()
+                .add(ServerRequest::kStore)
+                .add(std::int64_t { input.userId })
+                .add(input.bundleId)
+                .text();
 
     ReportFields receipt;
     receipt.add(purchase.orderId)
@@ -20,17 +18,16 @@ PurchaseReport::PurchaseReport(const Input& input)
         .add(purchase.purchaseTime)
         .add("")
         .add(input.bundleId)
-        .add(kClientVersion)
+        .add(ServerRequest::kClientVersion)
         .add(std::int64_t { 1 })
         .add("")
         .add(input.purchaseJson)
         .add(input.signature)
         .add(input.androidId);
     receipt_ = receipt.text();
-    receiptPayload_ = receipt.payload();
 }
 
-std::string PurchaseReport::url(const std::string& serverUrl) const
+engine::RefPtr<engine::HttpRequest> PurchaseReport::request() const
 {
-    return serverUrl + kPath + "?data=" + data_ + "&receipt=" + receiptPayload_;
+    return ServerRequest::createPaylog(data_, receipt_);
 }

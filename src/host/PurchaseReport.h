@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/HttpRequest.h"
+#include "engine/RefPtr.h"
 #include "host/PurchaseData.h"
 
 #include <string>
@@ -26,14 +28,10 @@ public:
     /// The receipt before it is enciphered (spaces removed). Holds the purchase: never log it.
     const std::string& receiptText() const { return receipt_; }
 
-    /// The full request address under this server base URL.
-    std::string url(const std::string& serverUrl) const;
-
-    /// The path of the report under the server base URL.
-    static constexpr const char* kPath = "/user_new/setPaylog";
+    /// The request, built by the request envelope under the current server address.
+    engine::RefPtr<engine::HttpRequest> request() const;
 
 private:
     std::string data_;
     std::string receipt_;
-    std::string receiptPayload_;
 };

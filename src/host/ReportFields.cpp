@@ -1,8 +1,6 @@
 #include "host/ReportFields.h"
 
-#include "protocol/EncryptUtil.h"
-
-#include <algorithm>
+#include "app/ServerRequest.h"
 
 ReportFields& ReportFields::add(std::string_view text)
 {
@@ -21,12 +19,5 @@ ReportFields& ReportFields::add(std::int64_t number)
 
 std::string ReportFields::text() const
 {
-    std::string text = joined_;
-    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-    return text;
-}
-
-std::string ReportFields::payload() const
-{
-    return EncryptUtil::Encrypt(EncryptUtil::base64_encode(text()));
+    return ServerRequest::withoutSpaces(joined_);
 }

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-/// The field text of a report the host bridge sends to the game server: fields joined with "::",
-/// every space removed, and its payload (Base64 of the text, enciphered with the request cipher).
+/// The field text of a report the host bridge sends to the game server: fields joined with "::" and
+/// every space removed (the request envelope enciphers it).
 class ReportFields {
 public:
     /// Appends a text field (an empty one leaves an empty field).
@@ -16,9 +16,6 @@ public:
 
     /// The joined fields with every space character removed.
     std::string text() const;
-
-    /// The enciphered payload of text(): upper-case hexadecimal.
-    std::string payload() const;
 
 private:
     std::string joined_;

@@ -1,5 +1,6 @@
 #include "host/TokenReport.h"
 
+#include "app/ServerRequest.h"
 #include "host/ReportFields.h"
 
 TokenReport::TokenReport(const Input& input)
@@ -11,5 +12,9 @@ TokenReport::TokenReport(const Input& input)
         .add(input.bundleId)
         .add(input.languageCode);
     fields_ = fields.text();
-    body_ = "tokenInfo=" + fields.payload();
+}
+
+engine::RefPtr<engine::HttpRequest> TokenReport::request() const
+{
+    return ServerRequest::create(ServerEndpoint::SetNotificationToken, fields_);
 }

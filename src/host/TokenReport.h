@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/HttpRequest.h"
+#include "engine/RefPtr.h"
+
 #include <string>
 
 /// The report of the push-notification token to the game server ("/user_new/setNotificationToken"):
@@ -21,16 +24,10 @@ public:
     /// The field text before it is enciphered (spaces removed). Holds the token: never log it.
     const std::string& fieldText() const { return fields_; }
 
-    /// The request body: "tokenInfo=" and the enciphered payload.
-    const std::string& body() const { return body_; }
-
-    /// The request address under this server base URL.
-    static std::string url(const std::string& serverUrl) { return serverUrl + kPath; }
-
-    /// The path of the report under the server base URL.
-    static constexpr const char* kPath = "/user_new/setNotificationToken";
+    /// The request, built by the request envelope under the current server address: a POST whose
+    /// body is "tokenInfo=" and the enciphered payload.
+    engine::RefPtr<engine::HttpRequest> request() const;
 
 private:
     std::string fields_;
-    std::string body_;
 };

@@ -44,7 +44,7 @@ constexpr float kMoneyFontSize = 32;
 engine::RefPtr<engine::Label> makeLabel(
     const std::string& text, float size, engine::Vec2 anchor, engine::Vec2 at)
 {
-    auto label = engine::Label::createWithFont(text, kBoldFont, size);
+    auto label = engine::Label::create(text, kBoldFont, size);
     if (label) {
         label->setAnchor(anchor);
         label->setPosition(at);
@@ -119,21 +119,21 @@ void UserData::buildStatusPanel()
 
 void UserData::buildLevelBar(float top)
 {
-    levelBar = engine::Sprite::createWithFile("images/UserDataImages/lv_bg.png");
+    levelBar = engine::Sprite::createFromFile("images/UserDataImages/lv_bg.png");
     levelBar->setPosition(169, top - 47);
     addTo(*statusPan->contentNode, levelBar, "levelBar");
 
-    pictureImage = engine::Sprite::createWithFile(kDefaultPicture);
+    pictureImage = engine::Sprite::createFromFile(kDefaultPicture);
     pictureImage->setPosition(70, 36);
     pictureImage->setScale(kDefaultPictureScale);
     pictureImage->setTag(kDefaultPictureTag);
     addTo(*levelBar, pictureImage, "picture");
 
-    levelIcon = engine::Sprite::createWithFile("images/UserDataImages/icon_lv.png");
+    levelIcon = engine::Sprite::createFromFile("images/UserDataImages/icon_lv.png");
     levelIcon->setPosition(22, 38);
     addTo(*levelBar, levelIcon, "levelIcon");
 
-    expBar = engine::ProgressBar::createWithFile("images/UserDataImages/exp_bar.png");
+    expBar = engine::ProgressBar::createFromFile("images/UserDataImages/exp_bar.png");
     expBar->setKind(engine::ProgressBar::Kind::Bar);
     expBar->setBarOrigin(engine::ProgressBar::BarOrigin::Left);
     expBar->setAnchor(engine::Vec2(0, 0.5f));
@@ -144,7 +144,7 @@ void UserData::buildLevelBar(float top)
     expLabel = makeLabel("", kMoneyFontSize, engine::Vec2(0, 0.5f), engine::Vec2(104, 50));
     addTo(*levelBar, expLabel, "expLabel");
 
-    nameLabel = engine::Label::createWithSystemFont("", "DroidSans", 20);
+    nameLabel = engine::Label::createSystem("", "DroidSans", 20);
     nameLabel->setAnchor(engine::Vec2(0, 0.5f));
     nameLabel->setPosition(110, 20);
     nameLabel->setTextColor(engine::Rgba(40, 15, 2, 255));
@@ -184,14 +184,14 @@ void UserData::showPanelText()
     if (!levelBar) {
         return;
     }
-    nameLabel->setString(panel_.name);
+    nameLabel->setText(panel_.name);
     if (panel_.smallLevelFont && levelLabel->getFontSize() != UserDataPanelText::kSmallLevelFontSize) {
         levelLabel->setFont(kBoldFont, UserDataPanelText::kSmallLevelFontSize);
     }
-    levelLabel->setString(panel_.level);
-    expLabel->setString(panel_.exp);
-    coinsLabel->setString(panel_.coins);
-    chipsLabel->setString(panel_.chips);
+    levelLabel->setText(panel_.level);
+    expLabel->setText(panel_.exp);
+    coinsLabel->setText(panel_.coins);
+    chipsLabel->setText(panel_.chips);
     if (panel_.shrinkCoins) {
         coinsLabel->setScale(UserDataPanelText::kShrunkCoinsScale);
     }
@@ -296,7 +296,7 @@ bool UserData::showPictureFile(engine::Sprite& sprite, const std::string& file)
         return false;
     }
     sprite.setFrame(engine::SheetFrame::wholePicture(file, texture));
-    sprite.setTextureRect(engine::Rect(0, 0, 50, 50));
+    sprite.showTextureRect(engine::Rect(0, 0, 50, 50));
     sprite.setScale(kPlayerPictureScale);
     sprite.setTag(kPlayerPictureTag);
     return true;

@@ -147,9 +147,9 @@ TEST_F(CommonTest, AlertPopsInWithItsGeometryAndSwallowsTouchesBelow)
     }
     auto* message = dynamic_cast<engine::Label*>(panel->childNamed("message"));
     EXPECT_EQ(message->getAnchor(), engine::Vec2(0, 1));
-    EXPECT_EQ(message->getDimensions(), engine::Size(580, 270));
+    EXPECT_EQ(message->getBox(), engine::Size(580, 270));
     auto* yes = dynamic_cast<engine::Button*>(panel->childNamed("yes"));
-    EXPECT_EQ(yes->getTitleText(), "Okay");
+    EXPECT_EQ(yes->getTitle(), "Okay");
     EXPECT_FLOAT_EQ(yes->getPressZoom(), -0.1f);
 
     harness->driver.tap(engine::Vec2(100, 100));
@@ -185,7 +185,7 @@ TEST_F(CommonTest, TwoQuickTapsRunTheCallbackOnceAndCloseOnTapDecidesWhetherTheP
         EXPECT_EQ(
             screentest::effectsPlayed(*harness->audio), std::vector<std::string> { "sounds/click.mp3" });
         EXPECT_EQ(dim->getParent() == screen, !closeOnTap);
-        EXPECT_FALSE(dynamic_cast<engine::Button*>(yes)->isTouchEnabled());
+        EXPECT_FALSE(dynamic_cast<engine::Button*>(yes)->isTouchable());
         if (!closeOnTap) {
             dim->removeFromParent();
         }
@@ -205,8 +205,8 @@ TEST_F(CommonTest, ConfirmationsAnswerByButtonWithTheirTexts)
         engine::Node* panel = dim->childNamed("panel");
         EXPECT_EQ(panel->childNamed("yes")->getPosition(), engine::Vec2(460, 66));
         EXPECT_EQ(panel->childNamed("no")->getPosition(), engine::Vec2(200, 66));
-        EXPECT_EQ(dynamic_cast<engine::Button*>(panel->childNamed("yes"))->getTitleText(), "Buy");
-        EXPECT_EQ(dynamic_cast<engine::Button*>(panel->childNamed("no"))->getTitleText(), "Later");
+        EXPECT_EQ(dynamic_cast<engine::Button*>(panel->childNamed("yes"))->getTitle(), "Buy");
+        EXPECT_EQ(dynamic_cast<engine::Button*>(panel->childNamed("no"))->getTitle(), "Later");
         harness->driver.advance(0.4);
         engine::Node* button = panel->childNamed(c.button);
         const engine::Vec2 at = button->localToWorld(engine::Vec2(button->getContentSize().width / 2, 30));
@@ -219,8 +219,8 @@ TEST_F(CommonTest, ConfirmationsAnswerByButtonWithTheirTexts)
     engine::ColorLayer* dim = screen->showConfirm("T", "M", {}, false);
     harness->driver.advance(0.4);
     engine::Node* panel = dim->childNamed("panel");
-    EXPECT_EQ(dynamic_cast<engine::Button*>(panel->childNamed("yes"))->getTitleText(), "Okay");
-    EXPECT_EQ(dynamic_cast<engine::Button*>(panel->childNamed("no"))->getTitleText(), "Cancel");
+    EXPECT_EQ(dynamic_cast<engine::Button*>(panel->childNamed("yes"))->getTitle(), "Okay");
+    EXPECT_EQ(dynamic_cast<engine::Button*>(panel->childNamed("no"))->getTitle(), "Cancel");
     harness->driver.tap(panel->childNamed("no"));
     EXPECT_EQ(dim->getParent(), screen) << "an empty callback is not called and the popup stays";
 }

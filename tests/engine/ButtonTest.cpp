@@ -63,7 +63,7 @@ TEST_F(ButtonTest, PressZoomScalesWhilePressedAndATapClicksOnce)
         EXPECT_EQ(button->getContentSize(), Size(100, 40));
         Director& director = driver_.director();
         EXPECT_TRUE(director.touchBegan(Vec2(230, 210)));
-        EXPECT_TRUE(button->isHighlighted());
+        EXPECT_TRUE(button->isPressed());
         EXPECT_FLOAT_EQ(button->getPictureHolder()->getScale(), c.pressedScale);
         // Sliding off un-highlights; coming back highlights again; lifting there clicks.
         director.touchMoved(Vec2(400, 400));
@@ -99,13 +99,13 @@ TEST_F(ButtonTest, DisabledOrUntouchableButtonsLetTouchesThrough)
     EXPECT_TRUE(driver_.tap(Vec2(200, 200)));
     button->setEnabled(true);
     EXPECT_EQ(shownPicture(*button), dir_.file("normal.png"));
-    button->setTouchEnabled(false);
+    button->setTouchable(false);
     EXPECT_TRUE(driver_.tap(Vec2(200, 200)));
     EXPECT_EQ(clicks_, 0);
     EXPECT_EQ(below, 2);
     EXPECT_TRUE(phases.empty());
 
-    button->setTouchEnabled(true);
+    button->setTouchable(true);
     EXPECT_TRUE(driver_.tap(Vec2(200, 200)));
     EXPECT_EQ(clicks_, 1);
     EXPECT_EQ(below, 2);
@@ -115,23 +115,23 @@ TEST_F(ButtonTest, DisabledOrUntouchableButtonsLetTouchesThrough)
 TEST_F(ButtonTest, TitleAndFixedSizeWithNineSlice)
 {
     auto button = Button::create(dir_.file("normal.png"));
-    button->setNineSliceEnabled(true, Rect(20, 10, 60, 20));
+    button->setNineSlice(true, Rect(20, 10, 60, 20));
     button->setSizeFromPicture(false);
     button->setContentSize(Size(200, 58));
     button->setTitleFont("fonts/NotoSansDisplay-Bold.ttf", 35);
-    button->setTitleText("RESTORE");
+    button->setTitle("RESTORE");
     button->setTitleBox(Size(0, 50));
-    ASSERT_TRUE(button->getTitleLabel());
+    ASSERT_TRUE(button->titleLabel());
     EXPECT_EQ(button->getContentSize(), Size(200, 58));
-    EXPECT_EQ(button->getTitleLabel()->getContentSize(), Size(200, 50));
-    EXPECT_EQ(button->getTitleLabel()->getPosition(), Vec2(100, 29));
-    EXPECT_EQ(button->getTitleText(), "RESTORE");
+    EXPECT_EQ(button->titleLabel()->getContentSize(), Size(200, 50));
+    EXPECT_EQ(button->titleLabel()->getPosition(), Vec2(100, 29));
+    EXPECT_EQ(button->getTitle(), "RESTORE");
 }
 
 TEST_F(ButtonTest, ADragThatStartsOnAButtonScrollsTheViewInstead)
 {
     auto view = ScrollView::create(Size(300, 300), ScrollView::Direction::Horizontal);
-    view->setInnerContainerSize(Size(1000, 300));
+    view->setContainerSize(Size(1000, 300));
     scene_->addChild(view);
     auto button = Button::create(dir_.file("normal.png"));
     button->setPosition(150, 150);
@@ -140,10 +140,10 @@ TEST_F(ButtonTest, ADragThatStartsOnAButtonScrollsTheViewInstead)
 
     EXPECT_TRUE(driver_.drag(Vec2(150, 150), Vec2(50, 150), 5));
     EXPECT_EQ(clicks_, 0);
-    EXPECT_FLOAT_EQ(view->getInnerContainerPosition().x, -100 + 100 / 5.0f);
+    EXPECT_FLOAT_EQ(view->getContainerPosition().x, -100 + 100 / 5.0f);
     // Outside the view's clip the button hears nothing.
     button->setPosition(700, 150);
-    view->jumpToLeft();
+    view->showLeft();
     EXPECT_FALSE(driver_.tap(Vec2(700 + 0.0f, 150)));
     EXPECT_EQ(clicks_, 0);
 }

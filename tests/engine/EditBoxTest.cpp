@@ -18,24 +18,24 @@ protected:
 TEST_F(EditBoxTest, TypedTextIsFilteredAndCutAtTheLimitInCharacters)
 {
     struct Case {
-        EditBox::InputMode mode;
+        EditBox::Kind mode;
         int maxLength;
         std::string typed;
         std::string kept;
     };
     const Case cases[] = {
-        { EditBox::InputMode::Numeric, 9, "12a3-45 6789012", "123456789" },
-        { EditBox::InputMode::SingleLine, 0, "delete\n", "delete" },
-        { EditBox::InputMode::SingleLine, 3, "éàüö", "éàü" },
-        { EditBox::InputMode::SingleLine, 4,
+        { EditBox::Kind::Numeric, 9, "12a3-45 6789012", "123456789" },
+        { EditBox::Kind::SingleLine, 0, "delete\n", "delete" },
+        { EditBox::Kind::SingleLine, 3, "éàüö", "éàü" },
+        { EditBox::Kind::SingleLine, 4,
             "ab\xFF"
             "cd",
             "abcd" },
     };
     for (const Case& c : cases) {
         auto box = EditBox::create(Size(345, 45), "images/CommonImages/editbox.png");
-        box->setInputMode(c.mode);
-        box->setMaxLength(c.maxLength);
+        box->setKind(c.mode);
+        box->setCharacterLimit(c.maxLength);
         box->insertText(c.typed);
         EXPECT_EQ(box->getText(), c.kept) << c.typed;
     }
@@ -44,25 +44,25 @@ TEST_F(EditBoxTest, TypedTextIsFilteredAndCutAtTheLimitInCharacters)
 TEST_F(EditBoxTest, DeleteRemovesWholeCharactersAndThePlaceholderShowsWhenEmpty)
 {
     auto box = EditBox::create(Size(345, 45), "");
-    box->setPlaceholder("Original Level");
-    box->setPlaceholderColor(Rgb(128, 128, 128));
+    box->setHint("Original Level");
+    box->setHintColor(Rgb(128, 128, 128));
     int changes = 0;
     box->setTextChangedCallback([&](EditBox&) { ++changes; });
-    EXPECT_TRUE(box->getPlaceholderLabel()->isVisible());
+    EXPECT_TRUE(box->getHintLabel()->isVisible());
     box->insertText("né");
-    EXPECT_FALSE(box->getPlaceholderLabel()->isVisible());
+    EXPECT_FALSE(box->getHintLabel()->isVisible());
     EXPECT_TRUE(box->getTextLabel()->isVisible());
     box->deleteBackward();
     EXPECT_EQ(box->getText(), "n");
     box->deleteBackward();
     box->deleteBackward();
     EXPECT_EQ(box->getText(), "");
-    EXPECT_TRUE(box->getPlaceholderLabel()->isVisible());
+    EXPECT_TRUE(box->getHintLabel()->isVisible());
     EXPECT_EQ(changes, 3);
 
     // A shorter limit later cuts the text already there.
     box->setText("123456");
-    box->setMaxLength(4);
+    box->setCharacterLimit(4);
     EXPECT_EQ(box->getText(), "1234");
 }
 

@@ -18,20 +18,20 @@ TEST(ListViewTest, StacksItemsFromTheTopAndJumpsToTheBottom)
 {
     HeadlessDriver driver;
     auto list = ListView::create(Size(158, 171));
-    list->setItemsMargin(4);
+    list->setItemSpacing(4);
     for (int i = 0; i < 5; ++i) {
-        list->pushBackItem(row(52));
+        list->appendItem(row(52));
     }
     EXPECT_EQ(list->getItemCount(), 5u);
-    EXPECT_FLOAT_EQ(list->getInnerContainerSize().height, 5 * 52 + 4 * 4);
+    EXPECT_FLOAT_EQ(list->getContainerSize().height, 5 * 52 + 4 * 4);
     // The first row is at the top of the container, the last at its bottom; the top is in view.
-    EXPECT_FLOAT_EQ(list->getItem(0)->getBoundingBox().getMaxY(), 5 * 52 + 4 * 4);
-    EXPECT_FLOAT_EQ(list->getItem(4)->getBoundingBox().getMinY(), 0);
-    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, 171 - (5 * 52 + 4 * 4));
-    list->jumpToBottom();
-    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, 0);
-    list->removeAllItems();
-    EXPECT_EQ(list->getInnerContainerSize().height, 171);
+    EXPECT_FLOAT_EQ(list->itemAt(0)->getBoundingBox().getMaxY(), 5 * 52 + 4 * 4);
+    EXPECT_FLOAT_EQ(list->itemAt(4)->getBoundingBox().getMinY(), 0);
+    EXPECT_FLOAT_EQ(list->getContainerPosition().y, 171 - (5 * 52 + 4 * 4));
+    list->showBottom();
+    EXPECT_FLOAT_EQ(list->getContainerPosition().y, 0);
+    list->clearItems();
+    EXPECT_EQ(list->getContainerSize().height, 171);
 }
 
 TEST(ListViewTest, ADragPastTheEndSpringsBackWithBounceAndStopsWithout)
@@ -41,17 +41,17 @@ TEST(ListViewTest, ADragPastTheEndSpringsBackWithBounceAndStopsWithout)
         auto scene = Scene::create();
         driver.runScene(scene);
         auto list = ListView::create(Size(158, 171));
-        list->setBounceEnabled(bounce);
+        list->setBounces(bounce);
         for (int i = 0; i < 5; ++i) {
-            list->pushBackItem(row(52));
+            list->appendItem(row(52));
         }
         scene->addChild(list);
-        float top = list->getInnerContainerPosition().y;
+        float top = list->getContainerPosition().y;
         // Dragging down at the top goes past the end only with bounce.
         ASSERT_TRUE(driver.drag(Vec2(50, 100), Vec2(50, 40), 3));
-        EXPECT_EQ(list->getInnerContainerPosition().y < top, bounce);
+        EXPECT_EQ(list->getContainerPosition().y < top, bounce);
         driver.advance(0.5);
-        EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, top);
+        EXPECT_FLOAT_EQ(list->getContainerPosition().y, top);
     }
 }
 
@@ -63,7 +63,7 @@ TEST(ListViewTest, AQuickFlickGlidesOnAndASlowDragStops)
         driver.runScene(scene);
         auto list = ListView::create(Size(158, 171));
         for (int i = 0; i < 20; ++i) {
-            list->pushBackItem(row(52));
+            list->appendItem(row(52));
         }
         scene->addChild(list);
         Director& director = driver.director();
@@ -76,9 +76,9 @@ TEST(ListViewTest, AQuickFlickGlidesOnAndASlowDragStops)
             driver.advance(0.5); // the finger rests before lifting
         }
         director.touchEnded(Vec2(50, 85));
-        float released = list->getInnerContainerPosition().y;
+        float released = list->getContainerPosition().y;
         driver.advance(1.0);
-        float after = list->getInnerContainerPosition().y;
+        float after = list->getContainerPosition().y;
         if (quick) {
             EXPECT_GT(after, released + 20);
         } else {

@@ -34,20 +34,20 @@ TEST_F(NineSliceSpriteTest, CapInsetsAreTheCentreSliceClampedToThePicture)
         { Rect(-5, -5, 20, 20), Rect(0, 0, 20, 20) },
     };
     for (const Case& c : cases) {
-        auto panel = NineSliceSprite::createWithFile(dir_.file("panel.png"), c.given);
+        auto panel = NineSliceSprite::createFromFile(dir_.file("panel.png"), c.given);
         ASSERT_TRUE(panel);
-        EXPECT_EQ(panel->effectiveCapInsets(), c.used);
+        EXPECT_EQ(panel->effectiveCentreSlice(), c.used);
     }
 }
 
 TEST_F(NineSliceSpriteTest, ThePreferredSizeIsTheContentSize)
 {
-    auto panel = NineSliceSprite::createWithFile(dir_.file("panel.png"), Rect(60, 0, 7, 70));
+    auto panel = NineSliceSprite::createFromFile(dir_.file("panel.png"), Rect(60, 0, 7, 70));
     EXPECT_EQ(panel->getContentSize(), Size(127, 70));
-    EXPECT_EQ(panel->getOriginalSize(), Size(127, 70));
-    panel->setPreferredSize(Size(500, 60));
+    EXPECT_EQ(panel->getPictureSize(), Size(127, 70));
+    panel->setContentSize(Size(500, 60));
     EXPECT_EQ(panel->getContentSize(), Size(500, 60));
-    EXPECT_EQ(panel->getOriginalSize(), Size(127, 70));
+    EXPECT_EQ(panel->getPictureSize(), Size(127, 70));
     // Centred anchor: the panel is placed by its middle.
     panel->setPosition(470, 423);
     EXPECT_EQ(panel->getBoundingBox(), Rect(220, 393, 500, 60));

@@ -19,7 +19,7 @@ protected:
         for (int i = 0; i < 3; ++i) {
             auto page = Node::create();
             page->setContentSize(Size(764, 525));
-            view_->addPage(page);
+            view_->appendPage(page);
         }
         scene_->addChild(view_);
     }
@@ -32,26 +32,26 @@ protected:
 
 TEST_F(PageViewTest, VerticalPagesRunFromTheTopDown)
 {
-    EXPECT_EQ(view_->getInnerContainerSize(), Size(764, 3 * 525));
-    EXPECT_EQ(view_->getCurrentPageIndex(), 0u);
-    EXPECT_EQ(view_->getInnerContainerPosition(), Vec2(0, -2 * 525));
+    EXPECT_EQ(view_->getContainerSize(), Size(764, 3 * 525));
+    EXPECT_EQ(view_->getCurrentPage(), 0u);
+    EXPECT_EQ(view_->getContainerPosition(), Vec2(0, -2 * 525));
     // The first page fills the view: its corner is at the view's corner in the world.
-    EXPECT_EQ(view_->getPage(0)->localToWorld(Vec2()), Vec2(100, 50));
-    EXPECT_EQ(view_->getPage(1)->localToWorld(Vec2()), Vec2(100, 50 - 525));
+    EXPECT_EQ(view_->pageAt(0)->localToWorld(Vec2()), Vec2(100, 50));
+    EXPECT_EQ(view_->pageAt(1)->localToWorld(Vec2()), Vec2(100, 50 - 525));
 }
 
 TEST_F(PageViewTest, ScrollToPageTakesItsDurationAndCallsNoPageTurn)
 {
-    view_->scrollToPage(1, 0.3f);
-    EXPECT_EQ(view_->getCurrentPageIndex(), 1u);
+    view_->glideToPage(1, 0.3f);
+    EXPECT_EQ(view_->getCurrentPage(), 1u);
     driver_.advance(0.15);
-    float halfway = view_->getInnerContainerPosition().y;
+    float halfway = view_->getContainerPosition().y;
     EXPECT_GT(halfway, -2 * 525.0f);
     EXPECT_LT(halfway, -525.0f);
-    EXPECT_TRUE(view_->isAutoScrolling());
+    EXPECT_TRUE(view_->isGliding());
     driver_.advance(0.2);
-    EXPECT_FLOAT_EQ(view_->getInnerContainerPosition().y, -525);
-    EXPECT_FALSE(view_->isAutoScrolling());
+    EXPECT_FLOAT_EQ(view_->getContainerPosition().y, -525);
+    EXPECT_FALSE(view_->isGliding());
     EXPECT_EQ(turns_, 0);
 }
 
@@ -67,8 +67,8 @@ TEST_F(PageViewTest, SwipesTurnOnePageAndShortOnesSettleBack)
     for (const Swipe& s : swipes) {
         ASSERT_TRUE(driver_.drag(Vec2(400, 300), Vec2(400, 300 + s.dy), 4));
         driver_.advance(0.5);
-        EXPECT_EQ(view_->getCurrentPageIndex(), s.page) << s.dy;
-        EXPECT_FLOAT_EQ(view_->getInnerContainerPosition().y, view_->positionOfPage(s.page).y);
+        EXPECT_EQ(view_->getCurrentPage(), s.page) << s.dy;
+        EXPECT_FLOAT_EQ(view_->getContainerPosition().y, view_->containerPositionOfPage(s.page).y);
         EXPECT_EQ(turns_, s.turns);
     }
 }

@@ -54,16 +54,16 @@ TEST_F(ParticleEmitterTest, ReadsTheDescriptionAndItsTexture)
 TEST_F(ParticleEmitterTest, AFinishedEmitterRemovesItselfOnceItsParticlesDie)
 {
     auto emitter = ParticleEmitter::createFromFile(dir_.file("star.plist"), random_);
-    emitter->setAutoRemoveOnFinish(true);
+    emitter->setRemoveWhenDone(true);
     scene_->addChild(emitter, 1000);
     driver_.advance(0.2);
-    EXPECT_GT(emitter->getParticleCount(), 0u);
-    EXPECT_LE(emitter->getParticleCount(), 24u);
+    EXPECT_GT(emitter->particleCount(), 0u);
+    EXPECT_LE(emitter->particleCount(), 24u);
     driver_.advance(0.2); // emission is over; particles live up to 0.7 s
     EXPECT_EQ(emitter->getParent(), scene_.get());
     driver_.advance(0.8);
     EXPECT_EQ(emitter->getParent(), nullptr);
-    EXPECT_EQ(emitter->getParticleCount(), 0u);
+    EXPECT_EQ(emitter->particleCount(), 0u);
 }
 
 TEST_F(ParticleEmitterTest, AMissingOrBrokenDescriptionEmitsNothingAndGoes)
@@ -73,7 +73,7 @@ TEST_F(ParticleEmitterTest, AMissingOrBrokenDescriptionEmitsNothingAndGoes)
     for (const std::string& path : { std::string("images/nothing.plist"), dir_.file("broken.plist") }) {
         auto emitter = ParticleEmitter::createFromFile(path, random_);
         ASSERT_TRUE(emitter);
-        emitter->setAutoRemoveOnFinish(true);
+        emitter->setRemoveWhenDone(true);
         scene_->addChild(emitter);
         driver_.advanceFrames(2);
         EXPECT_EQ(emitter->getParent(), nullptr) << path;

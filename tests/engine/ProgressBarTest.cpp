@@ -28,7 +28,7 @@ protected:
 
 TEST_F(ProgressBarTest, PercentageIsClampedAndTheBarGrowsFromTheLeft)
 {
-    auto bar = ProgressBar::createWithFile(dir_.file("bar.png"));
+    auto bar = ProgressBar::createFromFile(dir_.file("bar.png"));
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->getContentSize(), Size(100, 20));
     EXPECT_EQ(bar->getPercentage(), 0);
@@ -45,7 +45,7 @@ TEST_F(ProgressBarTest, TheProgressActionDrivesIt)
     HeadlessDriver driver;
     auto scene = Scene::create();
     driver.runScene(scene);
-    auto bar = ProgressBar::createWithFile(dir_.file("bar.png"));
+    auto bar = ProgressBar::createFromFile(dir_.file("bar.png"));
     scene->addChild(bar);
     bar->runAction(ProgressTo::create(1.0f, 68));
     driver.advance(0.5);
@@ -57,7 +57,7 @@ TEST_F(ProgressBarTest, TheProgressActionDrivesIt)
 TEST_F(ProgressBarTest, OnlyTheFilledPartIsDrawn)
 {
     auto renderer = SdlRenderer::createOffscreen(100, 20);
-    auto bar = ProgressBar::createWithFile(dir_.file("bar.png"));
+    auto bar = ProgressBar::createFromFile(dir_.file("bar.png"));
     bar->setAnchor(Vec2());
     bar->setPercentage(50);
     auto draw = [&] {

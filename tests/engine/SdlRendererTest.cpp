@@ -63,7 +63,7 @@ protected:
 
 TEST_F(SdlRendererTest, DrawsASpriteWhereItStandsWithItsOpacityAndTint)
 {
-    auto sprite = Sprite::createWithFile(dir_.file("red.png"));
+    auto sprite = Sprite::createFromFile(dir_.file("red.png"));
     ASSERT_EQ(sprite->getContentSize(), Size(20, 10));
     sprite->setPosition(50, 50);
     sprite->setScale(2.0f); // covers x 30..70, y 40..60
@@ -98,10 +98,10 @@ TEST_F(SdlRendererTest, FlipsMirrorThePicture)
     for (Case c : { Case { false, false, { 95, 55 } }, Case { true, false, { 105, 55 } },
              Case { false, true, { 95, 45 } }, Case { true, true, { 105, 45 } } }) {
         scene_->removeAllChildren();
-        auto sprite = Sprite::createWithFile(dir_.file("corner.png"));
+        auto sprite = Sprite::createFromFile(dir_.file("corner.png"));
         sprite->setPosition(100, 50);
-        sprite->setFlippedX(c.flipX);
-        sprite->setFlippedY(c.flipY);
+        sprite->setMirroredX(c.flipX);
+        sprite->setMirroredY(c.flipY);
         scene_->addChild(sprite);
         render();
         EXPECT_EQ(pixelAtScene(*renderer_, c.redAt.x, c.redAt.y), Rgba(255, 0, 0, 255)) << c.flipX << c.flipY;
@@ -117,7 +117,7 @@ TEST_F(SdlRendererTest, AFrameStoredTurnedInItsAtlasIsDrawnUpright)
     auto atlas = Texture::createFromFile(dir_.file("atlas.png"));
     ASSERT_TRUE(SheetCache::shared().addSheet(
         "t.plist", atlas, { { "turned.png", 0, 0, 10, 20, true, 0, 0, 20, 10 } }));
-    auto sprite = Sprite::createWithFrameName("turned.png");
+    auto sprite = Sprite::createFromFrameName("turned.png");
     SheetCache::shared().clear();
     EXPECT_EQ(sprite->getContentSize(), Size(20, 10));
     sprite->setPosition(100, 50); // covers 90..110 x 45..55
@@ -131,7 +131,7 @@ TEST_F(SdlRendererTest, AScrollViewCutsItsContentToItsRectangle)
 {
     auto view = ScrollView::create(Size(40, 40));
     view->setPosition(20, 20); // shows 20..60 x 20..60
-    auto big = Sprite::createWithFile(dir_.file("red.png"));
+    auto big = Sprite::createFromFile(dir_.file("red.png"));
     big->setScale(8); // 160 x 80 around its centre
     big->setPosition(20, 20);
     view->addContent(big);
@@ -140,7 +140,7 @@ TEST_F(SdlRendererTest, AScrollViewCutsItsContentToItsRectangle)
     EXPECT_EQ(pixelAtScene(*renderer_, 30, 30), Rgba(255, 0, 0, 255));
     EXPECT_EQ(pixelAtScene(*renderer_, 70, 30), Rgba(0, 0, 0, 255));
     EXPECT_EQ(pixelAtScene(*renderer_, 30, 10), Rgba(0, 0, 0, 255));
-    view->setClippingEnabled(false);
+    view->setClipsContent(false);
     render();
     EXPECT_EQ(pixelAtScene(*renderer_, 70, 30), Rgba(255, 0, 0, 255));
 }
@@ -148,7 +148,7 @@ TEST_F(SdlRendererTest, AScrollViewCutsItsContentToItsRectangle)
 TEST_F(SdlRendererTest, AnEditBoxCutsLongTextAtItsEdge)
 {
     auto box = EditBox::create(Size(60, 40), "");
-    box->setFontColor(Rgb::WHITE);
+    box->setTextColor(Rgb::WHITE);
     box->setText("WWWWWWWWWWWWWWWW");
     box->setPosition(100, 50); // covers 70..130
     scene_->addChild(box);
@@ -169,7 +169,7 @@ TEST_F(SdlRendererTest, AnEditBoxCutsLongTextAtItsEdge)
 
 TEST_F(SdlRendererTest, RotationTurnsThePicture)
 {
-    auto sprite = Sprite::createWithFile(dir_.file("red.png"));
+    auto sprite = Sprite::createFromFile(dir_.file("red.png"));
     sprite->setPosition(100, 50);
     sprite->setRotation(90); // now 10 wide and 20 tall around (100, 50)
     scene_->addChild(sprite);
@@ -201,9 +201,9 @@ TEST_F(SdlRendererTest, NineSliceKeepsCornersAndStretchesTheCentre)
         bool centre = x >= 10 && x < 20 && y >= 10 && y < 20;
         return centre ? 0xFFFFFFFF : 0xFF00FF00;
     }));
-    auto panel = NineSliceSprite::createWithFile(dir_.file("frame9.png"), Rect(10, 10, 10, 10));
+    auto panel = NineSliceSprite::createFromFile(dir_.file("frame9.png"), Rect(10, 10, 10, 10));
     EXPECT_EQ(panel->getContentSize(), Size(30, 30));
-    panel->setPreferredSize(Size(150, 60));
+    panel->setContentSize(Size(150, 60));
     panel->setAnchor(Vec2(0, 0));
     panel->setPosition(20, 20); // covers 20..170 x 20..80
     scene_->addChild(panel);
@@ -215,7 +215,7 @@ TEST_F(SdlRendererTest, NineSliceKeepsCornersAndStretchesTheCentre)
     EXPECT_EQ(pixelAtScene(*renderer_, 175, 50), Rgba(0, 0, 0, 255)); // outside
 
     // Smaller than its two caps: the caps shrink to share the size and the centre vanishes.
-    panel->setPreferredSize(Size(10, 10)); // covers 20..30 x 20..30
+    panel->setContentSize(Size(10, 10)); // covers 20..30 x 20..30
     render();
     EXPECT_EQ(pixelAtScene(*renderer_, 25, 25), Rgba(0, 255, 0, 255));
     EXPECT_EQ(pixelAtScene(*renderer_, 32, 25), Rgba(0, 0, 0, 255));
@@ -224,8 +224,8 @@ TEST_F(SdlRendererTest, NineSliceKeepsCornersAndStretchesTheCentre)
 TEST_F(SdlRendererTest, AMissingPictureIsLoggedOnceAndDrawnAsAPlaceholder)
 {
     enginetest::TestLogCapture log;
-    auto a = Sprite::createWithFile("images/nowhere.png");
-    auto b = Sprite::createWithFile("images/nowhere.png");
+    auto a = Sprite::createFromFile("images/nowhere.png");
+    auto b = Sprite::createFromFile("images/nowhere.png");
     ASSERT_TRUE(a && b);
     EXPECT_TRUE(a->isPlaceholder());
     EXPECT_EQ(a->getContentSize(), Size(64, 64));
@@ -246,7 +246,7 @@ TEST_F(SdlRendererTest, DrawsIntoAWindowToo)
         auto onWindow = SdlRenderer::createForWindow(window);
         ASSERT_TRUE(onWindow);
         EXPECT_EQ(onWindow->outputSize(), Size(200, 100));
-        auto sprite = Sprite::createWithFile(dir_.file("red.png"));
+        auto sprite = Sprite::createFromFile(dir_.file("red.png"));
         sprite->setPosition(50, 50);
         scene_->addChild(sprite);
         onWindow->beginFrame(Size(200, 100), Director::getInstance().getDesignToFrameTransform());

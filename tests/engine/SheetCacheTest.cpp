@@ -47,7 +47,7 @@ TEST_F(SheetCacheTest, LoadsFramesByNameAndUnloadsThem)
     ASSERT_TRUE(sheets.find("ball_2.png"));
     EXPECT_EQ(sheets.find("ball_2.png")->getRect(), Rect(32, 0, 20, 32));
 
-    auto sprite = Sprite::createWithFrameName("ball_2.png");
+    auto sprite = Sprite::createFromFrameName("ball_2.png");
     EXPECT_FALSE(sprite->isPlaceholder());
     EXPECT_EQ(sprite->getContentSize(), Size(20, 32));
     // A sprite switching frames takes the new frame's size; unknown names change nothing.
@@ -71,7 +71,7 @@ TEST_F(SheetCacheTest, AFrameAnimationShowsEachFrameInTurn)
     HeadlessDriver driver;
     auto scene = Scene::create();
     driver.runScene(scene);
-    auto sprite = Sprite::createWithFrameName("ball_1.png");
+    auto sprite = Sprite::createFromFrameName("ball_1.png");
     scene->addChild(sprite);
     std::vector<RefPtr<RefCounted>> frames { RefPtr<RefCounted>(
                                                  SheetCache::shared().find("ball_2.png").get()),
@@ -96,7 +96,7 @@ TEST_F(SheetCacheTest, RefusesFramesOutsideTheAtlasAndMissingSheets)
     EXPECT_EQ(log.count("out.png"), 1);
 
     EXPECT_FALSE(SheetCache::shared().loadSheet("images/Pack/Nowhere.plist"));
-    auto sprite = Sprite::createWithFrameName("not_in_any_sheet.png");
+    auto sprite = Sprite::createFromFrameName("not_in_any_sheet.png");
     ASSERT_TRUE(sprite);
     EXPECT_TRUE(sprite->isPlaceholder());
 }

@@ -1,7 +1,9 @@
 #include "host/NativeHelper.h"
 
+#include "DirectorServices.h"
 #include "FakeHostBridge.h"
 #include "LogLines.h"
+#include "app/ServerUrl.h"
 #include "engine/HttpClient.h"
 #include "engine/ScriptedHttpTransport.h"
 #include "engine/Services.h"
@@ -9,6 +11,7 @@
 #include "host/PurchaseReport.h"
 #include "host/TokenReport.h"
 #include "protocol/EncryptUtil.h"
+#include "protocol/UserData.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +84,9 @@ TEST(PurchaseReport, BuildsDataAndReceiptWithoutSpaces)
         R"({"orderId":"GPA.12-34","productId":"com.corvane.pellamor.iap.coins1000","purchaseTime":1718000000123})"
         "::c2lnbmF0dXJl::a1b2c3d4");
 
-    const std::string url = report.url(kServer);
+    ServerUrl::set(kServer);
+    const std::string url = report.request()->url();
+    ServerUrl::reset();
     EXPECT_EQ(
         url.rfind(
             "https://game.test/Pellamor/user_new/setPaylog?data=google::77::com.corvane.Pellamor&receipt=",
@@ -102,12 +107,12 @@ TEST(TokenReport, EnciphersTheFieldsIntoThePostBody)
 {
     const TokenReport withToken({ "dev 1", "aid", "fcm:tok en", "com.corvane.Pellamor", "de" });
     EXPECT_EQ(withToken.fieldText(), "dev1::aid::fcm:token::com.corvane.Pellamor::de");
-    ASSERT_EQ(withToken.body().rfind("tokenInfo=", 0), 0u);
-    EXPECT_EQ(plainOf(withToken.body().substr(10)), withToken.fieldText());
+    const std::string body = withToken.request()->body();
+    ASSERT_EQ(body.rfind("tokenInfo=", 0), 0u);
+    EXPECT_EQ(plainOf(body.substr(10)), withToken.fieldText());
 
     const TokenReport withoutToken({ "dev1", "aid", "", "com.corvane.Pellamor", "de" });
     EXPECT_EQ(withoutToken.fieldText(), "dev1::aid::::com.corvane.Pellamor::de");
-    EXPECT_EQ(TokenReport::url(kServer), "https://game.test/Pellamor/user_new/setNotificationToken");
 }
 
 // The callbacks with a scripted host and the real HTTP client on a scripted transport.
@@ -121,7 +126,7 @@ protected:
         services.setHttpClient(std::make_unique<engine::HttpClient>(std::move(scripted)));
         services.locale().setLanguageCode("fr");
         NativeHelper::setServices(&services);
-        NativeHelper::setServerUrl(kServer);
+        ServerUrl::set(kServer);
         NativeHelper::setHost(&host);
         host.offerString("getBundleID", "com.corvane.Pellamor");
         host.offerString("getAndroidID", "a1b2c3");
@@ -133,7 +138,11 @@ protected:
             });
         answers.clear();
     }
-    void TearDown() override { NativeHelper::reset(); }
+    void TearDown() override
+    {
+        NativeHelper::reset();
+        ServerUrl::reset();
+    }
 
     struct Answer {
         bool withClient;
@@ -142,7 +151,8 @@ protected:
         bool operator==(const Answer&) const = default;
     };
 
-    engine::Services services;
+    hosttest::DirectorServices director;
+    engine::Services& services = director.get();
     engine::ScriptedHttpTransport* transport = nullptr;
     FakeHostBridge host;
     hosttest::LogLines log;
@@ -151,10 +161,10 @@ protected:
 
 TEST_F(HostReportsTest, PurchaseReportUsesTheProfileUserIdOrElseTheHostOne)
 {
+    // By default the profile is UserData's player record; its user id is 0 before the login.
     const std::string json = R"({"orderId":"GPA.1","productId":"coins1000","purchaseTime":5})";
     NativeHelper::onPurchaseProduct(json, "sig", 31);
-    int profileUserId = 12;
-    NativeHelper::setProfileUserIdSource([&] { return profileUserId; });
+    UserData::getInstance()->playerData.userId = 12;
     NativeHelper::onPurchaseProduct(json, "sig", 31);
 
     ASSERT_EQ(transport->sent().size(), 2u);
@@ -216,14 +226,20 @@ TEST_F(HostReportsTest, TokenReportIsQueuedAndItsReplyHandedOnUnchanged)
     EXPECT_FALSE(log.mention("fcm-token-secret"));
 }
 
-TEST_F(HostReportsTest, ReportSenderSeamReceivesTheBuiltRequest)
+TEST_F(HostReportsTest, ReportSenderSeamReceivesTheEnvelopesRequest)
 {
-    std::vector<HostReportRequest> seen;
+    std::vector<std::pair<std::string, Dispatch>> seen;
     NativeHelper::setReportSender(
-        [&](const HostReportRequest& request, engine::HttpRequest::Callback) { seen.push_back(request); });
+        [&](engine::RefPtr<engine::HttpRequest> request, engine::HttpRequest::Callback, Dispatch dispatch) {
+            seen.emplace_back(request->url(), dispatch);
+        });
     NativeHelper::onPurchaseProduct("{}", "", 3);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].url.rfind("https://game.test/Pellamor/user_new/setPaylog?data=google::3::", 0), 0u);
+    NativeHelper::sendTokenToServer(false, nullptr);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].first.rfind("https://game.test/Pellamor/user_new/setPaylog?data=google::3::", 0), 0u);
+    EXPECT_EQ(seen[0].second, Dispatch::Now);
+    EXPECT_EQ(seen[1].first, "https://game.test/Pellamor/user_new/setNotificationToken");
+    EXPECT_EQ(seen[1].second, Dispatch::Queue);
     EXPECT_TRUE(transport->sent().empty());
 }
 

@@ -1,6 +1,7 @@
 #include "host/NativeHelper.h"
 
 #include "FakeHostBridge.h"
+#include "HostStringOperations.h"
 #include "LogLines.h"
 #include "data/Helpers.h"
 #include "engine/FakeClock.h"
@@ -28,21 +29,7 @@ protected:
 
 TEST_F(NativeHelperTest, StringValuesComeFromTheirHostMethodsOrAreEmpty)
 {
-    struct Case {
-        std::string (*read)();
-        const char* method;
-    };
-    const Case cases[] = {
-        { NativeHelper::getBundleID, "getBundleID" },
-        { NativeHelper::getAndroidID, "getAndroidID" },
-        { NativeHelper::getDeviceID, "getDeviceID" },
-        { NativeHelper::getDeviceInfo, "getDeviceInfo" },
-        { NativeHelper::getDeviceModel, "getDeviceModel" },
-        { NativeHelper::getOSVersion, "getOSVersion" },
-        { NativeHelper::getNotificationToken, "getNotificationToken" },
-        { NativeHelper::getFacebookToken, "getAccessToken" },
-    };
-    for (const Case& c : cases) {
+    for (const hosttest::HostStringOperation& c : hosttest::kHostStringOperations) {
         EXPECT_EQ(c.read(), "") << c.method;
         host.offerString(c.method, std::string("value of ") + c.method);
         EXPECT_EQ(c.read(), std::string("value of ") + c.method);

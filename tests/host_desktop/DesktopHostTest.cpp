@@ -8,12 +8,14 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/Services.h"
 #include "host/NativeHelper.h"
+#include "host/desktop/DesktopNotificationBook.h"
 #include "protocol/EncryptUtil.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -40,9 +42,15 @@ protected:
         NativeHelper::reset();
         NativeHelper::setServices(&services);
         NativeHelper::setHost(&host);
-        NativeHelper::setServerUrl("https://game.test/Pellamor");
-        NativeHelper::setReportSender([this](const HostReportRequest& request,
-                                          engine::HttpRequest::Callback) { reports.push_back(request.url); });
+        NativeHelper::setProfileUserIdSource([] { return 0; });
+        NativeHelper::setReportSender(
+            [this](engine::RefPtr<engine::HttpRequest> request, engine::HttpRequest::Callback, Dispatch) {
+                reports.push_back(request->url());
+            });
+        // The writable directory of this test: the notification book lives there.
+        dataDir = path.substr(0, path.size() - 5) + "-data/";
+        std::filesystem::remove_all(dataDir);
+        services.fileSystem().setWritablePath(dataDir);
     }
     ~DesktopHostTest() override { NativeHelper::reset(); }
 
@@ -58,6 +66,7 @@ protected:
     }
 
     std::string path;
+    std::string dataDir;
     engine::Services services;
     DesktopHost host { services };
     std::vector<std::string> reports;
@@ -81,8 +90,11 @@ TEST_F(DesktopHostTest, DeviceValuesAreStableAcrossLaunches)
     EXPECT_EQ(NativeHelper::getDeviceID(), deviceId);
     EXPECT_EQ(NativeHelper::getAndroidID(), androidId);
 
-    EXPECT_EQ(NativeHelper::getOSVersion().rfind("Linux ", 0), 0u);
-    EXPECT_EQ(NativeHelper::getDeviceModel().rfind("Desktop ", 0), 0u);
+    // The distribution's name (or the kernel's) and the firmware's product name (or the architecture).
+    for (const std::string& value : { NativeHelper::getOSVersion(), NativeHelper::getDeviceModel() }) {
+        EXPECT_FALSE(value.empty());
+        EXPECT_EQ(value.find_first_of("\"\n"), std::string::npos) << value;
+    }
     EXPECT_NE(NativeHelper::getDeviceInfo(), "");
     EXPECT_TRUE(NativeHelper::isConnected());
     host.config().connected = false;
@@ -146,7 +158,7 @@ TEST_F(DesktopHostTest, SandboxFacebookLogsInAndOut)
     EXPECT_EQ(NativeHelper::mainThreadQueue().drain(), 0u);
 }
 
-TEST_F(DesktopHostTest, NotificationsAreKeptByIdUntilCancelled)
+TEST_F(DesktopHostTest, NotificationBookKeepsNotificationsByIdInTheWritableDirectory)
 {
     NativeHelper::scheduleNotification(
         100, std::int64_t { 600 }, "🎁Daily Bonus!", "Tap to collect Daily Bonus!");
@@ -157,9 +169,31 @@ TEST_F(DesktopHostTest, NotificationsAreKeptByIdUntilCancelled)
     ASSERT_EQ(host.notifications().size(), 2u);
     EXPECT_EQ(host.notifications().at(100).fireAt, 1718000060);
     EXPECT_EQ(host.notifications().at(1000101).delaySeconds, -5);
-    EXPECT_EQ(host.notifications().at(1000101).title, "🎉Happy New Year!");
+
+    // The next launch reads the same book from the file, emoji and all.
+    const std::string file = dataDir + DesktopNotificationBook::kFileName;
+    EXPECT_EQ(host.notificationBook().filePath(), file);
+    const DesktopNotificationBook reopened(file);
+    EXPECT_EQ(reopened.notifications().at(1000101).title, "🎉Happy New Year!");
+    EXPECT_EQ(reopened.notifications().at(100).delaySeconds, 60);
+    EXPECT_EQ(reopened.describe(),
+        " 1000101  2024-06-10 06:13:15 UTC  (delay -5 s)  🎉Happy New Year! | Tap to play Pellamor!\n"
+        "     100  2024-06-10 06:14:20 UTC  (delay 60 s)  🎁Daily Bonus! | Tap to collect Daily Bonus!\n");
+    EXPECT_FALSE(engine::FileSystem::exists(file + ".tmp")) << "written through a temporary file";
+
     NativeHelper::unscheduleAllNotifications();
     EXPECT_TRUE(host.notifications().empty());
+    EXPECT_EQ(DesktopNotificationBook(file).describe(), "No notifications planned.\n");
+}
+
+TEST_F(DesktopHostTest, UnreadableNotificationBookStartsEmptyAndIsReplaced)
+{
+    const std::string file = dataDir + DesktopNotificationBook::kFileName;
+    engine::FileSystem::createDirectories(dataDir);
+    ASSERT_TRUE(engine::FileSystem::writeFile(file, R"({"notifications":[{"id":"x"},)"));
+    EXPECT_TRUE(host.notifications().empty());
+    NativeHelper::scheduleNotification(7, std::int64_t { 1 }, "t", "b");
+    EXPECT_EQ(DesktopNotificationBook(file).notifications().size(), 1u);
 }
 
 TEST_F(DesktopHostTest, PermissionShareAndRestart)

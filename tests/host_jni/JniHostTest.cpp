@@ -1,12 +1,18 @@
+#include "app/ServerUrl.h"
+#include "engine/HttpResponse.h"
 #include "engine/MainThreadQueue.h"
 #include "host/HostBridge.h"
 #include "host/NativeHelper.h"
+#include "host/jni/JniHostBridge.h"
+#include "tests/host/HostStringOperations.h"
+#include "tests/host/LogLines.h"
 
 #include <gtest/gtest.h>
 #include <jni.h>
 
 #include <cstdarg>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -78,6 +84,7 @@ protected:
         ASSERT_NE(jniHost, nullptr);
         NativeHelper::reset();
         NativeHelper::setHost(jniHost);
+        NativeHelper::setProfileUserIdSource([] { return 0; });
         activity = findClass(PELLAMOR_TEST_ACTIVITY_CLASS);
         ASSERT_NE(activity, nullptr);
         takeCalls();
@@ -89,6 +96,7 @@ protected:
             mainEnv->DeleteLocalRef(activity);
         }
         NativeHelper::reset();
+        ServerUrl::reset();
         const std::string output = takeJvmOutput();
         EXPECT_EQ(output.substr(0, 300), "") << "the JVM noticed a JNI fault";
     }
@@ -126,28 +134,157 @@ protected:
         return true;
     }
 
+    // Runs a public static void method of the activity stand-in with arguments; false when it threw.
+    template <typename... Arguments>
+    bool runJava(const char* method, const char* signature, Arguments... arguments)
+    {
+        const jmethodID id = mainEnv->GetStaticMethodID(activity, method, signature);
+        if (!id) {
+            mainEnv->ExceptionClear();
+            return false;
+        }
+        mainEnv->CallStaticVoidMethod(activity, id, arguments...);
+        const bool threw = mainEnv->ExceptionCheck();
+        mainEnv->ExceptionClear();
+        return !threw;
+    }
+
+    // Runs a Java static method taking one string.
+    bool runJavaWithText(const char* method, const std::string& text)
+    {
+        jstring value = mainEnv->NewStringUTF(text.c_str());
+        const bool ran = runJava(method, "(Ljava/lang/String;)V", value);
+        mainEnv->DeleteLocalRef(value);
+        return ran;
+    }
+
     jclass activity = nullptr;
 };
 
-TEST_F(JniHostTest, StringResultsMissingMethodsAndFailuresTakeTheirFallbacks)
-{
-    EXPECT_EQ(NativeHelper::getBundleID(), "com.corvane.Pellamor");
-    EXPECT_EQ(NativeHelper::getAndroidID(), "") << "a null string reads as empty";
-    EXPECT_EQ(NativeHelper::getDeviceModel(), "Pixel\u00a07 📱");
-    EXPECT_EQ(NativeHelper::getDeviceInfo(), "") << "a method that throws";
-    EXPECT_EQ(NativeHelper::getOSVersion(), "") << "a missing method";
-    EXPECT_TRUE(NativeHelper::isConnected()) << "isConnected with another signature counts as missing";
+// A host activity class without any host method.
+class BareHost {
+public:
+    BareHost()
+    {
+        jclass bare = mainEnv->FindClass(PELLAMOR_TEST_BARE_ACTIVITY_CLASS);
+        if (bare) {
+            bridge = std::make_unique<JniHostBridge>(jvm, mainEnv, bare);
+            mainEnv->DeleteLocalRef(bare);
+        }
+    }
+    std::unique_ptr<JniHostBridge> bridge;
+};
 
-    EXPECT_EQ(NativeHelper::host().callString("getBundleID", "()Ljava/lang/String;", {}).status,
-        HostCallStatus::Done);
-    EXPECT_EQ(NativeHelper::host().callString("getOSVersion", "()Ljava/lang/String;", {}).status,
-        HostCallStatus::MethodMissing);
-    EXPECT_EQ(NativeHelper::host().callString("getDeviceInfo", "()Ljava/lang/String;", {}).status,
-        HostCallStatus::Failed);
+TEST_F(JniHostTest, EveryStringOperationReadsItsMethodOrIsEmptyWithoutIt)
+{
+    // What the Java stand-in answers, by method.
+    const std::map<std::string, std::string> present = {
+        { "getBundleID", "com.corvane.Pellamor" },
+        { "getAndroidID", "a1b2c3d4e5f60718" },
+        { "getDeviceID", "device-\u00e9" },
+        { "getDeviceInfo", "sdk=34 abi=arm64" },
+        { "getDeviceModel", "Pixel\u00a07 📱" },
+        { "getOSVersion", "14" },
+        { "getNotificationToken", "fcm:push-token" },
+        { "getAccessToken", "EAA-facebook-token" },
+    };
+    BareHost bare;
+    ASSERT_TRUE(bare.bridge);
+    for (const hosttest::HostStringOperation& c : hosttest::kHostStringOperations) {
+        NativeHelper::setHost(jniHost);
+        EXPECT_EQ(c.read(), present.at(c.method));
+        NativeHelper::setHost(bare.bridge.get());
+        EXPECT_EQ(c.read(), "") << "absent: " << c.method;
+    }
+
+    // Without "isConnected" (absent, or with another signature) the game assumes a connection.
+    EXPECT_TRUE(NativeHelper::isConnected());
+    NativeHelper::setHost(jniHost);
+    EXPECT_TRUE(NativeHelper::isConnected());
+    EXPECT_FALSE(mainEnv->ExceptionCheck());
+}
+
+TEST_F(JniHostTest, NullStringsThrowingMethodsAndUnfitArgumentsAreHandled)
+{
+    const auto nothing = NativeHelper::host().callString("nothing", "()Ljava/lang/String;", {});
+    EXPECT_EQ(nothing.status, HostCallStatus::Done);
+    EXPECT_EQ(nothing.value, "") << "a null string reads as empty";
+    EXPECT_EQ(
+        NativeHelper::host().callString("broken", "()Ljava/lang/String;", {}).status, HostCallStatus::Failed);
+    EXPECT_EQ(NativeHelper::host().callBool("getOSVersion", "()Z", {}).status, HostCallStatus::MethodMissing)
+        << "a method with another signature counts as missing";
     EXPECT_EQ(
         NativeHelper::host().callVoid("showShareLink", "(I)V", { std::string("x") }), HostCallStatus::Failed)
         << "arguments that do not fit the signature never reach the JVM";
     EXPECT_FALSE(mainEnv->ExceptionCheck());
+}
+
+TEST_F(JniHostTest, PurchaseWithoutTheHostMethodFailsAtOnceWithCode100)
+{
+    BareHost bare;
+    ASSERT_TRUE(bare.bridge);
+    NativeHelper::setHost(bare.bridge.get());
+    // -1 marks an answer that came with a client or a reply.
+    std::vector<int> codes;
+    NativeHelper::purchaseProduct(
+        "coins1000", 42, [&](engine::HttpClient* c, engine::HttpResponse* r, int code) {
+            codes.push_back(c || r ? -1 : code);
+        });
+    EXPECT_EQ(codes, std::vector<int> { 100 }) << "at once, not at the next frame";
+}
+
+TEST_F(JniHostTest, OnlyTheSecondFacebookLoginHearsTheTokenWhichIsNeverLogged)
+{
+    hosttest::LogLines log;
+    std::vector<std::string> heard;
+    NativeHelper::loginFacebook([&](const std::string& token) { heard.push_back("first " + token); });
+    NativeHelper::loginFacebook([&](const std::string& token) { heard.push_back("second " + token); });
+    ASSERT_TRUE(runJavaWithText("answerLogin", "EAAsecret-token"));
+    NativeHelper::mainThreadQueue().drain();
+    EXPECT_EQ(heard, std::vector<std::string> { "second EAAsecret-token" });
+    EXPECT_EQ(takeCalls(), "loginFacebook\nloginFacebook");
+    EXPECT_FALSE(log.mention("EAAsecret")) << "the Facebook token must not be logged";
+}
+
+TEST_F(JniHostTest, PurchaseSlotIsEmptiedByAFailureAndKeptAfterASuccessfulReport)
+{
+    hosttest::LogLines log;
+    std::vector<int> codes;
+    auto answer = [&](engine::HttpClient*, engine::HttpResponse*, int code) {
+        codes.push_back(code);
+    };
+    engine::HttpRequest::Callback reply;
+    engine::RefPtr<engine::HttpRequest> sent;
+    NativeHelper::setReportSender(
+        [&](engine::RefPtr<engine::HttpRequest> request, engine::HttpRequest::Callback onReply, Dispatch) {
+            sent = std::move(request);
+            reply = std::move(onReply);
+        });
+
+    NativeHelper::purchaseProduct("com.corvane.pellamor.iap.coins1000", 42, answer);
+    ASSERT_TRUE(runJava("failPurchase", "(I)V", jint { 7 }));
+    ASSERT_TRUE(runJava("failPurchase", "(I)V", jint { 8 }));
+    NativeHelper::mainThreadQueue().drain();
+    EXPECT_EQ(codes, std::vector<int> { 7 });
+    EXPECT_FALSE(NativeHelper::callback_purchaseProduct);
+
+    NativeHelper::purchaseProduct("com.corvane.pellamor.iap.coins1000", 42, answer);
+    jstring json
+        = mainEnv->NewStringUTF(R"({"orderId":"GPA.secret-order","productId":"coins1000","purchaseTime":5})");
+    jstring signature = mainEnv->NewStringUTF("sig");
+    ASSERT_TRUE(runJava(
+        "completePurchase", "(Ljava/lang/String;Ljava/lang/String;I)V", json, signature, jint { 31 }));
+    mainEnv->DeleteLocalRef(json);
+    mainEnv->DeleteLocalRef(signature);
+    NativeHelper::mainThreadQueue().drain();
+    ASSERT_TRUE(reply);
+    auto response
+        = engine::makeRef<engine::HttpResponse>(sent, true, 200, R"({"result_packet":{"status":0}})", "");
+    reply(nullptr, response.get());
+    EXPECT_EQ(codes, (std::vector<int> { 7, 0 }));
+    EXPECT_TRUE(NativeHelper::callback_purchaseProduct) << "a successful report keeps the slot";
+    EXPECT_FALSE(log.mention("GPA.secret-order"));
+    takeCalls();
 }
 
 TEST_F(JniHostTest, ArgumentsArriveInJava)
@@ -203,10 +340,11 @@ TEST_F(JniHostTest, CallbacksFromAJavaThreadRunOnTheMainThreadAtDrain)
         onMain("permission");
     };
     std::vector<std::string> reports;
-    NativeHelper::setReportSender([&](const HostReportRequest& request, engine::HttpRequest::Callback) {
-        reports.push_back(request.url.substr(0, request.url.find("&receipt=")));
-    });
-    NativeHelper::setServerUrl("https://game.test/Pellamor");
+    NativeHelper::setReportSender(
+        [&](engine::RefPtr<engine::HttpRequest> request, engine::HttpRequest::Callback, Dispatch) {
+            reports.push_back(request->url().substr(0, request->url().find("&receipt=")));
+        });
+    ServerUrl::set("https://game.test/Pellamor");
 
     ASSERT_TRUE(runJava(activity, "answerFromAnotherThread"));
     EXPECT_TRUE(events.empty()) << "nothing runs before the main thread drains";

@@ -82,7 +82,7 @@ TEST_F(StatusPanelTest, TheLevelStripAndTheMoneyButtonsSitAlongTheTopOfTheConten
     EXPECT_FLOAT_EQ(profile->pictureImage->getScale(), 0.9354839f);
     EXPECT_FALSE(profile->pictureImage->isPlaceholder());
     EXPECT_FLOAT_EQ(profile->expBar->getPercentage(), 100);
-    EXPECT_EQ(profile->coinsLabel->getString(), "0");
+    EXPECT_EQ(profile->coinsLabel->getText(), "0");
     EXPECT_EQ(profile->coinsLabel->getAnchor(), engine::Vec2(1, 0.5f));
     EXPECT_FALSE(harness.logContains("Missing asset"));
 }
@@ -110,22 +110,22 @@ TEST_F(StatusPanelTest, LabelsShowTheRecordAndLongNumbersShrinkTheirLabelOnlyOnc
         SCOPED_TRACE(c.user);
         receive(c.user);
         const UserDataPanelText& text = profile->panelText();
-        EXPECT_EQ(profile->nameLabel->getString(), c.name);
-        EXPECT_EQ(profile->levelLabel->getString(), text.level);
-        EXPECT_EQ(profile->expLabel->getString(), text.exp);
-        EXPECT_EQ(profile->coinsLabel->getString(), text.coins);
-        EXPECT_EQ(profile->chipsLabel->getString(), text.chips);
+        EXPECT_EQ(profile->nameLabel->getText(), c.name);
+        EXPECT_EQ(profile->levelLabel->getText(), text.level);
+        EXPECT_EQ(profile->expLabel->getText(), text.exp);
+        EXPECT_EQ(profile->coinsLabel->getText(), text.coins);
+        EXPECT_EQ(profile->chipsLabel->getText(), text.chips);
         EXPECT_FLOAT_EQ(profile->levelLabel->getFontSize(), c.levelSize);
         EXPECT_FLOAT_EQ(profile->coinsLabel->getScale(), c.coinsScale);
         EXPECT_FLOAT_EQ(profile->chipsLabel->getScale(), c.chipsScale);
         EXPECT_FLOAT_EQ(profile->expBar->getPercentage(), c.bar);
     }
-    EXPECT_EQ(profile->coinsLabel->getString(), "5");
+    EXPECT_EQ(profile->coinsLabel->getText(), "5");
 
     profile->playerData.coins = 1234567;
     profile->playerData.exp = 200;
     profile->refreshNumber();
-    EXPECT_EQ(profile->coinsLabel->getString(), "1,234,567");
+    EXPECT_EQ(profile->coinsLabel->getText(), "1,234,567");
     EXPECT_FLOAT_EQ(profile->expBar->getPercentage(), 100);
 }
 
