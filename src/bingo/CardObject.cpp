@@ -53,7 +53,7 @@ RefPtr<CardObject> CardObject::createEmptyCard(const engine::Rect& rect)
         return nullptr;
     }
     card->isEmpty_ = true;
-    auto board = engine::Sprite::createWithFile("images/CardObjectImages/board_empty.png");
+    auto board = engine::Sprite::createFromFile("images/CardObjectImages/board_empty.png");
     board->setAnchor(Vec2(0.5f, 0.5f));
     board->setPosition(Vec2(rect.size.width / 2, kBoardY));
     card->addChild(board, 1);
@@ -84,7 +84,7 @@ bool CardObject::initCard(CardHost* host)
     // The numbers and the bonus items come in the order the card is built: numbers first, then the
     // item list, then one roll per visited cell while an item is left.
     const CardCells dealt = CardDealer::dealCard(RoundServices::random(), RoundServices::entropy());
-    auto board = engine::Sprite::createWithFile("images/CardObjectImages/board.png");
+    auto board = engine::Sprite::createFromFile("images/CardObjectImages/board.png");
     board->setAnchor(Vec2(0.5f, 0.5f));
     board->setPosition(Vec2(getContentSize().width / 2, kBoardY));
     addChild(board);
@@ -100,9 +100,9 @@ void CardObject::addButtons()
     bingoButton_ = Button::create("images/CommonImages/btn_green_r.png");
     bingoButton_->setPressZoom(-0.1f);
     bingoButton_->setTitleFont(kItalicFont, 40);
-    bingoButton_->enableTitleOutline(Rgba { 128, 128, 128, 128 }, 2);
+    bingoButton_->setTitleOutline(Rgba { 128, 128, 128, 128 }, 2);
     bingoButton_->setTitleBox(engine::Size(0, 65));
-    bingoButton_->setTitleText("BINGO");
+    bingoButton_->setTitle("BINGO");
     bingoButton_->setPosition(Vec2(139, 40));
     bingoButton_->setName("bingo");
     bingoButton_->setClickCallback([this](Button&) { checkBingo(); });
@@ -114,7 +114,7 @@ void CardObject::addButtons()
     changeButton_->setName("change");
     changeButton_->setClickCallback([this](Button&) { changeCard(); });
     const int price = CardChange::price(gameScene_ ? gameScene_->theme() : 0);
-    auto priceLabel = engine::Label::createWithFont(std::to_string(price), kBoldFont, 15);
+    auto priceLabel = engine::Label::create(std::to_string(price), kBoldFont, 15);
     priceLabel->setAnchor(Vec2(0.5f, 0.5f));
     priceLabel->setPosition(Vec2(75, 15));
     changeButton_->addChild(priceLabel, 1);
@@ -206,11 +206,11 @@ void CardObject::checkBingo()
 void CardObject::setInputEnabled(bool enabled)
 {
     for (const RefPtr<CellObject>& cell : cells_) {
-        cell->setTouchEnabled(enabled && cell->takesTaps());
+        cell->setTouchable(enabled && cell->takesTaps());
     }
     for (engine::Button* button : { bingoButton_.get(), changeButton_.get() }) {
         if (button) {
-            button->setTouchEnabled(enabled);
+            button->setTouchable(enabled);
             button->setEnabled(enabled);
         }
     }
@@ -226,21 +226,21 @@ void CardObject::freeze()
         setInputEnabled(false);
     }
     RoundServices::playEffect("sounds/m_bad_bingo.mp3");
-    auto red = Sprite::createWithFile("images/CardObjectImages/badbingo_red.png");
+    auto red = Sprite::createFromFile("images/CardObjectImages/badbingo_red.png");
     red->setAnchor(Vec2(0.5f, 0.5f));
     red->setPosition(Vec2(getContentSize().width / 2, getContentSize().height / 2));
     addChild(red, kOverlayZ, kBadBingoTag);
     const Vec2 middle(red->getContentSize().width / 2, red->getContentSize().height / 2);
 
-    auto text = Label::createWithFont("BAD BINGO!", kItalicFont, 40);
-    text->enableOutline(Rgba { 0, 0, 0, 255 }, 2);
-    text->enableShadow(Rgba { 20, 48, 98, 255 }, Vec2(2, -2));
+    auto text = Label::create("BAD BINGO!", kItalicFont, 40);
+    text->setOutline(Rgba { 0, 0, 0, 255 }, 2);
+    text->setShadow(Rgba { 20, 48, 98, 255 }, Vec2(2, -2));
     text->setAnchor(Vec2(0.5f, 0.5f));
     text->setPosition(middle + Vec2(0, 30));
     red->addChild(text, 0, kBadBingoTextTag);
 
-    auto clock = Label::createWithFont(FreezeClock::clockText(FreezeClock::kSeconds), kBoldFont, 45);
-    clock->enableOutline(Rgba { 0, 0, 0, 255 }, 2);
+    auto clock = Label::create(FreezeClock::clockText(FreezeClock::kSeconds), kBoldFont, 45);
+    clock->setOutline(Rgba { 0, 0, 0, 255 }, 2);
     clock->setAnchor(Vec2(0.5f, 0.5f));
     clock->setPosition(middle + Vec2(0, -20));
     clock->setName("clock");
@@ -256,7 +256,7 @@ void CardObject::clockUpdate(engine::Label& clock)
 {
     const FreezeClock::Tick tick = freezeClock_.tick();
     if (!tick.released) {
-        clock.setString(FreezeClock::clockText(tick.secondsLeft));
+        clock.setText(FreezeClock::clockText(tick.secondsLeft));
         return;
     }
     RefPtr<CardObject> keep(this);
@@ -280,11 +280,11 @@ int CardObject::callBingo()
     const int call = drawUniform(2, RoundServices::random()) + 1;
     RoundServices::playEffect("sounds/m_bingo_" + std::to_string(call) + ".mp3");
     const Vec2 middle(getContentSize().width / 2, getContentSize().height / 2);
-    auto white = Sprite::createWithFile("images/CardObjectImages/didbingo_white.png");
+    auto white = Sprite::createFromFile("images/CardObjectImages/didbingo_white.png");
     white->setAnchor(Vec2(0.5f, 0.5f));
     white->setPosition(middle);
     addChild(white, kOverlayZ);
-    auto bingo = Sprite::createWithFile("images/CardObjectImages/bingo.png");
+    auto bingo = Sprite::createFromFile("images/CardObjectImages/bingo.png");
     bingo->setAnchor(Vec2(0.5f, 0.5f));
     bingo->setPosition(middle);
     bingo->setOpacity(0);

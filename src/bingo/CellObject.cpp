@@ -82,12 +82,12 @@ bool CellObject::initCell(const engine::Rect& rect, DaubCallback onDaub, ItemTyp
     itemSprite_->setPosition(centre);
     itemSprite_->setVisible(false);
     addChild(itemSprite_, 1);
-    markSprite_ = Sprite::createWithFrameName(kMarkFrame);
+    markSprite_ = Sprite::createFromFrameName(kMarkFrame);
     markSprite_->setAnchor(Vec2(0.5f, 0.5f));
     markSprite_->setPosition(centre);
     markSprite_->setVisible(false);
     addChild(markSprite_, 2);
-    numberText_ = Label::createWithFont("  ", kNumberFont, 45);
+    numberText_ = Label::create("  ", kNumberFont, 45);
     if (!numberText_) {
         return false;
     }
@@ -135,7 +135,7 @@ void CellObject::playMove(CellStatusType status)
             "images/particle_star.plist", Director::getInstance().services().random());
         if (sparkle) {
             sparkle->setPosition(Vec2(getContentSize().width / 2, getContentSize().height / 2));
-            sparkle->setAutoRemoveOnFinish(true);
+            sparkle->setRemoveWhenDone(true);
             addChild(sparkle, 1000);
         }
     } else if (status_ == CellStatusType::Daubed && status == CellStatusType::Undaubed) {
@@ -146,12 +146,12 @@ void CellObject::playMove(CellStatusType status)
     } else if (status_ == CellStatusType::Daubed && status == CellStatusType::Confirmed) {
         status_ = status;
         showMark(kMarkFrame, true);
-        setTouchEnabled(false);
+        setTouchable(false);
     } else if (status_ == CellStatusType::Undaubed && status == CellStatusType::Free) {
         status_ = status;
         showMark(kFreeFrame, true);
         numberText_->setVisible(false);
-        setTouchEnabled(false);
+        setTouchable(false);
     }
 }
 
@@ -162,20 +162,20 @@ void CellObject::force(CellStatusType status)
     case CellStatusType::Free:
         showMark(kFreeFrame, true);
         number_ = 0;
-        numberText_->setString("");
-        setTouchEnabled(false);
+        numberText_->setText("");
+        setTouchable(false);
         break;
     case CellStatusType::Confirmed:
         showMark(kMarkFrame, true);
         numberText_->setTextColor(kDaubedColor);
         numberText_->setVisible(true);
-        setTouchEnabled(false);
+        setTouchable(false);
         break;
     case CellStatusType::Undaubed:
         showMark(kMarkFrame, false);
         numberText_->setTextColor(kUndaubedColor);
         numberText_->setVisible(true);
-        setTouchEnabled(true);
+        setTouchable(true);
         break;
     case CellStatusType::Daubed:
         break;
@@ -265,7 +265,7 @@ void CellObject::flyIconOff()
 
 void CellObject::showNumber()
 {
-    numberText_->setString(number_ > 0 ? std::to_string(number_) : std::string());
+    numberText_->setText(number_ > 0 ? std::to_string(number_) : std::string());
 }
 
 void CellObject::changeNumber()

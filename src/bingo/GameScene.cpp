@@ -85,20 +85,6 @@ int* ownedCount(PlayerData& player, ItemType kind)
     }
 }
 
-RewardConfigView rewardBounds(const GameConfig& config)
-{
-    RewardConfigView view;
-    view.xpMin = config.xpMin;
-    view.xpMax = config.xpMax;
-    view.chipMin = config.chipMin;
-    view.chipMax = config.chipMax;
-    view.coinMin = config.coinMin;
-    view.coinMax = config.coinMax;
-    view.keyMin = config.keyMin;
-    view.keyMax = config.keyMax;
-    return view;
-}
-
 void bookReward(int kind, int delta)
 {
     UserData::getInstance()->setRewardChange(static_cast<RewardDataType>(kind), delta);
@@ -150,7 +136,7 @@ void GameScene::addBackground()
 {
     const int picture = drawUniform(kBackgrounds, RoundServices::random()) + 1;
     auto background
-        = engine::Sprite::createWithFile(formatted("images/BackgroundImages/game_bg%02d.jpg", picture));
+        = engine::Sprite::createFromFile(formatted("images/BackgroundImages/game_bg%02d.jpg", picture));
     background->setPosition(Vec2(winWidth / 2, winHeight / 2));
     const Size size = background->getContentSize();
     if (size.width > 0 && size.height > 0) {
@@ -189,7 +175,7 @@ void GameScene::addTopBar()
     });
     contentNode->addChild(shop);
 
-    ballTray_ = engine::Sprite::createWithFile("images/CommonImages/nball_bg.png");
+    ballTray_ = engine::Sprite::createFromFile("images/CommonImages/nball_bg.png");
     ballTray_->setPosition(Vec2(503, y));
     ballTray_->setName("ballTray");
     contentNode->addChild(ballTray_);
@@ -247,7 +233,7 @@ void GameScene::addCards()
     }
     cardPages_
         = engine::PageView::create(Size(pageWidth, kPageHeight), engine::PageView::Direction::Vertical);
-    cardPages_->setBounceEnabled(false);
+    cardPages_->setBounces(false);
     cardPages_->setAnchor(Vec2(0.5f, 0.5f));
     cardPages_->setPosition(Vec2((safeWidth - 196) / 2, (winHeight - 115) / 2));
     cardPages_->setName("cards");
@@ -261,7 +247,7 @@ void GameScene::addCards()
             cards_[k]->setPosition(Vec2(x, 10));
             page->addChild(cards_[k]);
         }
-        cardPages_->addPage(page);
+        cardPages_->appendPage(page);
     }
     cardPages_->setPageTurnCallback([this](engine::PageView&) { onPageTurned(); });
     contentNode->addChild(cardPages_);
@@ -281,12 +267,12 @@ void GameScene::turnPage()
 {
     RoundServices::playEffect("sounds/switch_card.mp3");
     if (pageButton_->getTag() == 1) {
-        pageButton_->loadNormalPicture("btn_arrow_down.png", engine::PictureSource::Frame);
-        cardPages_->scrollToPage(0, 0.3f);
+        pageButton_->setNormalPicture("btn_arrow_down.png", engine::PictureSource::Frame);
+        cardPages_->glideToPage(0, 0.3f);
         pageButton_->setTag(0);
     } else {
-        pageButton_->loadNormalPicture("btn_arrow_up.png", engine::PictureSource::Frame);
-        cardPages_->scrollToPage(1, 0.3f);
+        pageButton_->setNormalPicture("btn_arrow_up.png", engine::PictureSource::Frame);
+        cardPages_->glideToPage(1, 0.3f);
         pageButton_->setTag(1);
     }
 }
@@ -294,8 +280,8 @@ void GameScene::turnPage()
 void GameScene::onPageTurned()
 {
     RoundServices::playEffect("sounds/switch_card.mp3");
-    const bool last = cardPages_->getCurrentPageIndex() + 1 >= cardPages_->getPageCount();
-    pageButton_->loadNormalPicture(
+    const bool last = cardPages_->getCurrentPage() + 1 >= cardPages_->getPageCount();
+    pageButton_->setNormalPicture(
         last ? "btn_arrow_up.png" : "btn_arrow_down.png", engine::PictureSource::Frame);
     pageButton_->setTag(last ? 1 : 0);
 }
@@ -320,7 +306,7 @@ void GameScene::onEnter()
     setup.opponentCount = autoPlayers_->opponentCount();
     setup.opponentCards = autoPlayers_->totalCards();
     setup.percent = config.percent;
-    setup.rewards = rewardBounds(config);
+    setup.rewards = StaticVars::profileConfig();
     rules_ = std::make_unique<RoundRules>(setup,
         RoundRules::randomCallOrder(RoundServices::random(), RoundServices::entropy()), bookReward,
         RoundServices::random());
@@ -355,7 +341,7 @@ void GameScene::showReadyGo()
     const std::pair<const char*, float> signs[] = { { "ready.png", 0.3f }, { "go.png", 1.3f } };
     int z = 999999;
     for (const auto& [frame, wait] : signs) {
-        auto sign = Sprite::createWithFrameName(frame);
+        auto sign = Sprite::createFromFrameName(frame);
         sign->setPosition(centre);
         sign->setVisible(false);
         sign->setOpacity(0);
@@ -415,14 +401,14 @@ void GameScene::showBall(int number)
         ballSprites_[i]->runAction(
             Spawn::create(MoveTo::create(0.2f, Vec2((k + 1) * 81 + 62, 5)), ScaleTo::create(0.2f, 0.8f)));
     }
-    auto ball = Sprite::createWithFrameName(formatted("ball_%d.png", (number - 1) / 15 + 1));
+    auto ball = Sprite::createFromFrameName(formatted("ball_%d.png", (number - 1) / 15 + 1));
     ball->setAnchor(Vec2(0.5f, 0));
     ball->setPosition(Vec2(55, 5));
     ball->setOpacity(0);
     ball->setScale(0.5f);
     ball->setOpacityCascades(true);
     ballTray_->addChild(ball, 1, number);
-    auto text = Label::createWithFont(std::to_string(number), "fonts/NotoSansDisplay-Bold.ttf", 35);
+    auto text = Label::create(std::to_string(number), "fonts/NotoSansDisplay-Bold.ttf", 35);
     text->setTextColor(Rgba { 0, 0, 0, 255 });
     text->setPosition(Vec2(41, 0.37f * ball->getContentSize().height));
     text->setOpacity(0);
@@ -515,10 +501,10 @@ void GameScene::finishGame()
     }
     Common::playEffectSound("sounds/m_round_over.mp3");
     stopRound();
-    auto banner = Sprite::createWithFile("images/CommonImages/black_bg.png");
+    auto banner = Sprite::createFromFile("images/CommonImages/black_bg.png");
     banner->setPosition(Vec2(-374, winHeight / 2));
     banner->setName("roundOver");
-    auto sign = Sprite::createWithFrameName("roundover.png");
+    auto sign = Sprite::createFromFrameName("roundover.png");
     sign->setPosition(Vec2(banner->getContentSize().width / 2, banner->getContentSize().height / 2));
     banner->addChild(sign);
     modalLayer(banner.get());
@@ -587,7 +573,7 @@ void GameScene::menuActionAll()
 {
     using namespace engine;
     showNumbers_ = !showNumbers_;
-    panelButton_->loadNormalPicture(showNumbers_ ? "btn_all_2.png" : "btn_all_1.png", PictureSource::Frame);
+    panelButton_->setNormalPicture(showNumbers_ ? "btn_all_2.png" : "btn_all_1.png", PictureSource::Frame);
     Node* leaving = showNumbers_ ? static_cast<Node*>(playerPanel_.get()) : numberPanel_.get();
     Node* coming = showNumbers_ ? static_cast<Node*>(numberPanel_.get()) : playerPanel_.get();
     const float home = safeWidth - 93;
@@ -631,12 +617,12 @@ void GameScene::fillPowerGauge()
         return;
     }
     setPowerButtonAnimation(false);
-    powerButton_->setTouchEnabled(false);
+    powerButton_->setTouchable(false);
     if (PowerGauge::isFull(*next)) {
         drawnItem_ = UserData::getInstance()->getPowerCount() == 0 ? ItemType::None : drawPowerItem();
         powerButton_->showOfferIcon(drawnItem_);
         setPowerButtonAnimation(true);
-        powerButton_->setTouchEnabled(true);
+        powerButton_->setTouchable(true);
     }
     gaugeValue_ = convertToEncString(*next);
     powerButton_->showGauge(*next);
@@ -664,7 +650,7 @@ void GameScene::menuActionItem()
     const float cool = static_cast<float>(std::max(0, profile.config.itemCool));
     gaugeValue_ = convertToEncString(0);
     powerButton_->startCooling(cool);
-    powerButton_->setTouchEnabled(false);
+    powerButton_->setTouchable(false);
     powerButton_->setCount(profile.getPowerCount());
     isCooling_ = true;
     scheduleOnce([this](float) { itemCoolFinish(); }, cool, "itemCool");

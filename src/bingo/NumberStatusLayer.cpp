@@ -31,13 +31,13 @@ bool NumberStatusLayer::initPanel(const engine::Size& size)
     setAnchor(Vec2(0.5f, 0.5f));
     const float w = size.width;
     const float h = size.height;
-    auto background = Sprite::createWithFrameName("number_status_bg.png");
+    auto background = Sprite::createFromFrameName("number_status_bg.png");
     background->setAnchor(Vec2(0.5f, 0.5f));
     background->setPosition(Vec2(w / 2, h - 205));
     addChild(background);
     for (int c = 0; c < kColumns; ++c) {
         for (int r = 0; r < kRows; ++r) {
-            auto label = Label::createWithFont(itoa(kRows * c + r + 1), "fonts/NotoSansDisplay-Bold.ttf", 18);
+            auto label = Label::create(itoa(kRows * c + r + 1), "fonts/NotoSansDisplay-Bold.ttf", 18);
             if (!label) {
                 return false;
             }

@@ -27,7 +27,7 @@ const engine::Rect kFrameSlice(40, 40, 20, 20);
 engine::RefPtr<engine::Label> makeLabel(
     const std::string& text, const char* font, float size, Rgba color, Vec2 anchor, Vec2 position)
 {
-    auto label = engine::Label::createWithFont(text, font, size);
+    auto label = engine::Label::create(text, font, size);
     label->setTextColor(color);
     label->setAnchor(anchor);
     label->setPosition(position);
@@ -59,8 +59,8 @@ bool PlayerStatusLayer::initPanel(const engine::Size& size)
 void PlayerStatusLayer::addUpperFrame(float w, float h)
 {
     using namespace engine;
-    auto frame = NineSliceSprite::createWithFile("images/CommonImages/frame_black_scale9.png", kFrameSlice);
-    frame->setPreferredSize(Size(w, 66));
+    auto frame = NineSliceSprite::createFromFile("images/CommonImages/frame_black_scale9.png", kFrameSlice);
+    frame->setContentSize(Size(w, 66));
     frame->setAnchor(Vec2(0.5f, 0.5f));
     frame->setPosition(Vec2(w / 2, h - 33));
     addChild(frame);
@@ -69,20 +69,20 @@ void PlayerStatusLayer::addUpperFrame(float w, float h)
     frame->addChild(bingosLeft_);
     auto words = makeLabel(
         "Bingos\nLeft", kItalic, 24, Rgba { 255, 255, 255, 255 }, Vec2(0, 0.5f), Vec2(w / 2 + 7, 33));
-    words->setLineSpacing(-10);
-    words->setHorizontalAlignment(Label::HAlign::Center);
+    words->setLineGap(-10);
+    words->setHAlign(Label::HAlign::Center);
     frame->addChild(words);
 }
 
 void PlayerStatusLayer::addLowerFrame(float w, float h)
 {
     using namespace engine;
-    auto frame = NineSliceSprite::createWithFile("images/CommonImages/frame_white_scale9.png", kFrameSlice);
-    frame->setPreferredSize(Size(w, 237));
+    auto frame = NineSliceSprite::createFromFile("images/CommonImages/frame_white_scale9.png", kFrameSlice);
+    frame->setContentSize(Size(w, 237));
     frame->setAnchor(Vec2(0.5f, 0.5f));
     frame->setPosition(Vec2(w / 2, h - 66 - 16 - 118.5f));
     addChild(frame);
-    auto man = Sprite::createWithFrameName("icon_man.png");
+    auto man = Sprite::createFromFrameName("icon_man.png");
     man->setAnchor(Vec2(0.5f, 0.5f));
     man->setPosition(Vec2(w / 2 - 60, 217));
     frame->addChild(man);
@@ -99,7 +99,7 @@ void PlayerStatusLayer::setBingosLeftCount(int left, bool half)
 {
     using namespace engine;
     const StatusPanelRules::BingosLeftCue cue = StatusPanelRules::bingosLeftCue(left, half);
-    bingosLeft_->setString(cue.text);
+    bingosLeft_->setText(cue.text);
     if (cue.pulse) {
         bingosLeft_->runAction(Sequence::create(ScaleTo::create(0.2f, 1.5f), ScaleTo::create(0.2f, 1)));
     }
@@ -118,7 +118,7 @@ void PlayerStatusLayer::setBingosLeftCount(int left, bool half)
 
 void PlayerStatusLayer::setPlayerCount(int count)
 {
-    playerCount_->setString(std::to_string(count));
+    playerCount_->setText(std::to_string(count));
 }
 
 int PlayerStatusLayer::addPlayer(int rowKind)
@@ -126,8 +126,8 @@ int PlayerStatusLayer::addPlayer(int rowKind)
     using namespace engine;
     const bool mine = rowKind == StatusPanelRules::kPlayerRow;
     auto row = Layout::create(Size(157, 52));
-    row->setBackgroundImage(mine ? "player_bg2_me.png" : "player_bg2.png", PictureSource::Frame);
-    auto man = Sprite::createWithFrameName("icon_man_1.png");
+    row->setBackgroundPicture(mine ? "player_bg2_me.png" : "player_bg2.png", PictureSource::Frame);
+    auto man = Sprite::createFromFrameName("icon_man_1.png");
     man->setAnchor(Vec2(0.5f, 0.5f));
     man->setPosition(Vec2(26, 26));
     row->addChild(man);
@@ -144,7 +144,7 @@ int PlayerStatusLayer::addPlayer(int rowKind)
     row->addChild(suffix);
     row->addChild(makeLabel("Bingo!", kItalic, 16, kRowText, Vec2(0, 0.5f), Vec2(102, 26)));
     row->setName(mine ? "me" : "opponent");
-    winners_->pushBackItem(row);
-    winners_->jumpToBottom();
+    winners_->appendItem(row);
+    winners_->showBottom();
     return static_cast<int>(winners_->getItemCount());
 }

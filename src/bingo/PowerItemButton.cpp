@@ -29,7 +29,7 @@ constexpr unsigned kPulseLoops = 100000;
 
 RefPtr<engine::Sprite> frameSprite(const char* name, Vec2 position, bool visible)
 {
-    auto sprite = engine::Sprite::createWithFrameName(name);
+    auto sprite = engine::Sprite::createFromFrameName(name);
     sprite->setAnchor(Vec2(0.5f, 0.5f));
     sprite->setPosition(position);
     sprite->setVisible(visible);
@@ -71,20 +71,20 @@ bool PowerItemButton::initPowerButton(int count)
         return false;
     }
     setTitleFont("fonts/NotoSansDisplay-BoldItalic.ttf", 24);
-    setTitleColor(Rgb(255, 255, 255));
+    setTitleTextColor(Rgb(255, 255, 255));
     setTitleBox(Size(0, 90));
-    setTitleText("POWER ITEM");
+    setTitle("POWER ITEM");
     const Size size = getContentSize();
     background_ = frameSprite("poweritem_bg.png", Vec2(88, 60), true);
     addChild(background_, 0);
-    gauge_ = ProgressBar::createWithFrameName(kBlueBar);
+    gauge_ = ProgressBar::createFromFrameName(kBlueBar);
     gauge_->setAnchor(Vec2(0.5f, 0.5f));
     gauge_->setPosition(Vec2(109, 59.5f));
     gauge_->setPercentage(0);
     addChild(gauge_, 0);
     auto plate = frameSprite("poweritem_nbg.png", Vec2(154, 84), true);
     addChild(plate, 11);
-    count_ = Label::createWithFont(std::to_string(count), "fonts/NotoSansDisplay-Bold.ttf", 24);
+    count_ = Label::create(std::to_string(count), "fonts/NotoSansDisplay-Bold.ttf", 24);
     count_->setTextColor(Rgba { 255, 216, 0, 255 });
     count_->setAnchor(Vec2(0.5f, 0.5f));
     count_->setPosition(Vec2(plate->getContentSize().width / 2, plate->getContentSize().height / 2));
@@ -149,7 +149,7 @@ void PowerItemButton::setOfferDisplay(bool on, ItemType kind)
     background_->setVisible(!on);
     gauge_->setVisible(!on);
     if (!on) {
-        setTitleText("POWER ITEM");
+        setTitle("POWER ITEM");
         return;
     }
     RoundServices::playEffect("sounds/poweritem.mp3");
@@ -168,7 +168,7 @@ void PowerItemButton::setOfferDisplay(bool on, ItemType kind)
     if (auto rays = FrameSequence::create(std::move(frames), 0.2f)) {
         rays_->runAction(Repeat::create(FrameAnimation::create(rays), kLongLoops));
     }
-    setTitleText(itemTitle(kind));
+    setTitle(itemTitle(kind));
     arrow_->setPositionX(0);
     arrow_->runAction(Repeat::create(Sequence::create(MoveTo::create(0.5f, Vec2(25, arrow_->getPositionY())),
                                          MoveTo::create(0.5f, Vec2(0, arrow_->getPositionY()))),
@@ -177,7 +177,7 @@ void PowerItemButton::setOfferDisplay(bool on, ItemType kind)
 
 void PowerItemButton::setBarPicture(const char* frame)
 {
-    if (auto sprite = gauge_->getSprite()) {
+    if (auto sprite = gauge_->getPicture()) {
         sprite->setFrameName(frame);
     }
 }
@@ -198,5 +198,5 @@ void PowerItemButton::endCooling()
 
 void PowerItemButton::setCount(int count)
 {
-    count_->setString(std::to_string(count));
+    count_->setText(std::to_string(count));
 }

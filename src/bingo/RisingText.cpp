@@ -33,12 +33,12 @@ void RisingText::show(
     if (const Observer& hear = sharedObserver()) {
         hear(text, color);
     }
-    RefPtr<Label> label = Label::createWithFont(text, kFont, kTextSize);
+    RefPtr<Label> label = Label::create(text, kFont, kTextSize);
     if (!label) {
         return;
     }
     label->setTextColor(color);
-    label->enableOutline(Rgba { 64, 64, 64, 255 }, 1);
+    label->setOutline(Rgba { 64, 64, 64, 255 }, 1);
     label->setAnchor(Vec2(0.5f, 0.5f));
     label->setPosition(position);
     parent.addChild(label, kTextZ);

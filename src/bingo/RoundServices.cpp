@@ -1,14 +1,13 @@
 #include "bingo/RoundServices.h"
 
 #include "app/Common.h"
+#include "data/StaticVars.h"
 #include "engine/Director.h"
 #include "engine/Services.h"
 
 UniformRandom32 RoundServices::random()
 {
-    return [] {
-        return engine::Director::getInstance().services().random().next();
-    };
+    return StaticVars::systemRandom();
 }
 
 EntropySource RoundServices::entropy()

@@ -114,7 +114,7 @@ TEST(CardObject, OnlyADaubOfACalledNumberIsConfirmedAndEarns)
     harness.shown.clear();
     harness.driver.tap(&called);
     EXPECT_EQ(called.getStatus(), CellStatusType::Confirmed);
-    EXPECT_FALSE(called.isTouchEnabled());
+    EXPECT_FALSE(called.isTouchable());
     EXPECT_EQ(round.gaugeSteps, 1);
     EXPECT_EQ(round.daubs, 1);
     EXPECT_EQ(called.getItem(), ItemType::None);
@@ -197,7 +197,7 @@ TEST(CardObject, WrongDaubFreezesEvenWithACompletePatternAndTheClockRunsDownFive
 
     for (const char* reading : { "00:04", "00:03", "00:02", "00:01", "00:00" }) {
         harness.driver.advance(0.5);
-        EXPECT_EQ(clock->getString(), reading);
+        EXPECT_EQ(clock->getText(), reading);
         EXPECT_TRUE(card->isFrozen()) << reading;
         // Frozen: neither the button nor an undaubed cell takes a tap.
         EXPECT_FALSE(harness.driver.tap(card->getBingoButton()));
@@ -208,8 +208,8 @@ TEST(CardObject, WrongDaubFreezesEvenWithACompletePatternAndTheClockRunsDownFive
     EXPECT_FALSE(card->isFrozen());
     EXPECT_EQ(card->childWithTag(CardObject::kBadBingoTag), nullptr);
     EXPECT_TRUE(card->getBingoButton()->isEnabled());
-    EXPECT_TRUE(card->getCells()[1]->isTouchEnabled());
-    EXPECT_FALSE(card->getCells()[0]->isTouchEnabled()); // confirmed stays untouchable
+    EXPECT_TRUE(card->getCells()[1]->isTouchable());
+    EXPECT_FALSE(card->getCells()[0]->isTouchable()); // confirmed stays untouchable
 
     // The wrong daub still spoils a claim; once undone, the row wins.
     harness.driver.tap(card->getBingoButton());
@@ -341,7 +341,7 @@ TEST(CardObject, ATwiceFreedInstantBingoIsStillOneBingo)
     harness.driver.advance(5.5);
     EXPECT_FALSE(card->isFrozen());
     EXPECT_FALSE(card->getBingoButton()->isEnabled());
-    EXPECT_FALSE(card->getCells()[5]->isTouchEnabled());
+    EXPECT_FALSE(card->getCells()[5]->isTouchable());
 }
 
 } // namespace

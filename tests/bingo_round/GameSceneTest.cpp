@@ -87,7 +87,7 @@ TEST(GameScene, BuildsTheRoundAndCallsEveryNumberOnceThenNothingMore)
     harness.driver.tap(card.getBingoButton());
     EXPECT_TRUE(card.hasBingo());
     EXPECT_EQ(card.getPlace(), 1);
-    EXPECT_EQ(round->getPlayerPanel()->getBingosLeftLabel()->getString(), "0");
+    EXPECT_EQ(round->getPlayerPanel()->getBingosLeftLabel()->getText(), "0");
     harness.driver.advance(2);
     EXPECT_TRUE(round->isRoundRunning());
 }
@@ -115,9 +115,9 @@ TEST(GameScene, GaugeFillsInThirdsAndOffersNoItemWhenNothingIsOwned)
         EXPECT_FLOAT_EQ(round->getPowerButton()->getGauge()->getPercentage(), static_cast<float>(expected));
     }
     EXPECT_EQ(round->getDrawnItem(), ItemType::None);
-    EXPECT_EQ(round->getPowerButton()->getTitleText(), "NO ITEM");
+    EXPECT_EQ(round->getPowerButton()->getTitle(), "NO ITEM");
     EXPECT_EQ(round->getPowerButton()->getItemIcon()->getFrame()->getName(), "item_shop.png");
-    EXPECT_TRUE(round->getPowerButton()->isTouchEnabled());
+    EXPECT_TRUE(round->getPowerButton()->isTouchable());
     // A full gauge does not move further.
     confirmDaubs(harness, *round, card, 1);
     EXPECT_EQ(round->getGaugePercent(), 100);
@@ -129,8 +129,8 @@ TEST(GameScene, GaugeFillsInThirdsAndOffersNoItemWhenNothingIsOwned)
     ASSERT_TRUE(links.seen.closeShop);
     links.seen.closeShop();
     EXPECT_EQ(round->getDrawnItem(), ItemType::Chest);
-    EXPECT_EQ(round->getPowerButton()->getTitleText(), "Treasure Chest");
-    EXPECT_EQ(round->getPowerButton()->getCountLabel()->getString(), "1");
+    EXPECT_EQ(round->getPowerButton()->getTitle(), "Treasure Chest");
+    EXPECT_EQ(round->getPowerButton()->getCountLabel()->getText(), "1");
 }
 
 TEST(GameScene, OwnedKindsWithoutWeightOfferNoItemInsteadOfDrawingForever)
@@ -148,7 +148,7 @@ TEST(GameScene, OwnedKindsWithoutWeightOfferNoItemInsteadOfDrawingForever)
     ASSERT_EQ(confirmDaubs(harness, *round, *round->getCards()[0], 3), 3);
     EXPECT_EQ(round->getGaugePercent(), 100);
     EXPECT_EQ(round->getDrawnItem(), ItemType::None);
-    EXPECT_EQ(round->getPowerButton()->getTitleText(), "NO ITEM");
+    EXPECT_EQ(round->getPowerButton()->getTitle(), "NO ITEM");
     // Owning items, a tap neither spends nor opens the shop.
     harness.driver.tap(round->getPowerButton());
     EXPECT_TRUE(links.seen.shopTabs.empty());
@@ -182,7 +182,7 @@ TEST(GameScene, DoubleCellFreesTwoCellsOnEachCardInPlayAndTheCoolDownIgnoresDaub
         ASSERT_EQ(confirmDaubs(harness, *round, *cards[0], 1), 1);
     }
     ASSERT_EQ(round->getDrawnItem(), ItemType::DoubleCell);
-    EXPECT_EQ(round->getPowerButton()->getTitleText(), "Double Cell");
+    EXPECT_EQ(round->getPowerButton()->getTitle(), "Double Cell");
 
     std::vector<CardCells> before;
     for (const auto& card : cards) {
@@ -206,13 +206,15 @@ TEST(GameScene, DoubleCellFreesTwoCellsOnEachCardInPlayAndTheCoolDownIgnoresDaub
     // Cooling: the red bar drains, daubs do not move the gauge, the button takes no tap.
     EXPECT_TRUE(round->isCooling());
     EXPECT_EQ(round->getGaugePercent(), 0);
-    EXPECT_FALSE(round->getPowerButton()->isTouchEnabled());
-    EXPECT_EQ(round->getPowerButton()->getGauge()->getSprite()->getFrame()->getName(), "poweritem_bar_r.png");
+    EXPECT_FALSE(round->getPowerButton()->isTouchable());
+    EXPECT_EQ(
+        round->getPowerButton()->getGauge()->getPicture()->getFrame()->getName(), "poweritem_bar_r.png");
     ASSERT_EQ(confirmDaubs(harness, *round, *cards[0], 2), 2);
     EXPECT_EQ(round->getGaugePercent(), 0);
     harness.driver.advance(8);
     EXPECT_FALSE(round->isCooling());
-    EXPECT_EQ(round->getPowerButton()->getGauge()->getSprite()->getFrame()->getName(), "poweritem_bar_b.png");
+    EXPECT_EQ(
+        round->getPowerButton()->getGauge()->getPicture()->getFrame()->getName(), "poweritem_bar_b.png");
     ASSERT_EQ(confirmDaubs(harness, *round, *cards[0], 1), 1);
     EXPECT_EQ(round->getGaugePercent(), 34);
 }

@@ -85,14 +85,14 @@ TEST(PlayerStatusLayer, RowsCountEveryBingoWithLastDigitSuffixes)
     int expected = 0;
     for (const auto& row : rows) {
         EXPECT_EQ(panel->addPlayer(row.kind), ++expected);
-        engine::Node* item = panel->getWinnersList()->getItem(static_cast<std::size_t>(expected - 1));
+        engine::Node* item = panel->getWinnersList()->itemAt(static_cast<std::size_t>(expected - 1));
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->getName(), row.kind == 10000 ? "me" : "opponent");
-        EXPECT_EQ(static_cast<engine::Label*>(item->childNamed("place"))->getString(), row.place);
-        EXPECT_EQ(static_cast<engine::Label*>(item->childNamed("suffix"))->getString(), row.suffix);
+        EXPECT_EQ(static_cast<engine::Label*>(item->childNamed("place"))->getText(), row.place);
+        EXPECT_EQ(static_cast<engine::Label*>(item->childNamed("suffix"))->getText(), row.suffix);
     }
     panel->setPlayerCount(9);
-    EXPECT_EQ(panel->getPlayerCountLabel()->getString(), "9");
+    EXPECT_EQ(panel->getPlayerCountLabel()->getText(), "9");
 }
 
 TEST(PlayerStatusLayer, BingosLeftPulsesBlinksAtHalfAndTurnsWhiteAtZero)
@@ -104,7 +104,7 @@ TEST(PlayerStatusLayer, BingosLeftPulsesBlinksAtHalfAndTurnsWhiteAtZero)
     harness.driver.runScene(scene);
     engine::Label& left = *panel->getBingosLeftLabel();
     panel->setBingosLeftCount(-1, true);
-    EXPECT_EQ(left.getString(), "-1");
+    EXPECT_EQ(left.getText(), "-1");
     EXPECT_EQ(left.getRunningActionCount(), 1u); // the pulse, no blink
     harness.driver.advance(0.5);
     panel->setBingosLeftCount(3, true);
@@ -113,7 +113,7 @@ TEST(PlayerStatusLayer, BingosLeftPulsesBlinksAtHalfAndTurnsWhiteAtZero)
     EXPECT_EQ(left.getRunningActionCount(), 1u);
     EXPECT_EQ(left.getColor().g, 71);
     panel->setBingosLeftCount(0, false);
-    EXPECT_EQ(left.getString(), "0");
+    EXPECT_EQ(left.getText(), "0");
     EXPECT_EQ(left.getRunningActionCount(), 0u);
     EXPECT_EQ(left.getColor().g, 255);
 }
@@ -123,7 +123,7 @@ TEST(NumberStatusLayer, MarksOnlyTheNumbersOfTheGame)
     RoundHarness harness;
     auto panel = NumberStatusLayer::create(engine::Size(176, 500));
     ASSERT_EQ(panel->getNumberLabels().size(), 75u);
-    EXPECT_EQ(panel->getNumberLabels()[40]->getString(), "41");
+    EXPECT_EQ(panel->getNumberLabels()[40]->getText(), "41");
     for (int n : { 0, 76, -3, 41, 41 }) {
         panel->markCalledNumber(n);
     }

@@ -1,78 +1,36 @@
 #pragma once
 
+#include "../app/ScreenTestSupport.h"
 #include "bingo/CardHost.h"
 #include "bingo/CardObject.h"
 #include "bingo/RisingText.h"
-#include "engine/AssetLocator.h"
-#include "engine/Director.h"
-#include "engine/FakeClock.h"
 #include "engine/FakeEntropySource.h"
-#include "engine/FakeRandomSource.h"
-#include "engine/HeadlessDriver.h"
-#include "engine/HttpClient.h"
-#include "engine/KeyValueStore.h"
 #include "engine/Label.h"
-#include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/ScriptedHttpTransport.h"
-#include "engine/Services.h"
-#include "engine/SheetCache.h"
-#include "engine/SilentAudioEngine.h"
-#include "engine/TextureCache.h"
 #include "protocol/UserData.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace roundtest {
 
-/// A headless Director with fake services (silent audio, scripted HTTP, a fake clock, seeded random
-/// and entropy sources, a key-value store in a temporary folder), the asset pack with the round's
-/// sheet, and a fresh player profile. Every gain text shown on a card is kept.
-class RoundHarness {
+/// The shared screen harness (fake services, asset pack, captured log) made ready for a round: the
+/// random source seeded, a fake entropy source, the round's sheet, a fresh player profile, and every
+/// gain text shown on a card kept.
+class RoundHarness : public screentest::ScreenHarness {
 public:
     explicit RoundHarness(std::uint32_t seed = 5, engine::Size frame = { 1136, 640 })
-        : driver(frame)
+        : ScreenHarness(frame)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pellamor-round-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) {
-            directory = pattern;
-        }
-        auto services = std::make_unique<engine::Services>();
-        services->fileSystem().setWritablePath(directory);
-        services->fileSystem().addSearchPath(PELLAMOR_ASSET_DIR);
-        auto silent = std::make_unique<engine::SilentAudioEngine>();
-        audio = silent.get();
-        services->setAudio(std::move(silent));
-        auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
-        transport = scripted.get();
-        services->setHttpClient(std::make_unique<engine::HttpClient>(std::move(scripted)));
-        auto fakeClock = std::make_unique<engine::FakeClock>(1'800'000'000);
-        clock = fakeClock.get();
-        services->setClock(std::move(fakeClock));
-        auto fakeRandom = std::make_unique<engine::FakeRandomSource>(seed);
-        random = fakeRandom.get();
-        services->setRandom(std::move(fakeRandom));
+        random->seed(seed);
         auto fakeEntropy = std::make_unique<engine::FakeEntropySource>(seed * 7919u + 1);
         entropy = fakeEntropy.get();
-        services->setEntropy(std::move(fakeEntropy));
-        services->setKeyValueStore(std::make_unique<engine::KeyValueStore>(directory + "/keyvalues.json"));
-        engine::AssetLocator::setFileSystem(&services->fileSystem());
+        services().setEntropy(std::move(fakeEntropy));
         UserData::resetInstance();
-        driver.director().setServices(std::move(services));
         engine::SheetCache::shared().loadSheet("images/Pack/Game.plist");
-        engine::SheetCache::shared().loadSheet("images/Pack/Popup.plist");
-        engine::Log::setQuiet(true);
-        engine::Log::setSink([](const std::string& line,
-                                 void* self) { static_cast<RoundHarness*>(self)->logged.push_back(line); },
-            this);
         RisingText::setObserver([this](const std::string& text, engine::Rgba color) {
             shown.push_back({ text, color });
         });
@@ -81,15 +39,7 @@ public:
     ~RoundHarness()
     {
         RisingText::setObserver({});
-        engine::Log::setSink(nullptr, nullptr);
-        engine::Log::setQuiet(false);
-        engine::SheetCache::shared().clear();
-        engine::TextureCache::shared().clear();
         UserData::resetInstance();
-        engine::AssetLocator::setFileSystem(nullptr);
-        engine::AssetLocator::resetReports();
-        std::error_code ignored;
-        std::filesystem::remove_all(directory, ignored);
     }
 
     RoundHarness(const RoundHarness&) = delete;
@@ -99,26 +49,13 @@ public:
     UserData& profile() const { return *UserData::getInstance(); }
 
     /// Paths of the effects played so far.
-    std::vector<std::string> effects() const
-    {
-        std::vector<std::string> paths;
-        for (const auto& call : audio->calls()) {
-            if (call.name == "playEffect") {
-                paths.push_back(call.path);
-            }
-        }
-        return paths;
-    }
+    std::vector<std::string> effects() const { return screentest::effectsPlayed(*audio); }
 
     /// Whether an effect was played.
     bool played(const std::string& path) const
     {
-        for (const std::string& p : effects()) {
-            if (p == path) {
-                return true;
-            }
-        }
-        return false;
+        const std::vector<std::string> paths = effects();
+        return std::find(paths.begin(), paths.end(), path) != paths.end();
     }
 
     /// A gain text shown on a card or cell.
@@ -127,14 +64,7 @@ public:
         engine::Rgba color;
     };
 
-    engine::HeadlessDriver driver;
-    std::string directory;
-    engine::SilentAudioEngine* audio = nullptr;
-    engine::ScriptedHttpTransport* transport = nullptr;
-    engine::FakeClock* clock = nullptr;
-    engine::FakeRandomSource* random = nullptr;
     engine::FakeEntropySource* entropy = nullptr;
-    std::vector<std::string> logged;
     std::vector<Shown> shown;
 };
 
@@ -181,7 +111,7 @@ inline engine::RefPtr<CardObject> runCard(RoundHarness& harness, CardHost& round
 /// The text of a cell's number.
 inline std::string numberShown(const CellObject& cell)
 {
-    return cell.getNumberText()->isVisible() ? cell.getNumberText()->getString() : std::string();
+    return cell.getNumberText()->isVisible() ? cell.getNumberText()->getText() : std::string();
 }
 
 } // namespace roundtest

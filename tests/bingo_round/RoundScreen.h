@@ -83,7 +83,7 @@ inline GameScene* startRound(RoundHarness& harness, const RoundSetup& setup)
 inline void playShownCards(RoundHarness& harness, GameScene& round)
 {
     engine::PageView& pages = *round.getCardPages();
-    const std::size_t page = pages.getCurrentPageIndex();
+    const std::size_t page = pages.getCurrentPage();
     for (std::size_t k = 2 * page; k < 2 * page + 2 && k < round.getCards().size(); ++k) {
         CardObject& card = *round.getCards()[k];
         if (card.isEmpty() || card.hasBingo() || card.isFrozen()) {

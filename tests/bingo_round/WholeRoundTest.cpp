@@ -55,8 +55,8 @@ TEST_P(WholeRound, PlaysToItsEndAndBooksWhatWasShown)
     ASSERT_EQ(round->getCards().size(), 4u);
     const int total = round->rules()->bingosTotal();
     EXPECT_EQ(total, round->getAutoPlayers()->totalCards() * setup.percent / 100);
-    EXPECT_EQ(round->getPlayerPanel()->getBingosLeftLabel()->getString(), std::to_string(total));
-    EXPECT_EQ(round->getPlayerPanel()->getPlayerCountLabel()->getString(), std::to_string(setup.players + 1));
+    EXPECT_EQ(round->getPlayerPanel()->getBingosLeftLabel()->getText(), std::to_string(total));
+    EXPECT_EQ(round->getPlayerPanel()->getPlayerCountLabel()->getText(), std::to_string(setup.players + 1));
 
     harness.driver.advance(0.4);
     ASSERT_TRUE(round->isRoundRunning());
@@ -66,7 +66,7 @@ TEST_P(WholeRound, PlaysToItsEndAndBooksWhatWasShown)
         harness.driver.tap(round->getPageButton());
         harness.driver.advance(0.35);
         playShownCards(harness, *round);
-        if (round->getDrawnItem() != ItemType::None && round->getPowerButton()->isTouchEnabled()) {
+        if (round->getDrawnItem() != ItemType::None && round->getPowerButton()->isTouchable()) {
             harness.driver.tap(round->getPowerButton());
             ++itemsUsed;
         }
