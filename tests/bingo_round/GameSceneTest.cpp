@@ -1,6 +1,8 @@
 // The round scene on the virtual clock: layout, calls, the power gauge and items, the end.
 
+#include "../host/FakeHostBridge.h"
 #include "RoundScreen.h"
+#include "host/NativeHelper.h"
 
 #include <algorithm>
 #include <set>
@@ -286,6 +288,40 @@ TEST(GameScene, LobbyButtonAsksFirstAndPanelButtonSwitchesPanels)
     EXPECT_FALSE(round->getPlayerPanel()->isVisible());
     EXPECT_TRUE(round->getNumberPanel()->isVisible());
     EXPECT_FLOAT_EQ(round->getNumberPanel()->getPositionX(), round->safeWidth - 93);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameScene, LostConnectionStopsTheRoundAndOffersTheRestart)
+{
+    RoundHarness harness;
+    RecordedLinks links;
+    GameSceneLinks withRestart = GameScene::links();
+    int restarts = 0;
+    withRestart.restart = [&] {
+        ++restarts;
+    };
+    GameScene::setLinks(withRestart);
+    hosttest::FakeHostBridge host;
+    host.offerBool("isConnected", false);
+    NativeHelper::setHost(&host);
+    RoundSetup setup;
+    GameScene* round = startRound(harness, setup);
+    ASSERT_NE(round, nullptr);
+    harness.driver.advance(3.4);
+    EXPECT_TRUE(round->rules()->calledNumbers().empty());
+    EXPECT_FALSE(round->getAutoPlayers()->isScheduled(AutoPlayerManager::kTickKey));
+    harness.driver.advance(0.5); // the alert pops in
+    engine::Node* title = harness.driver.find("popup/panel/title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(static_cast<engine::Label*>(title)->getText(), "Connection Error!");
+    harness.driver.advance(10);
+    EXPECT_TRUE(round->rules()->calledNumbers().empty()); // nothing more is called
+    harness.driver.tap("popup/panel/yes");
+    EXPECT_EQ(restarts, 1);
+    NativeHelper::setHost(nullptr);
 }
 
 } // namespace
