@@ -40,13 +40,21 @@ int tally(RoundHarness& harness, RewardDataType type)
     return harness.profile().getRewardData(type);
 }
 
-class WholeRound : public ::testing::TestWithParam<std::uint32_t> { };
+// A seed and the per cent of the opponents' cards that are bingos to win: with few bingos the round
+// ends when none is left; with many the player reaches four bingos first.
+struct RoundCase {
+    std::uint32_t seed;
+    int percent;
+};
+
+class WholeRound : public ::testing::TestWithParam<RoundCase> { };
 
 TEST_P(WholeRound, PlaysToItsEndAndBooksWhatWasShown)
 {
-    RoundHarness harness(GetParam());
+    RoundHarness harness(GetParam().seed);
     RecordedLinks links;
     RoundSetup setup;
+    setup.percent = GetParam().percent;
     PlayerData& player = harness.profile().playerData;
     player.itemCoins = player.itemChips = player.itemSingle = player.itemDouble = player.itemInstant
         = player.itemChest = 2;
@@ -125,6 +133,8 @@ TEST_P(WholeRound, PlaysToItsEndAndBooksWhatWasShown)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, WholeRound, ::testing::Values(3u, 11u, 29u, 101u));
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeRound,
+    ::testing::Values(RoundCase { 3, 40 }, RoundCase { 11, 40 }, RoundCase { 29, 100 },
+        RoundCase { 101, 100 }, RoundCase { 7, 100 }));
 
 } // namespace
