@@ -250,11 +250,21 @@ TEST(GameScene, APlayerAndAnOpponentBingoTogetherEndTheRoundOnce)
     round->autoBotCallBack(); // a report arriving after the last bingo changes nothing
     EXPECT_EQ(round->rules()->bingosLeft(), 0);
     const std::size_t rows = round->getPlayerPanel()->getWinnersList()->getItemCount();
-    harness.driver.advance(1.6);
+    harness.driver.advance(1.45);
+    EXPECT_TRUE(round->isRoundRunning());
+    harness.driver.advance(0.1); // the round ends 1.5 s after the player's last bingo
     EXPECT_FALSE(round->isRoundRunning());
     round->autoBotCallBack();
     round->finishGame();
-    harness.driver.advance(5);
+    // The banner slides in (0.3 s and 0.1 s), stays 2 s, then hands over.
+    harness.driver.advance(2.3);
+    EXPECT_EQ(links.seen.results, 0);
+    harness.driver.advance(0.1);
+    EXPECT_EQ(links.seen.results, 1);
+    EXPECT_NE(harness.driver.find("roundOver"), nullptr);
+    harness.driver.advance(1.1);
+    EXPECT_EQ(harness.driver.find("roundOver"), nullptr);
+    harness.driver.advance(3);
     const auto effects = harness.effects();
     EXPECT_EQ(std::count(effects.begin(), effects.end(), "sounds/m_round_over.mp3"), 1);
     EXPECT_EQ(links.seen.results, 1);
