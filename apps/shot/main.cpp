@@ -2,11 +2,13 @@
 //
 //   pellamor-shot gallery OUT.png [WIDTHxHEIGHT]   every widget kind
 //   pellamor-shot frame OUT.png [WIDTHxHEIGHT]     the status panel with the connection alert over it
+//   pellamor-shot round OUT.png [WIDTHxHEIGHT]     a round: four cards, a bingo and a freeze
 //
 // Assets come from $PELLAMOR_ASSET_DIR, else from the asset pack the build made.
 
 #include "FrameShot.h"
 #include "GalleryScene.h"
+#include "RoundShot.h"
 
 #include "app/GameApp.h"
 #include "engine/AssetLocator.h"
@@ -31,7 +33,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: pellamor-shot gallery|frame OUT.png [WIDTHxHEIGHT]\n";
+constexpr const char* kUsage = "usage: pellamor-shot gallery|frame|round OUT.png [WIDTHxHEIGHT]\n";
 
 std::string assetFolder()
 {
@@ -83,7 +85,7 @@ engine::RefPtr<engine::Scene> frameScene(engine::Director& director, const std::
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (argc < 3 || argc > 4 || (mode != "gallery" && mode != "frame")) {
+    if (argc < 3 || argc > 4 || (mode != "gallery" && mode != "frame" && mode != "round")) {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -99,6 +101,15 @@ int main(int argc, char** argv)
     engine::AssetLocator::setFileSystem(&files);
     engine::SheetCache::shared().loadSheet("images/Pack/Game.plist");
     engine::SheetCache::shared().loadSheet("images/Pack/Popup.plist");
+
+    if (mode == "round") {
+        const bool written = RoundShot::render(argv[2], width, height);
+        engine::AssetLocator::setFileSystem(nullptr);
+        if (written) {
+            engine::Log::print("pellamor-shot: wrote %s (%dx%d)", argv[2], width, height);
+        }
+        return written ? 0 : 1;
+    }
 
     engine::Director& director = engine::Director::getInstance();
     director.setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
