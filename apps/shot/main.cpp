@@ -2,6 +2,7 @@
 //
 //   pellamor-shot gallery OUT.png [WIDTHxHEIGHT]   every widget kind
 //   pellamor-shot frame OUT.png [WIDTHxHEIGHT]     the status panel with the connection alert over it
+//   pellamor-shot round OUT.png [WIDTHxHEIGHT]     a round: four cards, a bingo and a freeze
 //   pellamor-shot shop TAB OUT.png [WIDTHxHEIGHT]  the shop on tab 1 to 4 (Power Items, Coins, Bingo
 //                                                  Chips, Keys)
 //
@@ -9,6 +10,7 @@
 
 #include "FrameShot.h"
 #include "GalleryScene.h"
+#include "RoundShot.h"
 #include "ShopShot.h"
 
 #include "app/GameApp.h"
@@ -34,7 +36,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: pellamor-shot gallery|frame OUT.png [WIDTHxHEIGHT]\n"
+constexpr const char* kUsage = "usage: pellamor-shot gallery|frame|round OUT.png [WIDTHxHEIGHT]\n"
                                 "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n";
 
 std::string assetFolder()
@@ -99,8 +101,8 @@ int main(int argc, char** argv)
     // The shop takes its tab before the output file.
     const int shift = mode == "shop" ? 1 : 0;
     int tab = 0;
-    if (argc < 3 + shift || argc > 4 + shift || (mode != "gallery" && mode != "frame" && mode != "shop")
-        || (shift && !parseTab(argv[2], tab))) {
+    const bool known = mode == "gallery" || mode == "frame" || mode == "round" || mode == "shop";
+    if (argc < 3 + shift || argc > 4 + shift || !known || (shift && !parseTab(argv[2], tab))) {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -117,6 +119,15 @@ int main(int argc, char** argv)
     engine::AssetLocator::setFileSystem(&files);
     engine::SheetCache::shared().loadSheet("images/Pack/Game.plist");
     engine::SheetCache::shared().loadSheet("images/Pack/Popup.plist");
+
+    if (mode == "round") {
+        const bool written = RoundShot::render(argv[2], width, height);
+        engine::AssetLocator::setFileSystem(nullptr);
+        if (written) {
+            engine::Log::print("pellamor-shot: wrote %s (%dx%d)", argv[2], width, height);
+        }
+        return written ? 0 : 1;
+    }
 
     engine::Director& director = engine::Director::getInstance();
     director.setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
