@@ -6,6 +6,7 @@
 #include "app/SceneFactory.h"
 #include "app/SceneSwitch.h"
 #include "app/ServerRequest.h"
+#include "bingo/GameScene.h"
 #include "engine/Button.h"
 #include "engine/CallAction.h"
 #include "engine/Delay.h"
@@ -59,6 +60,16 @@ ShopLayer::LoadingSceneFactory& loadingSceneFactory()
 {
     static ShopLayer::LoadingSceneFactory factory;
     return factory;
+}
+
+// A round is being played when the running scene holds the round under its tag.
+bool roundInProgress()
+{
+    if (roundCheck()) {
+        return roundCheck()();
+    }
+    engine::Scene* running = engine::Director::getInstance().getRunningScene();
+    return running && dynamic_cast<GameScene*>(running->childWithTag(GameScene::kTag)) != nullptr;
 }
 
 int tabIndex(ShopTab tab)
@@ -539,7 +550,7 @@ void ShopLayer::onPurchaseAnswer(engine::HttpClient* client, engine::HttpRespons
 void ShopLayer::afterPurchase(ResponsePacket& packet, bool fromCoins)
 {
     UserData* profile = UserData::getInstance();
-    if (roundCheck() && roundCheck()()) {
+    if (roundInProgress()) {
         mergeRoundTallies(packet.playerData, profile->rewardData);
     }
     profile->refreshWithResponsePacket(packet);

@@ -55,8 +55,8 @@ public:
     /// z-order 1000 above the panel's parent). Called once at start-up.
     static void installStatusPanelOpener();
 
-    /// Installs how the shop tells a round in progress (the round installs: the running scene has a
-    /// child with tag 1001 that is a `GameScene`); empty: never.
+    /// Replaces how the shop tells a round in progress; empty: the running scene has a child with
+    /// tag 1001 that is a `GameScene`.
     static void setRoundCheck(RoundCheck check);
 
     /// Installs the loading scene a connection error restarts at; empty: an empty screen is run and
