@@ -4,9 +4,13 @@
 #include "../meta/ShopTestSupport.h"
 
 #include "app/ServerUrl.h"
+#include "bingo/GameScene.h"
+#include "engine/FakeEntropySource.h"
+#include "engine/SheetCache.h"
 #include "engine/CurlHttpTransport.h"
 #include "engine/MainThreadQueue.h"
 #include "host/desktop/DesktopHost.h"
+#include "meta/ShopOpeners.h"
 #include "tests/server/ServerHarness.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +43,7 @@ protected:
 
     void TearDown() override
     {
+        GameScene::setLinks({});
         NativeHelper::setHost(nullptr);
         ServerUrl::reset();
         // Closes libcurl's kept-alive connections now, so the server stops without waiting them out.
@@ -128,17 +133,32 @@ TEST_F(ShopEndToEndTest, CoinPacksAndAStorePackReachTheServerAndComeBackIntoTheP
 
 TEST_F(ShopEndToEndTest, AStorePackBoughtDuringARoundKeepsTheRoundsPendingTallies)
 {
-    // The round's seam as the round installs it; the round itself books these tallies.
-    ShopLayer::setRoundCheck([] { return true; });
+    // A round bought from the server and played: the round books the cards' cost when it is built,
+    // and what it spends until its report (here a card change and a single-cell item).
+    ShopOpeners::install();
+    engine::SheetCache::shared().loadSheet("images/Pack/Game.plist");
+    harness.services().setEntropy(std::make_unique<engine::FakeEntropySource>(11));
+    auto bought = server.buyRound(userId, 2, 1);
+    ASSERT_NE(bought, nullptr);
+    ASSERT_EQ(bought->status, 0) << bought->message;
     UserData* profile = UserData::getInstance();
-    profile->setRewardChange(RewardDataType::COST, -3);
+    profile->refreshWithResponsePacket(*bought);
+    auto scene = GameScene::scene(1, 2);
+    ASSERT_NE(scene, nullptr);
+    harness.driver.runScene(scene);
+    harness.driver.advance(1);
     profile->setRewardChange(RewardDataType::CHIP_CHANGED, -1);
     profile->setRewardChange(RewardDataType::ITEM_SINGLE, -1);
-    open(ShopTab::BingoChips);
+
+    ASSERT_TRUE(harness.driver.tap("shop"));
+    ASSERT_TRUE(harness.driver.tap("ShopLayer/content/panel/tab3"));
     ASSERT_TRUE(harness.driver.tap(content("buy11")));
     waitForAnswer();
     EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM purchases WHERE user_id = " + std::to_string(userId)), 1);
-    expectProfileMatchesServer(-4, -1);
+    const int chipTallies = profile->getRewardData(RewardDataType::CHIP_CHANGED)
+        + profile->getRewardData(RewardDataType::COST);
+    expectProfileMatchesServer(chipTallies, profile->getRewardData(RewardDataType::ITEM_SINGLE));
+    EXPECT_EQ(chipTallies, -2 * 2 - 1);
 }
 
 } // namespace
