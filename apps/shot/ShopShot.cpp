@@ -8,10 +8,11 @@
 
 namespace {
 
-constexpr const char* kSamplePlayer = R"({"result_packet":{"status":0},"user_packet":{"user_id":"1",)"
-                                      R"("level":"12","exp":"40","min_exp":"0","max_exp":"100","coins":"12500",)"
-                                      R"("chips":"85","keys":"17","item_coins":"2","item_chips":"1",)"
-                                      R"("item_single":"4","item_double":"3","item_instant":"1","item_chest":"0"}})";
+constexpr const char* kSamplePlayer
+    = R"({"result_packet":{"status":0},"user_packet":{"user_id":"1",)"
+      R"("level":"12","exp":"40","min_exp":"0","max_exp":"100","coins":"12500",)"
+      R"("chips":"85","keys":"17","item_coins":"2","item_chips":"1",)"
+      R"("item_single":"4","item_double":"3","item_instant":"1","item_chest":"0"}})";
 
 } // namespace
 

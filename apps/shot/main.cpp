@@ -37,7 +37,7 @@
 namespace {
 
 constexpr const char* kUsage = "usage: pellamor-shot gallery|frame|round OUT.png [WIDTHxHEIGHT]\n"
-                                "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n";
+                               "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n";
 
 std::string assetFolder()
 {

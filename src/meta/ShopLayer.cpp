@@ -249,8 +249,8 @@ void ShopLayer::close(engine::Button& button)
 void ShopLayer::buildTabButtons()
 {
     for (int i = 0; i < 4; ++i) {
-        auto button = engine::Button::create(
-            "images/ShopImages/tab_01.png", "images/ShopImages/tab_01_over.png", "images/ShopImages/tab_01_over.png");
+        auto button = engine::Button::create("images/ShopImages/tab_01.png",
+            "images/ShopImages/tab_01_over.png", "images/ShopImages/tab_01_over.png");
         if (!button) {
             continue;
         }
@@ -342,7 +342,8 @@ void ShopLayer::addTitle(ShopTab tab)
     place(*tabContent_, plate, 470, 423, "titlePlate");
     place(*tabContent_, makeLabel(kPageTitles[index], kTitleFont, 37, kWhite), 470, 428, "title", 1);
     if (index > 0) {
-        place(*tabContent_, makeLabel(kSubtitles[index], kTabFont, 27, kSubtitleColor), 470, 380, "subtitle", 1);
+        place(*tabContent_, makeLabel(kSubtitles[index], kTabFont, 27, kSubtitleColor), 470, 380, "subtitle",
+            1);
     }
 }
 
@@ -400,7 +401,8 @@ void ShopLayer::buildInventory()
             showPowerItemInfo(&tapped, i);
         });
         place(*strip, button, 280 + 100.0f * i, 46, "item" + std::to_string(i));
-        place(*button, engine::Sprite::createFromFile("images/CommonImages/label_count.png"), 64, 18, "badge", 1);
+        place(*button, engine::Sprite::createFromFile("images/CommonImages/label_count.png"), 64, 18, "badge",
+            1);
         auto count = makeLabel(countText(items_[i]), kCountFont, 25, kDark);
         place(*button, count, 64, 18, "count", 2);
         itemButtons_[i] = button;
@@ -449,8 +451,8 @@ void ShopLayer::showPowerItemInfo(engine::Node* node, int index)
     const float half = bubble_->getContentSize().width / 2;
     const ShopPowerItem& item = ShopProducts::powerItems()[static_cast<std::size_t>(index)];
     place(*bubble_, makeLabel(std::string(item.name), kTabFont, 21, kWhite), half, 86, "name");
-    auto description = engine::Label::create(std::string(item.description), kTabFont, 18,
-        engine::Size(), engine::Label::HAlign::Center);
+    auto description = engine::Label::create(
+        std::string(item.description), kTabFont, 18, engine::Size(), engine::Label::HAlign::Center);
     if (description) {
         description->setTextColor(engine::Rgba(kDark, 255));
         description->setAnchor(engine::Vec2(0.5f, 1));
@@ -458,7 +460,8 @@ void ShopLayer::showPowerItemInfo(engine::Node* node, int index)
     }
     place(*bubble_, description, half, 72, "description");
     bubble_->setVisible(true);
-    bubble_->runAction(engine::Sequence::create(engine::Delay::create(kBubbleSeconds), engine::Hide::create()));
+    bubble_->runAction(
+        engine::Sequence::create(engine::Delay::create(kBubbleSeconds), engine::Hide::create()));
 }
 
 void ShopLayer::buyWithCoins(int tag)
@@ -469,14 +472,17 @@ void ShopLayer::buyWithCoins(int tag)
     }
     const PlayerData& player = UserData::getInstance()->playerData;
     if (player.coins < product->price) {
-        showAlert("Not Enough Coins", "You do not have enough Coins.\nGo and get some now!",
+        showAlert(
+            "Not Enough Coins", "You do not have enough Coins.\nGo and get some now!",
             [this] { refreshTab(ShopTab::Coins); }, true, true);
         return;
     }
     storeItems();
     const bool keys = tag > 16;
-    const std::string fields = ServerRequest::fields("%d::%s", player.userId, std::string(product->productId).c_str());
-    auto request = ServerRequest::create(keys ? ServerEndpoint::SetBuyKeys : ServerEndpoint::SetBuyItems, fields);
+    const std::string fields
+        = ServerRequest::fields("%d::%s", player.userId, std::string(product->productId).c_str());
+    auto request
+        = ServerRequest::create(keys ? ServerEndpoint::SetBuyKeys : ServerEndpoint::SetBuyItems, fields);
     RequestSender(engine::Director::getInstance().services().httpClient(), *this)
         .send(request, [this](engine::HttpClient* client, engine::HttpResponse* response) {
             onHttpRequestCompleted_SetBuyWithCoins(client, response);
@@ -508,6 +514,9 @@ void ShopLayer::buyWithIAP(int tag)
     const auto product = ShopProducts::byTag(tag);
     if (!product || product->payment != ShopPayment::Store) {
         return;
+    }
+    if (!alive_) {
+        alive_ = std::make_shared<ShopLayer*>(this);
     }
     startIndicator();
     // The store's answer may come after the shop is gone (a scene change): it then does nothing.

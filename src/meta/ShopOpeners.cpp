@@ -10,7 +10,8 @@ void ShopOpeners::install()
     ShopLayer::installStatusPanelOpener();
     GameSceneLinks links = GameScene::links();
     links.openShop = [](GameScene& round, int tab, std::function<void()> onClose) {
-        ShopLayer::open(round, static_cast<ShopTab>(tab),
+        ShopLayer::open(
+            round, static_cast<ShopTab>(tab),
             [onClose = std::move(onClose)](engine::Node*) {
                 if (onClose) {
                     onClose();

@@ -5,10 +5,10 @@
 
 #include "app/ServerUrl.h"
 #include "bingo/GameScene.h"
-#include "engine/FakeEntropySource.h"
-#include "engine/SheetCache.h"
 #include "engine/CurlHttpTransport.h"
+#include "engine/FakeEntropySource.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/SheetCache.h"
 #include "host/desktop/DesktopHost.h"
 #include "meta/ShopOpeners.h"
 #include "tests/server/ServerHarness.h"
@@ -89,7 +89,9 @@ protected:
     }
 
     // A new account holds exactly the price of one power pack and one key pack.
-    ServerHarness server { [](ServerConfig& config) { config.newAccount.coins = 700 + 1000; } };
+    ServerHarness server { [](ServerConfig& config) {
+        config.newAccount.coins = 700 + 1000;
+    } };
     DesktopHost host { harness.services() };
     int userId = 0;
 };
@@ -155,8 +157,8 @@ TEST_F(ShopEndToEndTest, AStorePackBoughtDuringARoundKeepsTheRoundsPendingTallie
     ASSERT_TRUE(harness.driver.tap(content("buy11")));
     waitForAnswer();
     EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM purchases WHERE user_id = " + std::to_string(userId)), 1);
-    const int chipTallies = profile->getRewardData(RewardDataType::CHIP_CHANGED)
-        + profile->getRewardData(RewardDataType::COST);
+    const int chipTallies
+        = profile->getRewardData(RewardDataType::CHIP_CHANGED) + profile->getRewardData(RewardDataType::COST);
     expectProfileMatchesServer(chipTallies, profile->getRewardData(RewardDataType::ITEM_SINGLE));
     EXPECT_EQ(chipTallies, -2 * 2 - 1);
 }

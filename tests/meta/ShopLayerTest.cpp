@@ -75,7 +75,8 @@ TEST_F(ShopLayerTest, EachTabShowsItsPacksAndTitlesWithOnlyItsOwnTabButtonDisabl
             EXPECT_EQ(button("tab" + std::to_string(other))->isEnabled(), other != value) << other;
         }
         EXPECT_EQ(content("inventory") != nullptr, row.tab == ShopTab::PowerItems);
-        EXPECT_EQ(text("ShopLayer/content/panel/tabContent/keyBox/keyCount"), row.tab == ShopTab::Keys ? "12" : "");
+        EXPECT_EQ(
+            text("ShopLayer/content/panel/tabContent/keyBox/keyCount"), row.tab == ShopTab::Keys ? "12" : "");
     }
     EXPECT_FALSE(harness.logContains("Missing asset"));
 }
@@ -102,8 +103,8 @@ TEST_F(ShopLayerTest, CoinPacksAreSentAtExactlyTheirPriceAndRefusedOneCoinBelowI
         const std::size_t before = harness.transport->sent().size();
         ASSERT_TRUE(harness.driver.tap(content(buy)));
         ASSERT_EQ(harness.transport->sent().size(), before + 1);
-        const std::string expected = std::string(pack.address)
-            + ServerRequest::payload("7::" + std::string(product.productId));
+        const std::string expected
+            = std::string(pack.address) + ServerRequest::payload("7::" + std::string(product.productId));
         const std::string& url = harness.transport->sent().back().url;
         EXPECT_EQ(url.substr(url.size() - expected.size()), expected);
         EXPECT_TRUE(busy());
@@ -119,7 +120,8 @@ TEST_F(ShopLayerTest, CoinPacksAreSentAtExactlyTheirPriceAndRefusedOneCoinBelowI
         ASSERT_TRUE(harness.driver.tap(content(buy)));
         EXPECT_EQ(harness.transport->sent().size(), before + 1);
         EXPECT_EQ(popupTitle(), "Not Enough Coins");
-        EXPECT_EQ(text("ShopLayer/popup/panel/message"), "You do not have enough Coins.\nGo and get some now!");
+        EXPECT_EQ(
+            text("ShopLayer/popup/panel/message"), "You do not have enough Coins.\nGo and get some now!");
         EXPECT_NE(harness.driver.find("ShopLayer/popup/panel/icon"), nullptr);
         harness.driver.advance(0.5);
         tapOkay();
@@ -259,7 +261,8 @@ TEST_F(ShopLayerTest, AStorePurchaseTakesOverTheReportsReplyUnlessItIsRefused)
         ASSERT_TRUE(harness.driver.tap(content("buy12")));
         EXPECT_TRUE(busy());
         NativeHelper::mainThreadQueue().drain();
-        ASSERT_TRUE(harness.transport->reply("/user_new/setPaylog", 200, reply(R"("chips":"60")", row.result)));
+        ASSERT_TRUE(
+            harness.transport->reply("/user_new/setPaylog", 200, reply(R"("chips":"60")", row.result)));
         harness.driver.advanceFrames(1);
         EXPECT_FALSE(busy());
         EXPECT_EQ(UserData::getInstance()->playerData.chips, row.chips);
@@ -363,7 +366,8 @@ TEST_F(ShopLayerTest, TheInfoBubbleShowsTheTappedItemForFiveSecondsFromTheLastTa
     harness.driver.advance(3);
     ASSERT_TRUE(harness.driver.tap(content("inventory/item4")));
     EXPECT_EQ(text("ShopLayer/content/panel/bubble/name"), "Instant Bingo");
-    EXPECT_EQ(text("ShopLayer/content/panel/bubble/description"), "Instant bingo if you\ndaub on selected cell");
+    EXPECT_EQ(
+        text("ShopLayer/content/panel/bubble/description"), "Instant bingo if you\ndaub on selected cell");
     EXPECT_EQ(bubble->getChildCount(), 2u);
     harness.driver.advance(4.9);
     EXPECT_TRUE(bubble->isVisible());

@@ -18,7 +18,8 @@
 namespace shoptest {
 
 /// A reply carrying a player record; `user` holds the record's members after "user_id".
-inline std::string reply(const std::string& user, const std::string& result = R"({"status":0,"message":"OK"})")
+inline std::string reply(
+    const std::string& user, const std::string& result = R"({"status":0,"message":"OK"})")
 {
     return R"({"result_packet":)" + result + R"(,"user_packet":{"user_id":"7",)" + user + "}}";
 }
