@@ -1,6 +1,7 @@
 // Every shop tab built and drawn off-screen at several phone sizes: nothing may be missing and the
 // panel must lie on the screen.
 
+#include "../app/PhoneSizes.h"
 #include "../app/ScreenTestSupport.h"
 
 #include "app/Common.h"
@@ -13,24 +14,14 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 namespace {
 
 TEST(ShopLayer, EveryTabBuildsAndDrawsAtPhoneSizes)
 {
-    const struct {
-        engine::Size frame;
-        std::optional<engine::Rect> safe; // in design points
-    } sizes[] = {
-        { { 1136, 640 }, std::nullopt },
-        { { 2400, 1080 }, engine::Rect(80, 0, 2400.0f / 1080 * 640 - 80, 640) }, // a notch on the left
-        { { 1024, 768 }, std::nullopt }, // 4:3
-        { { 1920, 1080 }, std::nullopt }, // 16:9
-    };
     ProtocolLog::setSink([](const std::string&) {});
-    for (const auto& size : sizes) {
+    for (const screentest::PhoneSize& size : screentest::kPhoneSizes) {
         SCOPED_TRACE(size.frame.width);
         screentest::ScreenHarness harness(size.frame);
         const engine::Size design = GameApp::designSizeFor(size.frame);
