@@ -84,8 +84,10 @@ bool PowerItemButton::initPowerButton(int count)
     addChild(gauge_, 0);
     auto plate = frameSprite("poweritem_nbg.png", Vec2(154, 84), true);
     addChild(plate, 11);
-    count_ = Label::create(std::to_string(count), "fonts/NotoSansDisplay-Bold.ttf", 24);
-    count_->setTextColor(Rgba { 255, 216, 0, 255 });
+    count_ = NumberLabel::create(count, "fonts/NotoSansDisplay-Bold.ttf", 24, Rgb(255, 216, 0), false);
+    if (!count_) {
+        return false;
+    }
     count_->setAnchor(Vec2(0.5f, 0.5f));
     count_->setPosition(Vec2(plate->getContentSize().width / 2, plate->getContentSize().height / 2));
     plate->addChild(count_);
@@ -104,7 +106,7 @@ bool PowerItemButton::initPowerButton(int count)
     addChild(icon_, 10);
     arrow_ = frameSprite("icon_arrow.png", Vec2(0, size.height / 2), false);
     addChild(arrow_, 11);
-    return gauge_ && count_;
+    return gauge_ != nullptr;
 }
 
 void PowerItemButton::showGauge(int percent)
@@ -198,5 +200,5 @@ void PowerItemButton::endCooling()
 
 void PowerItemButton::setCount(int count)
 {
-    count_->setText(std::to_string(count));
+    count_->setNumber(count);
 }

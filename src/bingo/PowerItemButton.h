@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bingo/ItemType.h"
+#include "data/NumberLabel.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/ProgressBar.h"
@@ -43,7 +44,7 @@ public:
     engine::ProgressBar* getGauge() const { return gauge_.get(); }
     engine::Sprite* getItemIcon() const { return icon_.get(); }
     engine::Sprite* getHighlight() const { return highlight_.get(); }
-    engine::Label* getCountLabel() const { return count_.get(); }
+    NumberLabel* getCountLabel() const { return count_.get(); }
 
 protected:
     PowerItemButton() = default;
@@ -54,7 +55,7 @@ private:
 
     engine::RefPtr<engine::Sprite> background_;
     engine::RefPtr<engine::ProgressBar> gauge_;
-    engine::RefPtr<engine::Label> count_;
+    engine::RefPtr<NumberLabel> count_;
     engine::RefPtr<engine::Sprite> highlight_;
     engine::RefPtr<engine::Sprite> rays_;
     engine::RefPtr<engine::Sprite> icon_;
