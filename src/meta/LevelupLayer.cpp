@@ -244,6 +244,7 @@ void LevelupLayer::showUnlock(int theme)
             playEffectSound(panelkit::kClickSound);
             tapped.setTouchable(false);
             engine::RefPtr<LevelupLayer> keepAlive(this);
+            engine::RefPtr<engine::ColorLayer> keepPanel(layer);
             layer->removeFromParent();
             if (checkOut) {
                 StaticVars::newTheme = theme;
