@@ -124,6 +124,20 @@ engine::ColorLayer* Common::showConfirm(
     return showConfirm(title, message, Popup::kOkayText, Popup::kCancelText, std::move(onAnswer), closeOnTap);
 }
 
+bool Common::sendRequest(const engine::RefPtr<engine::HttpRequest>& request, ReplyPolicy policy,
+    ReplyCheck::SuccessHandler onSuccess, Indicator indicator)
+{
+    return RequestSender(engine::Director::getInstance().services().httpClient(), *this)
+        .send(request, std::move(policy), std::move(onSuccess), indicator);
+}
+
+bool Common::sendRequest(const engine::RefPtr<engine::HttpRequest>& request,
+    engine::HttpRequest::Callback onReply, Indicator indicator)
+{
+    return RequestSender(engine::Director::getInstance().services().httpClient(), *this)
+        .send(request, std::move(onReply), indicator);
+}
+
 void Common::startIndicator()
 {
     stopIndicator();

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/PendingRequests.h"
+#include "app/ReplyCheck.h"
+#include "app/ReplyPolicy.h"
 #include "app/RequestScreen.h"
+#include "app/RequestSender.h"
 #include "engine/ColorLayer.h"
 #include "engine/Rect.h"
 #include "engine/Size.h"
@@ -13,6 +16,23 @@
 /// `contentNode` spans the device's safe area, with the window and safe-area sizes, the busy indicator,
 /// the popup kit and the server requests the screen has sent. When the screen leaves the stage its
 /// requests are detached, so a reply that arrives later calls nothing. Main thread only.
+///
+/// A derived screen runs the construction first, then builds its own widgets into `contentNode`:
+///
+///     class CardSelectScene : public Common {
+///     public:
+///         static engine::RefPtr<engine::Scene> scene(int theme)
+///         {
+///             return makeScene<CardSelectScene>(theme);
+///         }
+///         static engine::RefPtr<CardSelectScene> create(int theme)
+///         {
+///             engine::RefPtr<CardSelectScene> screen(new CardSelectScene());
+///             return screen->init() && screen->build(theme) ? screen : nullptr;
+///         }
+///     private:
+///         bool build(int theme); // widgets, timers, the first request
+///     };
 class Common : public engine::ColorLayer, public RequestScreen {
 public:
     /// The fixed layout reference size screens place their edge elements by.
@@ -59,6 +79,17 @@ public:
 
     /// Plays an effect once at effects volume 0.85 unless "isSoundOn" is stored false.
     static void playEffectSound(const std::string& path);
+
+    // ---- Server requests ------------------------------------------------------------------------
+
+    /// Sends a request through the Director's HTTP client with the common reply handling (busy
+    /// indicator, the policy's failure variant, `onSuccess` on a usable packet) and keeps it pending.
+    bool sendRequest(const engine::RefPtr<engine::HttpRequest>& request, ReplyPolicy policy,
+        ReplyCheck::SuccessHandler onSuccess, Indicator indicator = Indicator::Show);
+
+    /// Sends a request with the screen's own reply callback (which must stop the indicator).
+    bool sendRequest(const engine::RefPtr<engine::HttpRequest>& request,
+        engine::HttpRequest::Callback onReply, Indicator indicator = Indicator::Show);
 
     /// The requests the screen has sent and still holds.
     PendingRequests& pendingRequests() override { return pendingRequests_; }

@@ -1,5 +1,9 @@
 #include "data/Helpers.h"
 
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Services.h"
+
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -44,8 +48,8 @@ std::string toScoreString(long value)
 
 namespace {
 
-// Converts a local calendar moment with daylight saving off; -1 when the calendar cannot hold it.
-std::int64_t localMoment(int year, int month, int day, int hour, int minute, int second)
+// A local date and time with daylight saving off, as the calendar functions take it.
+std::tm localDate(int year, int month, int day, int hour, int minute, int second)
 {
     std::tm moment {};
     moment.tm_year = year - 1900;
@@ -55,7 +59,35 @@ std::int64_t localMoment(int year, int month, int day, int hour, int minute, int
     moment.tm_min = minute;
     moment.tm_sec = second;
     moment.tm_isdst = 0;
+    return moment;
+}
+
+// Converts a local calendar moment with daylight saving off; -1 when the calendar cannot hold it.
+std::int64_t localMoment(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm moment = localDate(year, month, day, hour, minute, second);
     return static_cast<std::int64_t>(std::mktime(&moment));
+}
+
+} // namespace
+
+namespace {
+
+// The moment of the date in the given year, or of the same date a year later when it is less than 12
+// hours after now (a moment already past included). `moment(year)` converts a local date of that year.
+template <typename Convert> std::int64_t momentAhead(int year, std::int64_t now, Convert moment)
+{
+    constexpr std::int64_t kMinimumLead = 12 * 60 * 60;
+    std::int64_t result = moment(year);
+    if (result != -1 && result < now + kMinimumLead) {
+        result = moment(year + 1);
+    }
+    return result;
+}
+
+int clampedSeconds(unsigned int second)
+{
+    return second > static_cast<unsigned int>(INT_MAX) ? INT_MAX : static_cast<int>(second);
 }
 
 } // namespace
@@ -63,7 +95,6 @@ std::int64_t localMoment(int year, int month, int day, int hour, int minute, int
 std::int64_t getDateTime(
     int year, int month, int day, int hour, int minute, unsigned int second, std::int64_t now)
 {
-    constexpr std::int64_t kMinimumLead = 12 * 60 * 60;
     if (year <= 0) {
         const auto nowTime = static_cast<std::time_t>(now);
         std::tm today {};
@@ -72,12 +103,28 @@ std::int64_t getDateTime(
         }
         year = today.tm_year + 1900;
     }
-    const int seconds = second > static_cast<unsigned int>(INT_MAX) ? INT_MAX : static_cast<int>(second);
-    std::int64_t moment = localMoment(year, month, day, hour, minute, seconds);
-    if (moment != -1 && moment < now + kMinimumLead) {
-        moment = localMoment(year + 1, month, day, hour, minute, seconds);
+    const int seconds = clampedSeconds(second);
+    return momentAhead(year, now, [&](int y) { return localMoment(y, month, day, hour, minute, seconds); });
+}
+
+std::int64_t getDateTime(
+    int year, int month, int day, int hour, int minute, unsigned int second, const engine::Clock& clock)
+{
+    const std::time_t now = clock.nowSeconds();
+    if (year <= 0) {
+        year = clock.localTime(now).tm_year + 1900;
     }
-    return moment;
+    const int seconds = clampedSeconds(second);
+    return momentAhead(year, now, [&](int y) {
+        return static_cast<std::int64_t>(
+            clock.makeLocalTime(localDate(y, month, day, hour, minute, seconds)));
+    });
+}
+
+std::int64_t getDateTime(int year, int month, int day, int hour, int minute, unsigned int second)
+{
+    return getDateTime(
+        year, month, day, hour, minute, second, engine::Director::getInstance().services().clock());
 }
 
 int compareVersion(const std::string& a, const std::string& b)

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Clock;
+}
+
 /// Splits text at every separator as a line reader would: consecutive separators give empty
 /// pieces, a trailing separator gives no empty last piece, and empty text gives no piece at all.
 std::vector<std::string> split(const std::string& text, char separator);
@@ -20,6 +24,13 @@ std::string toScoreString(long value);
 /// calendar cannot represent the moment.
 std::int64_t getDateTime(
     int year, int month, int day, int hour, int minute, unsigned int second, std::int64_t now);
+
+/// The same, with now and the local calendar from a clock service.
+std::int64_t getDateTime(
+    int year, int month, int day, int hour, int minute, unsigned int second, const engine::Clock& clock);
+
+/// The same, with the Director's clock service: the form the game calls.
+std::int64_t getDateTime(int year, int month, int day, int hour, int minute, unsigned int second);
 
 /// Compares two dotted version texts piece by piece as text: 1 when a is newer, -1 when it is older,
 /// 0 when they are equal (so "1.10" is older than "1.9", and "1.2" older than "1.2.0").

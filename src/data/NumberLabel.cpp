@@ -1,53 +1,74 @@
 #include "data/NumberLabel.h"
 
-engine::RefPtr<NumberLabel> NumberLabel::create(
-    int start, const std::string& fontPath, float size, bool grouping)
+#include "engine/AssetLocator.h"
+#include "engine/FontCache.h"
+
+namespace {
+
+constexpr const char* kStepTimer = "NumberLabel.step";
+
+} // namespace
+
+NumberLabel::NumberLabel(int start, bool grouping)
+    : counter_(start)
+    , grouping_(grouping)
 {
-    engine::RefPtr<NumberLabel> node(new NumberLabel());
-    if (!node->init()) {
+}
+
+engine::RefPtr<NumberLabel> NumberLabel::create(
+    int start, const std::string& fontPath, int fontSize, const engine::Rgb& color, bool grouping)
+{
+    if (engine::AssetLocator::resolve(fontPath).empty()
+        || !engine::FontCache::shared().open(fontPath, fontSize > 0 ? fontSize : 1)) {
+        engine::AssetLocator::reportMissing(fontPath, "font");
         return nullptr;
     }
-    node->label_ = engine::Label::create(NumberCounter::toString(start, grouping), fontPath, size);
-    if (!node->label_) {
+    engine::RefPtr<NumberLabel> label(new NumberLabel(start, grouping));
+    if (!label->init()) {
         return nullptr;
     }
-    node->grouping_ = grouping;
-    node->counter_.setNumber(start);
-    node->setAnchor(engine::Vec2(0.5f, 0.5f));
-    node->addChild(node->label_);
-    node->show();
-    return node;
+    label->setAnchor(engine::Vec2(0.5f, 0.5f));
+    label->setFont(fontPath, static_cast<float>(fontSize));
+    label->setTextColor(engine::Rgba(color, 255));
+    label->showShown();
+    return label;
+}
+
+std::string NumberLabel::toString(int value, bool grouping)
+{
+    return NumberCounter::toString(value, grouping);
 }
 
 void NumberLabel::setNumber(int value)
 {
-    // A step already scheduled finds nothing left to count and ends.
+    // A step already scheduled finds nothing left to count and ends the chain itself.
     counter_.setNumber(value);
-    show();
+    showShown();
 }
 
 void NumberLabel::setNumberWithAnimate(int value)
 {
     if (counter_.setTarget(value)) {
-        scheduleOnce([this](float) { step(); }, NumberCounter::kStepSeconds, "count");
-    }
-    show();
-}
-
-void NumberLabel::step()
-{
-    const bool again = counter_.step();
-    show();
-    if (again) {
-        scheduleOnce([this](float) { step(); }, NumberCounter::kStepSeconds, "count");
+        scheduleStep();
+    } else {
+        showShown();
     }
 }
 
-void NumberLabel::show()
+void NumberLabel::scheduleStep()
 {
-    label_->setText(NumberCounter::toString(counter_.shown(), grouping_));
-    const engine::Size size = label_->getContentSize();
-    setContentSize(size);
-    label_->setAnchor(engine::Vec2(0.5f, 0.5f));
-    label_->setPosition(size.width / 2, size.height / 2);
+    scheduleOnce(
+        [this](float) {
+            const bool again = counter_.step();
+            showShown();
+            if (again) {
+                scheduleStep();
+            }
+        },
+        NumberCounter::kStepSeconds, kStepTimer);
+}
+
+void NumberLabel::showShown()
+{
+    setText(toString(counter_.shown(), grouping_));
 }

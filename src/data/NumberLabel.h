@@ -2,38 +2,41 @@
 
 #include "data/NumberCounter.h"
 #include "engine/Label.h"
-#include "engine/Node.h"
-#include "engine/Rgba.h"
+#include "engine/Rgb.h"
 
 #include <string>
 
-/// A number on screen that counts up to a new value in steps (0.05 s apart) and drops to a lower one
-/// at once. The text is drawn by a centred child label, so the node can be placed like a label.
-class NumberLabel : public engine::Node {
+/// A text label that shows an integer and can count up to a new value: a step every 0.05 s closes a
+/// gap by 321, 21, 3 or 1 until the label shows the value; lower values show at once. With grouping
+/// the text carries thousands separators.
+class NumberLabel : public engine::Label {
 public:
-    /// A label showing `start` in a font file at a size; null when the font cannot be used.
+    /// A label showing `start` in a font file at a size and colour; null when the font cannot be
+    /// loaded.
     static engine::RefPtr<NumberLabel> create(
-        int start, const std::string& fontPath, float size, bool grouping = false);
+        int start, const std::string& fontPath, int fontSize, const engine::Rgb& color, bool grouping);
 
-    /// Shows a value at once.
+    /// The text shown for a value.
+    static std::string toString(int value, bool grouping);
+
+    /// Shows a value at once, ending a count-up.
     void setNumber(int value);
 
-    /// Counts up to a value (a lower value shows at once).
+    /// Counts up to a value above the one shown, or shows it at once.
     void setNumberWithAnimate(int value);
 
-    /// The value shown now and the value counted to.
-    int shownNumber() const { return counter_.shown(); }
-    int targetNumber() const { return counter_.target(); }
+    /// The value the label is to show.
+    int getTargetValue() const { return counter_.target(); }
+    /// The value it shows now.
+    int getShownValue() const { return counter_.shown(); }
 
-    /// The label that draws the text (colour, outline).
-    engine::Label& label() const { return *label_; }
+protected:
+    NumberLabel(int start, bool grouping);
 
 private:
-    NumberLabel() = default;
-    void show();
-    void step();
+    void scheduleStep();
+    void showShown();
 
     NumberCounter counter_;
-    engine::RefPtr<engine::Label> label_;
-    bool grouping_ = false;
+    bool grouping_;
 };

@@ -92,8 +92,8 @@ TEST_F(CommonTest, AReplyAfterTheScreenLeftTheStageCallsNothingAndFreesTheReques
     int replies = 0;
     auto request = engine::makeRef<TrackedRequest>(destroyed);
     request->setUrl("https://game.test/late");
-    ASSERT_TRUE(RequestSender(harness->services().httpClient(), *screen)
-                    .send(request, [&replies](engine::HttpClient*, engine::HttpResponse*) { ++replies; }));
+    ASSERT_TRUE(
+        screen->sendRequest(request, [&replies](engine::HttpClient*, engine::HttpResponse*) { ++replies; }));
     request = nullptr;
     EXPECT_NE(screen->indicator, nullptr);
     EXPECT_EQ(screen->pendingRequests().size(), 1u);

@@ -65,6 +65,9 @@ TEST(GameAppLaunch, SetsTheViewLoadsTheLaunchAssetsAndRunsAnEmptyScreenUntilTheL
         EXPECT_NE(dynamic_cast<Common*>(harness.driver.scene()->getChildren().front().get()), nullptr);
     }
     EXPECT_FALSE(harness.logContains("could not be built"));
+    auto* audio = dynamic_cast<engine::SilentAudioEngine*>(&harness.services().audio());
+    ASSERT_NE(audio, nullptr);
+    EXPECT_TRUE(audio->calls().empty()) << "the launch's audio engine was shut down with the app";
 }
 
 TEST(GameAppLaunch, TheFirstSceneComesFromTheInstalledFactoryAsTheLoadingSceneWithItsFlag)

@@ -33,8 +33,9 @@ inline constexpr std::time_t kStart = 1'800'000'000;
 /// and the asset pack with the launch sheets loaded. Every engine log line is kept.
 class ScreenHarness {
 public:
-    explicit ScreenHarness(engine::Size frame = { 1136, 640 }, engine::Size design = {})
-        : driver(frame, design)
+    explicit ScreenHarness(
+        engine::Size frame = { 1136, 640 }, engine::Size design = {}, double stepSeconds = 1.0 / 60.0)
+        : driver(frame, design, stepSeconds)
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "pellamor-screen-XXXXXX").string();
         if (::mkdtemp(pattern.data())) {
