@@ -142,9 +142,9 @@ void RewardLayer::addTallies(engine::Node& panel)
             tallyIcons_[i]->setPosition(kTallies[i].x, 379);
             panel.addChild(tallyIcons_[i]);
         }
-        tallyLabels_[i] = NumberLabel::create(0, panelkit::kBoldFont, 32);
+        tallyLabels_[i] = NumberLabel::create(0, panelkit::kBoldFont, 32, engine::Rgb(255, 255, 255), false);
         if (tallyLabels_[i]) {
-            tallyLabels_[i]->label().setOutline(engine::Rgba(0, 0, 0, 255), 2);
+            tallyLabels_[i]->setOutline(engine::Rgba(0, 0, 0, 255), 2);
             tallyLabels_[i]->setPosition(kTallies[i].x, 328);
             tallyLabels_[i]->setName("tally" + std::to_string(i));
             panel.addChild(tallyLabels_[i]);
@@ -167,9 +167,9 @@ void RewardLayer::addKeyButton(engine::Node& panel)
         showShop();
     });
     panel.addChild(keyButton_);
-    keyCountLabel_ = NumberLabel::create(UserData::getInstance()->playerData.keys, panelkit::kBoldFont, 35);
+    keyCountLabel_ = NumberLabel::create(
+        UserData::getInstance()->playerData.keys, panelkit::kBoldFont, 35, engine::Rgb(43, 43, 43), false);
     if (keyCountLabel_) {
-        keyCountLabel_->label().setTextColor(engine::Rgba(43, 43, 43, 255));
         const engine::Size size = keyButton_->getContentSize();
         keyCountLabel_->setPosition(size.width / 2, size.height / 2);
         keyCountLabel_->setName("keys");

@@ -1,5 +1,6 @@
 #include "meta/ScreenHandOver.h"
 
+#include "bingo/GameScene.h"
 #include "engine/Log.h"
 
 #include <utility>
@@ -78,8 +79,7 @@ void ScreenHandOver::setRound(RoundFactory factory)
 engine::RefPtr<engine::Scene> ScreenHandOver::round(int theme, int cards)
 {
     if (!factories().round) {
-        notBuilt("GameScene");
-        return nullptr;
+        return GameScene::scene(theme, cards);
     }
     return factories().round(theme, cards);
 }

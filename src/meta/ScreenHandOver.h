@@ -31,7 +31,7 @@ public:
     /// `TutorialScene::scene()`.
     static void setTutorial(SceneFactory factory);
     static engine::RefPtr<engine::Scene> tutorial();
-    /// `GameScene::scene(theme, cards)`.
+    /// The round: `GameScene::scene(theme, cards)` unless another factory is installed.
     static void setRound(RoundFactory factory);
     static engine::RefPtr<engine::Scene> round(int theme, int cards);
     /// `ShopLayer` on a tab.
