@@ -3,11 +3,13 @@
 //   pellamor-shot gallery OUT.png [WIDTHxHEIGHT]   every widget kind
 //   pellamor-shot frame OUT.png [WIDTHxHEIGHT]     the status panel with the connection alert over it
 //   pellamor-shot round OUT.png [WIDTHxHEIGHT]     a round: four cards, a bingo and a freeze
+//   pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]   the popups after a round
 //
 // Assets come from $PELLAMOR_ASSET_DIR, else from the asset pack the build made.
 
 #include "FrameShot.h"
 #include "GalleryScene.h"
+#include "RoundFlowShot.h"
 #include "RoundShot.h"
 
 #include "app/GameApp.h"
@@ -33,7 +35,8 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: pellamor-shot gallery|frame|round OUT.png [WIDTHxHEIGHT]\n";
+constexpr const char* kUsage
+    = "usage: pellamor-shot gallery|frame|round|summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n";
 
 std::string assetFolder()
 {
@@ -80,12 +83,29 @@ engine::RefPtr<engine::Scene> frameScene(engine::Director& director, const std::
     return FrameShot::create();
 }
 
+// The popups after a round: offline services whose requests are answered by the shot itself.
+engine::RefPtr<engine::Scene> roundFlowScene(
+    engine::Director& director, const std::string& assets, const std::string& mode)
+{
+    auto services = offlineServices(assets);
+    auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
+    engine::ScriptedHttpTransport& transport = *scripted;
+    services->setHttpClient(std::make_unique<engine::HttpClient>(std::move(scripted)));
+    director.setServices(std::move(services));
+    engine::AssetLocator::setFileSystem(&director.services().fileSystem());
+    const engine::Size design = GameApp::designSizeFor(director.getFrameSize());
+    director.setDesignResolution(design.width, design.height, engine::FitPolicy::NoBorder);
+    engine::SheetCache::shared().loadSheet("images/Pack/loading.plist");
+    return RoundFlowShot::create(mode, transport);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (argc < 3 || argc > 4 || (mode != "gallery" && mode != "frame" && mode != "round")) {
+    if (argc < 3 || argc > 4
+        || (mode != "gallery" && mode != "frame" && mode != "round" && !RoundFlowShot::isMode(mode))) {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -116,14 +136,18 @@ int main(int argc, char** argv)
     director.setDesignResolution(1136, 640, engine::FitPolicy::ShowAll);
 
     engine::FakeRandomSource random(7);
-    engine::RefPtr<engine::Scene> scene
-        = mode == "frame" ? frameScene(director, assetFolder()) : GalleryScene::create(random);
+    engine::RefPtr<engine::Scene> scene = mode == "frame" ? frameScene(director, assetFolder())
+        : RoundFlowShot::isMode(mode)                     ? roundFlowScene(director, assetFolder(), mode)
+                                                          : GalleryScene::create(random);
     if (!scene) {
         return 1;
     }
     director.runFirstScene(scene);
     // A few frames so the sparkles have flown out; half a second so a popup has popped in.
-    for (int i = 0; i < (mode == "frame" ? 40 : 12); ++i) {
+    const double settle = RoundFlowShot::isMode(mode) ? RoundFlowShot::settleSeconds(mode)
+        : mode == "frame"                             ? 40 / 60.0
+                                                      : 12 / 60.0;
+    for (int i = 0; i < static_cast<int>(settle * 60 + 0.5); ++i) {
         director.step(1.0 / 60.0);
     }
     bool saved = engine::Screenshot::captureRunningScene(argv[2]);
