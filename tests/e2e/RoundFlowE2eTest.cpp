@@ -1,10 +1,13 @@
 #include "../bingo_round/RoundScreen.h"
 
+#include "app/ServerRequest.h"
 #include "app/ServerUrl.h"
 #include "bingo/CardSelectScene.h"
+#include "bingo/PendingRoundReport.h"
 #include "bingo/RoundFlowLinks.h"
 #include "bingo/RoundResult.h"
 #include "engine/HttpClient.h"
+#include "meta/LevelupLayer.h"
 #include "meta/ScreenHandOver.h"
 #include "protocol/UserData.h"
 #include "tests/server/ServerHarness.h"
@@ -120,22 +123,36 @@ TEST_F(RoundFlowE2e, AWholeRoundByTappingIsReportedAndTheServerKeepsItsTallies)
     const std::int64_t coinsBefore = account("coins", userId);
     const std::int64_t keysBefore = account("keys", userId);
     const std::int64_t chipsBefore = account("chips", userId);
-    ASSERT_TRUE(harness.driver.tap("Continue"));
-    harness.driver.advance(1);
-    if (harness.driver.find("levelup")) {
-        ASSERT_TRUE(harness.driver.tap("levelup/1/panel/Continue") || harness.driver.tap("Continue"));
-        harness.driver.advance(0.6);
-        if (harness.driver.find("unlock")) {
-            ASSERT_TRUE(harness.driver.tap("Continue"));
-        }
-    }
-    // The request is on its way; the tallies it carries are still booked.
+    // The tallies the report carries, read the moment it leaves (its reply may come in any frame).
     UserData& profile = *UserData::getInstance();
-    const int coins = profile.getRewardData(RewardDataType::COIN);
-    const int keys = profile.getRewardData(RewardDataType::KEYS);
-    const int chips
-        = profile.getRewardData(RewardDataType::CHIP) + profile.getRewardData(RewardDataType::CHIP_CHANGED);
-    const int cost = profile.getRewardData(RewardDataType::COST);
+    int coins = 0, keys = 0, chips = 0, cost = 0;
+    bool sent = false;
+    auto tapAndCapture = [&](engine::Node* node) {
+        const bool tapped = harness.driver.tap(node);
+        if (!sent && harness.services().httpClient().pendingCount() > 0) {
+            sent = true;
+            coins = profile.getRewardData(RewardDataType::COIN);
+            keys = profile.getRewardData(RewardDataType::KEYS);
+            chips = profile.getRewardData(RewardDataType::CHIP)
+                + profile.getRewardData(RewardDataType::CHIP_CHANGED);
+            cost = profile.getRewardData(RewardDataType::COST);
+        }
+        return tapped;
+    };
+    ASSERT_TRUE(tapAndCapture(harness.driver.find("Continue")));
+    if (!sent) {
+        harness.driver.advance(1);
+        auto* levelup = dynamic_cast<LevelupLayer*>(harness.driver.find("levelup"));
+        ASSERT_NE(levelup, nullptr);
+        ASSERT_TRUE(tapAndCapture(levelup->contentNode->childNamed("panel")->childNamed("Continue")));
+    }
+    if (!sent) {
+        harness.driver.advance(0.6);
+        engine::Node* unlock = harness.driver.find("unlock");
+        ASSERT_NE(unlock, nullptr);
+        ASSERT_TRUE(tapAndCapture(unlock->childNamed("panel")->childNamed("Continue")));
+    }
+    ASSERT_TRUE(sent);
     EXPECT_EQ(cost, -4);
     settle();
 
@@ -150,6 +167,41 @@ TEST_F(RoundFlowE2e, AWholeRoundByTappingIsReportedAndTheServerKeepsItsTallies)
     engine::Scene* next = harness.driver.scene();
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next->childWithTag(CardSelectScene::kTag), nullptr) << "back to card selection";
+}
+
+TEST_F(RoundFlowE2e, AReportWhoseReplyWasLostIsSentBeforeTheNextPurchaseAndPaysOnce)
+{
+    auto login = server.login("device-kept");
+    ASSERT_TRUE(login);
+    const int userId = login->playerData.userId;
+    UserData& profile = *UserData::getInstance();
+    profile.refreshWithResponsePacket(*login);
+
+    // A bought round whose report went out and whose reply never came: the report is kept.
+    harness.driver.runScene(CardSelectScene::scene(0));
+    harness.driver.advance(1.5);
+    ASSERT_TRUE(harness.driver.tap("card1"));
+    settle();
+    profile.initRewardData();
+    profile.setRewardChange(RewardDataType::COIN, 30);
+    profile.setRewardChange(RewardDataType::COST, -1);
+    const std::string payload = ServerRequest::payload(RoundResult::reportFields(profile));
+    PendingRoundReport::keep(harness.store(), payload);
+    profile.initRewardData();
+    const std::int64_t coinsBefore = account("coins", userId);
+
+    // The next card selection sends it before the purchase; the server settles it; it is dropped.
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again);
+        harness.driver.runScene(CardSelectScene::scene(0));
+        harness.driver.advance(1.5);
+        ASSERT_TRUE(harness.driver.tap("card1"));
+        settle();
+        EXPECT_TRUE(PendingRoundReport::kept(harness.store()).empty());
+        EXPECT_EQ(account("coins", userId), coinsBefore + 30) << "paid once";
+        // The same report kept once more (a second lost reply) is refused as settled and dropped.
+        PendingRoundReport::keep(harness.store(), payload);
+    }
 }
 
 } // namespace
