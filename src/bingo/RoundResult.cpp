@@ -22,6 +22,27 @@ engine::Services& services()
     return engine::Director::getInstance().services();
 }
 
+// The connection alert of both reports: its button runs `first`, drops the round's tallies and logs
+// in again.
+void failWithAlert(Common& scene, std::function<void()> first)
+{
+    ReplyCheck::showConnectionAlert(scene, [first = std::move(first)] {
+        if (first) {
+            first();
+        }
+        UserData::getInstance()->initRewardData();
+        SceneSwitch::go(SceneChange::BackToLoading, ScreenHandOver::loading(true));
+    });
+    scene.stopIndicator();
+}
+
+// Takes over an accepted report's reply: the new player record, and the round's tallies are done.
+void takeReply(const ResponsePacket& packet)
+{
+    UserData::getInstance()->refreshWithResponsePacket(packet);
+    UserData::getInstance()->initRewardData();
+}
+
 } // namespace
 
 std::string RoundResult::reportFields(const UserData& profile)
@@ -66,16 +87,10 @@ void RoundResult::onFinishGame(
         if (!PendingRoundReport::isAnswered(response)) {
             PendingRoundReport::keep(services().keyValueStore(), payload);
         }
-        ReplyCheck::showConnectionAlert(scene, [] {
-            UserData::getInstance()->initRewardData();
-            SceneSwitch::go(SceneChange::BackToLoading, ScreenHandOver::loading(true));
-        });
-        scene.stopIndicator();
+        failWithAlert(scene, nullptr);
         return;
     }
-    UserData& profile = *UserData::getInstance();
-    profile.refreshWithResponsePacket(*result.packet);
-    profile.initRewardData();
+    takeReply(*result.packet);
     engine::KeyValueStore& store = services().keyValueStore();
     store.setInt("playcount", store.getInt("playcount", 0) + 1);
     store.flush();
@@ -103,19 +118,10 @@ void RoundResult::onExitGame(
 {
     ReplyCheck::Result result = ReplyCheck::check(response, true, false);
     if (!result) {
-        ReplyCheck::showConnectionAlert(scene, [stopOpponents] {
-            if (stopOpponents) {
-                stopOpponents();
-            }
-            UserData::getInstance()->initRewardData();
-            SceneSwitch::go(SceneChange::BackToLoading, ScreenHandOver::loading(true));
-        });
-        scene.stopIndicator();
+        failWithAlert(scene, stopOpponents);
         return;
     }
-    UserData& profile = *UserData::getInstance();
-    profile.refreshWithResponsePacket(*result.packet);
-    profile.initRewardData();
+    takeReply(*result.packet);
     if (stopOpponents) {
         stopOpponents();
     }
