@@ -3,6 +3,8 @@
 //   pellamor-shot gallery OUT.png [WIDTHxHEIGHT]   every widget kind
 //   pellamor-shot frame OUT.png [WIDTHxHEIGHT]     the status panel with the connection alert over it
 //   pellamor-shot round OUT.png [WIDTHxHEIGHT]     a round: four cards, a bingo and a freeze
+//   pellamor-shot shop TAB OUT.png [WIDTHxHEIGHT]  the shop on tab 1 to 4 (Power Items, Coins, Bingo
+//                                                  Chips, Keys)
 //   pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]   the popups after a round
 //
 // Assets come from $PELLAMOR_ASSET_DIR, else from the asset pack the build made.
@@ -11,6 +13,7 @@
 #include "GalleryScene.h"
 #include "RoundFlowShot.h"
 #include "RoundShot.h"
+#include "ShopShot.h"
 
 #include "app/GameApp.h"
 #include "engine/AssetLocator.h"
@@ -36,7 +39,9 @@
 namespace {
 
 constexpr const char* kUsage
-    = "usage: pellamor-shot gallery|frame|round|summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n";
+    = "usage: pellamor-shot gallery|frame|round OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n";
 
 std::string assetFolder()
 {
@@ -72,31 +77,35 @@ std::unique_ptr<engine::Services> offlineServices(const std::string& assets)
     return services;
 }
 
-// The frame mode: the game's own design-resolution rule and launch sheets.
-engine::RefPtr<engine::Scene> frameScene(engine::Director& director, const std::string& assets)
+// The game's own design-resolution rule and launch sheets, for the frame and the shop.
+void gameSetUp(engine::Director& director, const std::string& assets)
 {
     director.setServices(offlineServices(assets));
     engine::AssetLocator::setFileSystem(&director.services().fileSystem());
     const engine::Size design = GameApp::designSizeFor(director.getFrameSize());
     director.setDesignResolution(design.width, design.height, engine::FitPolicy::NoBorder);
     engine::SheetCache::shared().loadSheet("images/Pack/loading.plist");
-    return FrameShot::create();
 }
 
-// The popups after a round: offline services whose requests are answered by the shot itself.
+// The popups after a round: the game's set-up, with requests answered by the shot itself.
 engine::RefPtr<engine::Scene> roundFlowScene(
     engine::Director& director, const std::string& assets, const std::string& mode)
 {
-    auto services = offlineServices(assets);
+    gameSetUp(director, assets);
     auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
     engine::ScriptedHttpTransport& transport = *scripted;
-    services->setHttpClient(std::make_unique<engine::HttpClient>(std::move(scripted)));
-    director.setServices(std::move(services));
-    engine::AssetLocator::setFileSystem(&director.services().fileSystem());
-    const engine::Size design = GameApp::designSizeFor(director.getFrameSize());
-    director.setDesignResolution(design.width, design.height, engine::FitPolicy::NoBorder);
-    engine::SheetCache::shared().loadSheet("images/Pack/loading.plist");
+    director.services().setHttpClient(std::make_unique<engine::HttpClient>(std::move(scripted)));
     return RoundFlowShot::create(mode, transport);
+}
+
+// The shop's tab from its argument: "1" to "4".
+bool parseTab(const std::string& text, int& tab)
+{
+    if (text.size() != 1 || text[0] < '1' || text[0] > '4') {
+        return false;
+    }
+    tab = text[0] - '0';
+    return true;
 }
 
 } // namespace
@@ -104,14 +113,19 @@ engine::RefPtr<engine::Scene> roundFlowScene(
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (argc < 3 || argc > 4
-        || (mode != "gallery" && mode != "frame" && mode != "round" && !RoundFlowShot::isMode(mode))) {
+    // The shop takes its tab before the output file.
+    const int shift = mode == "shop" ? 1 : 0;
+    int tab = 0;
+    const bool known = mode == "gallery" || mode == "frame" || mode == "round" || mode == "shop"
+        || RoundFlowShot::isMode(mode);
+    if (argc < 3 + shift || argc > 4 + shift || !known || (shift && !parseTab(argv[2], tab))) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    const char* out = argv[2 + shift];
     int width = 1136;
     int height = 640;
-    if (argc == 4 && !parseSize(argv[3], width, height)) {
+    if (argc == 4 + shift && !parseSize(argv[3 + shift], width, height)) {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -136,26 +150,33 @@ int main(int argc, char** argv)
     director.setDesignResolution(1136, 640, engine::FitPolicy::ShowAll);
 
     engine::FakeRandomSource random(7);
-    engine::RefPtr<engine::Scene> scene = mode == "frame" ? frameScene(director, assetFolder())
-        : RoundFlowShot::isMode(mode)                     ? roundFlowScene(director, assetFolder(), mode)
-                                                          : GalleryScene::create(random);
+    engine::RefPtr<engine::Scene> scene;
+    if (mode == "gallery") {
+        scene = GalleryScene::create(random);
+    } else if (RoundFlowShot::isMode(mode)) {
+        scene = roundFlowScene(director, assetFolder(), mode);
+    } else {
+        gameSetUp(director, assetFolder());
+        scene = mode == "frame" ? FrameShot::create() : ShopShot::scene(tab);
+    }
     if (!scene) {
         return 1;
     }
     director.runFirstScene(scene);
     // A few frames so the sparkles have flown out; half a second so a popup has popped in.
-    const double settle = RoundFlowShot::isMode(mode) ? RoundFlowShot::settleSeconds(mode)
-        : mode == "frame"                             ? 40 / 60.0
-                                                      : 12 / 60.0;
-    for (int i = 0; i < static_cast<int>(settle * 60 + 0.5); ++i) {
+    const int frames = RoundFlowShot::isMode(mode)
+        ? static_cast<int>(RoundFlowShot::settleSeconds(mode) * 60 + 0.5)
+        : mode == "gallery" ? 12
+                            : 40;
+    for (int i = 0; i < frames; ++i) {
         director.step(1.0 / 60.0);
     }
-    bool saved = engine::Screenshot::captureRunningScene(argv[2]);
+    bool saved = engine::Screenshot::captureRunningScene(out);
     UserData::resetInstance();
     engine::Director::resetInstance();
     engine::AssetLocator::setFileSystem(nullptr);
     if (saved) {
-        engine::Log::print("pellamor-shot: wrote %s (%dx%d)", argv[2], width, height);
+        engine::Log::print("pellamor-shot: wrote %s (%dx%d)", out, width, height);
     }
     return saved ? 0 : 1;
 }

@@ -39,11 +39,14 @@ void showResult(GameScene& round, std::optional<GameSceneLinks::Result> result)
 
 void RoundFlowLinks::install()
 {
-    GameSceneLinks links;
+    // A shop link installed by the shop stays.
+    GameSceneLinks links = GameScene::links();
     links.showResult = showResult;
-    links.openShop = [](GameScene& round, int tab, std::function<void()> onClose) {
-        ScreenHandOver::openShop(round, Common::kPopupZOrder, tab, std::move(onClose));
-    };
+    if (!links.openShop) {
+        links.openShop = [](GameScene& round, int tab, std::function<void()> onClose) {
+            ScreenHandOver::openShop(round, Common::kPopupZOrder, tab, std::move(onClose));
+        };
+    }
     // The round has stopped its calls and opponents already; nothing more to stop on the reply.
     links.goLobby = [](GameScene& round) {
         RoundResult::goLobby(round, nullptr);

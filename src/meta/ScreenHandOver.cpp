@@ -2,6 +2,7 @@
 
 #include "bingo/GameScene.h"
 #include "engine/Log.h"
+#include "meta/ShopLayer.h"
 
 #include <utility>
 
@@ -92,7 +93,14 @@ void ScreenHandOver::setShop(ShopOpener opener)
 void ScreenHandOver::openShop(engine::Node& parent, int zOrder, int tab, std::function<void()> onClose)
 {
     if (!factories().shop) {
-        engine::Log::print("ShopLayer not built yet (tab %d)", tab);
+        ShopLayer::open(
+            parent, static_cast<ShopTab>(tab),
+            [onClose = std::move(onClose)](engine::Node*) {
+                if (onClose) {
+                    onClose();
+                }
+            },
+            zOrder);
         return;
     }
     factories().shop(parent, zOrder, tab, std::move(onClose));

@@ -8,9 +8,10 @@
 #include <string>
 
 /// Where the round's screens hand over to screens that other parts of the game build: the lobby, the
-/// loading scene, the tutorial round, the round itself, the shop and the settings. Each owner installs
-/// its factory once it exists; until then a hand-over logs "<screen> not built yet" and does nothing
-/// (a scene factory returns null, which SceneSwitch logs and ignores). Main thread only.
+/// loading scene, the tutorial round, the round itself, the shop and the settings. The round and the
+/// shop are used directly unless a test installs another factory; the others' owners install theirs
+/// once they exist, and until then a hand-over logs "<screen> not built yet" and does nothing (a
+/// scene factory returns null, which SceneSwitch logs and ignores). Main thread only.
 class ScreenHandOver {
 public:
     using SceneFactory = std::function<engine::RefPtr<engine::Scene>()>;
@@ -34,7 +35,7 @@ public:
     /// The round: `GameScene::scene(theme, cards)` unless another factory is installed.
     static void setRound(RoundFactory factory);
     static engine::RefPtr<engine::Scene> round(int theme, int cards);
-    /// `ShopLayer` on a tab.
+    /// `ShopLayer` on a tab unless another opener is installed.
     static void setShop(ShopOpener opener);
     static void openShop(engine::Node& parent, int zOrder, int tab, std::function<void()> onClose);
     /// `SettingsLayer`.
