@@ -5,11 +5,13 @@
 //   pellamor-shot round OUT.png [WIDTHxHEIGHT]     a round: four cards, a bingo and a freeze
 //   pellamor-shot shop TAB OUT.png [WIDTHxHEIGHT]  the shop on tab 1 to 4 (Power Items, Coins, Bingo
 //                                                  Chips, Keys)
+//   pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]   the popups after a round
 //
 // Assets come from $PELLAMOR_ASSET_DIR, else from the asset pack the build made.
 
 #include "FrameShot.h"
 #include "GalleryScene.h"
+#include "RoundFlowShot.h"
 #include "RoundShot.h"
 #include "ShopShot.h"
 
@@ -36,8 +38,10 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: pellamor-shot gallery|frame|round OUT.png [WIDTHxHEIGHT]\n"
-                               "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n";
+constexpr const char* kUsage
+    = "usage: pellamor-shot gallery|frame|round OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n";
 
 std::string assetFolder()
 {
@@ -83,6 +87,17 @@ void gameSetUp(engine::Director& director, const std::string& assets)
     engine::SheetCache::shared().loadSheet("images/Pack/loading.plist");
 }
 
+// The popups after a round: the game's set-up, with requests answered by the shot itself.
+engine::RefPtr<engine::Scene> roundFlowScene(
+    engine::Director& director, const std::string& assets, const std::string& mode)
+{
+    gameSetUp(director, assets);
+    auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
+    engine::ScriptedHttpTransport& transport = *scripted;
+    director.services().setHttpClient(std::make_unique<engine::HttpClient>(std::move(scripted)));
+    return RoundFlowShot::create(mode, transport);
+}
+
 // The shop's tab from its argument: "1" to "4".
 bool parseTab(const std::string& text, int& tab)
 {
@@ -101,7 +116,8 @@ int main(int argc, char** argv)
     // The shop takes its tab before the output file.
     const int shift = mode == "shop" ? 1 : 0;
     int tab = 0;
-    const bool known = mode == "gallery" || mode == "frame" || mode == "round" || mode == "shop";
+    const bool known = mode == "gallery" || mode == "frame" || mode == "round" || mode == "shop"
+        || RoundFlowShot::isMode(mode);
     if (argc < 3 + shift || argc > 4 + shift || !known || (shift && !parseTab(argv[2], tab))) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -137,6 +153,8 @@ int main(int argc, char** argv)
     engine::RefPtr<engine::Scene> scene;
     if (mode == "gallery") {
         scene = GalleryScene::create(random);
+    } else if (RoundFlowShot::isMode(mode)) {
+        scene = roundFlowScene(director, assetFolder(), mode);
     } else {
         gameSetUp(director, assetFolder());
         scene = mode == "frame" ? FrameShot::create() : ShopShot::scene(tab);
@@ -146,7 +164,11 @@ int main(int argc, char** argv)
     }
     director.runFirstScene(scene);
     // A few frames so the sparkles have flown out; half a second so a popup has popped in.
-    for (int i = 0; i < (mode == "gallery" ? 12 : 40); ++i) {
+    const int frames = RoundFlowShot::isMode(mode)
+        ? static_cast<int>(RoundFlowShot::settleSeconds(mode) * 60 + 0.5)
+        : mode == "gallery" ? 12
+                            : 40;
+    for (int i = 0; i < frames; ++i) {
         director.step(1.0 / 60.0);
     }
     bool saved = engine::Screenshot::captureRunningScene(out);
