@@ -1,5 +1,8 @@
 #include "app/GameApp.h"
 
+#include "bingo/RoundFlowLinks.h"
+#include "meta/ShopOpeners.h"
+
 #include "app/Common.h"
 #include "app/SceneFactory.h"
 #include "engine/Director.h"
@@ -76,6 +79,10 @@ bool GameApp::launch()
     for (const char* effect : kLaunchEffects) {
         director.services().audio().preloadEffect(effect);
     }
+    // The screens reach each other through replaceable links; join the ones that exist.
+    ShopOpeners::install();
+    RoundFlowLinks::install();
+
     auto scene = makeFirstScene();
     if (!scene) {
         engine::Log::line("GameApp: the first scene could not be built");
