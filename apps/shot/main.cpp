@@ -8,6 +8,8 @@
 #include "FrameShot.h"
 #include "GalleryScene.h"
 
+#include "DesktopLaunch.h"
+
 #include "app/GameApp.h"
 #include "engine/AssetLocator.h"
 #include "engine/Director.h"
@@ -22,42 +24,20 @@
 #include "engine/Services.h"
 #include "engine/SheetCache.h"
 #include "engine/SilentAudioEngine.h"
-#include "protocol/UserData.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
 
 constexpr const char* kUsage = "usage: pellamor-shot gallery|frame OUT.png [WIDTHxHEIGHT]\n";
 
-std::string assetFolder()
-{
-    if (const char* env = std::getenv("PELLAMOR_ASSET_DIR"); env && *env) {
-        return env;
-    }
-#ifdef PELLAMOR_ASSET_DIR
-    return PELLAMOR_ASSET_DIR;
-#else
-    return ".";
-#endif
-}
-
-bool parseSize(const std::string& text, int& width, int& height)
-{
-    char x = 0;
-    char extra = 0;
-    return std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &extra) == 3 && x == 'x' && width > 0
-        && height > 0 && width <= 8192 && height <= 8192;
-}
-
 // Services that stay off the network, the speakers and the player's own store.
-std::unique_ptr<engine::Services> offlineServices(const std::string& assets)
+std::unique_ptr<engine::Services> offlineServices()
 {
     auto services = std::make_unique<engine::Services>();
-    services->fileSystem().addSearchPath(assets);
     services->setAudio(std::make_unique<engine::SilentAudioEngine>());
     services->setHttpClient(
         std::make_unique<engine::HttpClient>(std::make_unique<engine::ScriptedHttpTransport>()));
@@ -70,8 +50,8 @@ std::unique_ptr<engine::Services> offlineServices(const std::string& assets)
 // The frame mode: the game's own design-resolution rule and launch sheets.
 engine::RefPtr<engine::Scene> frameScene(engine::Director& director, const std::string& assets)
 {
-    director.setServices(offlineServices(assets));
-    engine::AssetLocator::setFileSystem(&director.services().fileSystem());
+    director.setServices(offlineServices());
+    DesktopLaunch::useAssets(director.services(), assets);
     const engine::Size design = GameApp::designSizeFor(director.getFrameSize());
     director.setDesignResolution(design.width, design.height, engine::FitPolicy::NoBorder);
     engine::SheetCache::shared().loadSheet("images/Pack/loading.plist");
@@ -87,26 +67,26 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
-    int width = 1136;
-    int height = 640;
-    if (argc == 4 && !parseSize(argv[3], width, height)) {
+    const std::optional<engine::Size> size
+        = argc == 4 ? DesktopLaunch::parseSize(argv[3]) : engine::Size(1136, 640);
+    if (!size) {
         std::fputs(kUsage, stderr);
         return 2;
     }
 
     engine::FileSystem files;
-    files.addSearchPath(assetFolder());
+    files.addSearchPath(DesktopLaunch::assetFolder());
     engine::AssetLocator::setFileSystem(&files);
     engine::SheetCache::shared().loadSheet("images/Pack/Game.plist");
     engine::SheetCache::shared().loadSheet("images/Pack/Popup.plist");
 
     engine::Director& director = engine::Director::getInstance();
-    director.setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
+    director.setFrameSize(*size);
     director.setDesignResolution(1136, 640, engine::FitPolicy::ShowAll);
 
     engine::FakeRandomSource random(7);
     engine::RefPtr<engine::Scene> scene
-        = mode == "frame" ? frameScene(director, assetFolder()) : GalleryScene::create(random);
+        = mode == "frame" ? frameScene(director, DesktopLaunch::assetFolder()) : GalleryScene::create(random);
     if (!scene) {
         return 1;
     }
@@ -116,11 +96,9 @@ int main(int argc, char** argv)
         director.step(1.0 / 60.0);
     }
     bool saved = engine::Screenshot::captureRunningScene(argv[2]);
-    UserData::resetInstance();
-    engine::Director::resetInstance();
-    engine::AssetLocator::setFileSystem(nullptr);
+    DesktopLaunch::tearDown();
     if (saved) {
-        engine::Log::print("pellamor-shot: wrote %s (%dx%d)", argv[2], width, height);
+        engine::Log::print("pellamor-shot: wrote %s (%gx%g)", argv[2], size->width, size->height);
     }
     return saved ? 0 : 1;
 }
