@@ -8,7 +8,8 @@ namespace {
 
 using Kind = DesktopInputEvent::Kind;
 
-DesktopInputEvent touch(Kind kind, int x, int y, const engine::Vec2& pixelsPerPoint, const engine::Director& director)
+DesktopInputEvent touch(
+    Kind kind, int x, int y, const engine::Vec2& pixelsPerPoint, const engine::Director& director)
 {
     DesktopInputEvent out;
     out.kind = kind;

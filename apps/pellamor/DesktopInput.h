@@ -21,8 +21,8 @@ public:
         const SDL_Event& event, const engine::Vec2& pixelsPerPoint, const engine::Director& director);
 
     /// A window point (what SDL reports for the mouse) in design points.
-    static engine::Vec2 toDesign(
-        const engine::Vec2& windowPoint, const engine::Vec2& pixelsPerPoint, const engine::Director& director);
+    static engine::Vec2 toDesign(const engine::Vec2& windowPoint, const engine::Vec2& pixelsPerPoint,
+        const engine::Director& director);
 
     DesktopInput() = delete;
 };

@@ -37,7 +37,8 @@ std::optional<SafeInset> parseInset(const std::string& text)
 {
     SafeInset inset;
     char extra = 0;
-    if (std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &inset.left, &inset.top, &inset.right, &inset.bottom, &extra)
+    if (std::sscanf(
+            text.c_str(), "%f,%f,%f,%f%c", &inset.left, &inset.top, &inset.right, &inset.bottom, &extra)
             != 4
         || inset.left < 0 || inset.top < 0 || inset.right < 0 || inset.bottom < 0) {
         return std::nullopt;

@@ -77,7 +77,9 @@ void DesktopSession::installHost()
     engine::Director& director = engine::Director::getInstance();
     ProtocolLogBridge::install();
     host_ = std::make_unique<DesktopHost>(director.services());
-    host_->config().onRestart = [this] { restartRequested_ = true; };
+    host_->config().onRestart = [this] {
+        restartRequested_ = true;
+    };
     NativeHelper::setServices(&director.services());
     NativeHelper::setHost(host_.get());
     // Host answers (purchases, logins, permissions) wait in this queue until the next frame.

@@ -62,7 +62,8 @@ public:
                 return DesktopWindow::Outcome::Restart;
             }
             const Uint64 now = SDL_GetPerformanceCounter();
-            const double elapsed = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+            const double elapsed
+                = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
             last = now;
             engine::Director& director = engine::Director::getInstance();
             director.step(std::min(elapsed, kLongestStep));

@@ -20,8 +20,8 @@ constexpr double kStep = 1.0 / 60.0;
 int HeadlessRun::run(const DesktopOptions& options)
 {
     const engine::Size frame = options.frameSize();
-    std::shared_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(
-        static_cast<int>(frame.width), static_cast<int>(frame.height));
+    std::shared_ptr<engine::SdlRenderer> renderer
+        = engine::SdlRenderer::createOffscreen(static_cast<int>(frame.width), static_cast<int>(frame.height));
     if (!renderer) {
         return 1;
     }

@@ -31,7 +31,8 @@ int play(const DesktopOptions& options)
 
 int main(int argc, char** argv)
 {
-    const DesktopOptions options = DesktopOptions::parse(std::vector<std::string>(argv + 1, argv + argc), environment);
+    const DesktopOptions options
+        = DesktopOptions::parse(std::vector<std::string>(argv + 1, argv + argc), environment);
     if (options.help) {
         std::cout << DesktopOptions::usage();
         return 0;
