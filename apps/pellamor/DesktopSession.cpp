@@ -18,6 +18,22 @@
 #include <ostream>
 #include <utility>
 
+namespace {
+
+// The address as it may be logged: a "user:password@" part, should one be given, is left out.
+std::string loggableUrl(const std::string& url)
+{
+    const std::string::size_type scheme = url.find("://");
+    const std::string::size_type start = scheme == std::string::npos ? 0 : scheme + 3;
+    const std::string::size_type at = url.find('@', start);
+    if (at == std::string::npos || url.find('/', start) < at) {
+        return url;
+    }
+    return url.substr(0, start) + url.substr(at + 1);
+}
+
+} // namespace
+
 DesktopSession::DesktopSession(DesktopOptions options)
     : options_(std::move(options))
 {
@@ -66,7 +82,7 @@ void DesktopSession::installServices(bool silent)
     DesktopLaunch::useAssets(*services, DesktopLaunch::assetFolder());
     ServerUrl::set(options_.serverUrl);
     // Addresses and paths only: the cipher key and IV never reach the log.
-    engine::Log::print("pellamor: server %s, CA file %s, data in %s", ServerUrl::get().c_str(),
+    engine::Log::print("pellamor: server %s, CA file %s, data in %s", loggableUrl(ServerUrl::get()).c_str(),
         services->httpClient().caFile().empty() ? "(system store)" : services->httpClient().caFile().c_str(),
         dataDir.c_str());
     engine::Director::getInstance().setServices(std::move(services));

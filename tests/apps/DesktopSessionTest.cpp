@@ -22,6 +22,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,15 +34,32 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         directory = pattern;
         engine::Log::setQuiet(true);
+        engine::Log::setSink(
+            [](const std::string& line, void* self) {
+                static_cast<DesktopSessionTest*>(self)->logged.push_back(line);
+            },
+            this);
+    }
+
+    bool logContains(const std::string& text) const
+    {
+        for (const std::string& line : logged) {
+            if (line.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
     }
     void TearDown() override
     {
+        engine::Log::setSink(nullptr, nullptr);
         engine::Log::setQuiet(false);
         std::error_code ignored;
         std::filesystem::remove_all(directory, ignored);
     }
 
     std::string directory;
+    std::vector<std::string> logged;
 };
 
 // Width and height from a PNG file's header; 0 x 0 when it is not a PNG.
@@ -101,7 +119,7 @@ TEST_F(DesktopSessionTest, TheSafeInsetInPixelsBecomesASafeAreaInDesignPoints)
 TEST_F(DesktopSessionTest, LaunchInstallsServicesServerHostAndPumpAndTheTeardownUndoesThem)
 {
     DesktopOptions options;
-    options.serverUrl = "https://127.0.0.1:9/Pellamor/";
+    options.serverUrl = "https://player:hunter2@127.0.0.1:9/Pellamor/";
     options.caFile = directory + "/ca.pem";
     options.dataDir = directory + "/data";
     options.safeInset = SafeInset { 0, 0, 0, 64 };
@@ -115,7 +133,7 @@ TEST_F(DesktopSessionTest, LaunchInstallsServicesServerHostAndPumpAndTheTeardown
         EXPECT_EQ(services.httpClient().caFile(), directory + "/ca.pem");
         EXPECT_NE(dynamic_cast<engine::SilentAudioEngine*>(&services.audio()), nullptr);
         EXPECT_FALSE(services.fileSystem().fullPathForAsset("images/Pack/loading.plist").empty());
-        EXPECT_EQ(ServerUrl::get(), "https://127.0.0.1:9/Pellamor");
+        EXPECT_EQ(ServerUrl::get(), "https://player:hunter2@127.0.0.1:9/Pellamor");
         EXPECT_EQ(&NativeHelper::host(), &session.host());
         EXPECT_EQ(director.getSafeArea().origin.y, 64);
         ASSERT_NE(director.getRunningScene(), nullptr);
@@ -127,10 +145,16 @@ TEST_F(DesktopSessionTest, LaunchInstallsServicesServerHostAndPumpAndTheTeardown
 
         NativeHelper::getDeviceID(); // the desktop host keeps it in the session's store
         EXPECT_FALSE(services.keyValueStore().getString(DesktopHost::kDeviceIdKey).empty());
+
+        EXPECT_FALSE(session.restartRequested());
+        NativeHelper::onOrientationChanged(); // no round is being played: the application restarts
+        EXPECT_TRUE(session.restartRequested());
     }
     EXPECT_EQ(ServerUrl::get(), pellamor::settings::kServerUrl);
     EXPECT_EQ(dynamic_cast<DesktopHost*>(&NativeHelper::host()), nullptr);
     EXPECT_EQ(engine::Director::getInstance().getRunningScene(), nullptr);
+    EXPECT_TRUE(logContains("pellamor: server https://127.0.0.1:9/Pellamor, CA file"));
+    EXPECT_FALSE(logContains("hunter2")) << "a password in the address is never logged";
 }
 
 TEST_F(DesktopSessionTest, AHeadlessRunWritesAPictureOfTheFrameSize)
