@@ -7,6 +7,8 @@
 #include "engine/EditBox.h"
 #include "engine/TouchListener.h"
 
+#include "SyntheticEvents.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,25 +17,10 @@
 
 namespace {
 
+using synthetic::mouseButton;
+using synthetic::windowEvent;
+
 using screentest::ScreenHarness;
-
-SDL_Event windowEvent(Uint8 what)
-{
-    SDL_Event event {};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = what;
-    return event;
-}
-
-SDL_Event mouseButton(Uint32 type, int x, int y)
-{
-    SDL_Event event {};
-    event.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.x = x;
-    event.button.y = y;
-    return event;
-}
 
 // A launched game with the window's events fed through the same translate-and-apply path as the loop.
 class DesktopEventHandlerTest : public ::testing::Test {

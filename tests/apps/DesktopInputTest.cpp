@@ -3,10 +3,15 @@
 #include "app/GameApp.h"
 #include "engine/Director.h"
 
+#include "SyntheticEvents.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace {
+
+using synthetic::mouseButton;
+using synthetic::windowEvent;
 
 using Kind = DesktopInputEvent::Kind;
 
@@ -19,24 +24,6 @@ engine::Director& directorFor(const engine::Size& frame)
     const engine::Size design = GameApp::designSizeFor(frame);
     director.setDesignResolution(design.width, design.height, engine::FitPolicy::NoBorder);
     return director;
-}
-
-SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT)
-{
-    SDL_Event event {};
-    event.type = type;
-    event.button.button = button;
-    event.button.x = x;
-    event.button.y = y;
-    return event;
-}
-
-SDL_Event windowEvent(Uint8 what)
-{
-    SDL_Event event {};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = what;
-    return event;
 }
 
 class DesktopInputTest : public ::testing::Test {
