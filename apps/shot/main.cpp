@@ -2,11 +2,18 @@
 //
 //   pellamor-shot gallery OUT.png [WIDTHxHEIGHT]   every widget kind
 //   pellamor-shot frame OUT.png [WIDTHxHEIGHT]     the status panel with the connection alert over it
+//   pellamor-shot round OUT.png [WIDTHxHEIGHT]     a round: four cards, a bingo and a freeze
+//   pellamor-shot shop TAB OUT.png [WIDTHxHEIGHT]  the shop on tab 1 to 4 (Power Items, Coins, Bingo
+//                                                  Chips, Keys)
+//   pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]   the popups after a round
 //
 // Assets come from $PELLAMOR_ASSET_DIR, else from the asset pack the build made.
 
 #include "FrameShot.h"
 #include "GalleryScene.h"
+#include "RoundFlowShot.h"
+#include "RoundShot.h"
+#include "ShopShot.h"
 
 #include "DesktopLaunch.h"
 
@@ -32,7 +39,10 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: pellamor-shot gallery|frame OUT.png [WIDTHxHEIGHT]\n";
+constexpr const char* kUsage
+    = "usage: pellamor-shot gallery|frame|round OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n";
 
 // Services that stay off the network, the speakers and the player's own store.
 std::unique_ptr<engine::Services> offlineServices()
@@ -47,15 +57,35 @@ std::unique_ptr<engine::Services> offlineServices()
     return services;
 }
 
-// The frame mode: the game's own design-resolution rule and launch sheets.
-engine::RefPtr<engine::Scene> frameScene(engine::Director& director, const std::string& assets)
+// The game's own design-resolution rule and launch sheets, for the frame and the shop.
+void gameSetUp(engine::Director& director, const std::string& assets)
 {
     director.setServices(offlineServices());
     DesktopLaunch::useAssets(director.services(), assets);
     const engine::Size design = GameApp::designSizeFor(director.getFrameSize());
     director.setDesignResolution(design.width, design.height, engine::FitPolicy::NoBorder);
     engine::SheetCache::shared().loadSheet("images/Pack/loading.plist");
-    return FrameShot::create();
+}
+
+// The popups after a round: the game's set-up, with requests answered by the shot itself.
+engine::RefPtr<engine::Scene> roundFlowScene(
+    engine::Director& director, const std::string& assets, const std::string& mode)
+{
+    gameSetUp(director, assets);
+    auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
+    engine::ScriptedHttpTransport& transport = *scripted;
+    director.services().setHttpClient(std::make_unique<engine::HttpClient>(std::move(scripted)));
+    return RoundFlowShot::create(mode, transport);
+}
+
+// The shop's tab from its argument: "1" to "4".
+bool parseTab(const std::string& text, int& tab)
+{
+    if (text.size() != 1 || text[0] < '1' || text[0] > '4') {
+        return false;
+    }
+    tab = text[0] - '0';
+    return true;
 }
 
 } // namespace
@@ -63,16 +93,24 @@ engine::RefPtr<engine::Scene> frameScene(engine::Director& director, const std::
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (argc < 3 || argc > 4 || (mode != "gallery" && mode != "frame")) {
+    // The shop takes its tab before the output file.
+    const int shift = mode == "shop" ? 1 : 0;
+    int tab = 0;
+    const bool known = mode == "gallery" || mode == "frame" || mode == "round" || mode == "shop"
+        || RoundFlowShot::isMode(mode);
+    if (argc < 3 + shift || argc > 4 + shift || !known || (shift && !parseTab(argv[2], tab))) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    const char* out = argv[2 + shift];
     const std::optional<engine::Size> size
-        = argc == 4 ? DesktopLaunch::parseSize(argv[3]) : engine::Size(1136, 640);
+        = argc == 4 + shift ? DesktopLaunch::parseSize(argv[3 + shift]) : engine::Size(1136, 640);
     if (!size) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    const int width = static_cast<int>(size->width);
+    const int height = static_cast<int>(size->height);
 
     engine::FileSystem files;
     files.addSearchPath(DesktopLaunch::assetFolder());
@@ -80,25 +118,45 @@ int main(int argc, char** argv)
     engine::SheetCache::shared().loadSheet("images/Pack/Game.plist");
     engine::SheetCache::shared().loadSheet("images/Pack/Popup.plist");
 
+    if (mode == "round") {
+        const bool written = RoundShot::render(argv[2], width, height);
+        engine::AssetLocator::setFileSystem(nullptr);
+        if (written) {
+            engine::Log::print("pellamor-shot: wrote %s (%dx%d)", argv[2], width, height);
+        }
+        return written ? 0 : 1;
+    }
+
     engine::Director& director = engine::Director::getInstance();
     director.setFrameSize(*size);
     director.setDesignResolution(1136, 640, engine::FitPolicy::ShowAll);
 
     engine::FakeRandomSource random(7);
-    engine::RefPtr<engine::Scene> scene
-        = mode == "frame" ? frameScene(director, DesktopLaunch::assetFolder()) : GalleryScene::create(random);
+    engine::RefPtr<engine::Scene> scene;
+    if (mode == "gallery") {
+        scene = GalleryScene::create(random);
+    } else if (RoundFlowShot::isMode(mode)) {
+        scene = roundFlowScene(director, DesktopLaunch::assetFolder(), mode);
+    } else {
+        gameSetUp(director, DesktopLaunch::assetFolder());
+        scene = mode == "frame" ? FrameShot::create() : ShopShot::scene(tab);
+    }
     if (!scene) {
         return 1;
     }
     director.runFirstScene(scene);
     // A few frames so the sparkles have flown out; half a second so a popup has popped in.
-    for (int i = 0; i < (mode == "frame" ? 40 : 12); ++i) {
+    const int frames = RoundFlowShot::isMode(mode)
+        ? static_cast<int>(RoundFlowShot::settleSeconds(mode) * 60 + 0.5)
+        : mode == "gallery" ? 12
+                            : 40;
+    for (int i = 0; i < frames; ++i) {
         director.step(1.0 / 60.0);
     }
-    bool saved = engine::Screenshot::captureRunningScene(argv[2]);
+    bool saved = engine::Screenshot::captureRunningScene(out);
     DesktopLaunch::tearDown();
     if (saved) {
-        engine::Log::print("pellamor-shot: wrote %s (%gx%g)", argv[2], size->width, size->height);
+        engine::Log::print("pellamor-shot: wrote %s (%dx%d)", out, width, height);
     }
     return saved ? 0 : 1;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-// ---- Tables of the Rijndael specification, computed at compile time from the field arithmetic ----
+// ---- Tables of the Rijndael cipher (FIPS-197), computed at compile time from the field arithmetic ----
 
 using ByteTable = std::array<std::uint8_t, 256>;
 using WordTable = std::array<std::uint32_t, 256>;
@@ -220,7 +220,7 @@ bool CRijndael::MakeKey(const std::uint8_t* key, const std::uint8_t* chain, int 
     return true;
 }
 
-// The key schedule of the Rijndael specification, for any key and block size.
+// The key schedule of the Rijndael cipher (FIPS-197), for any key and block size.
 void CRijndael::expandKey(const std::uint8_t* key)
 {
     const int keyWords = keyLength_ / 4;

@@ -66,6 +66,8 @@ TEST(AutoPlayerRules, CreationDrawsCardsAndBudgetPerOpponent)
     ScriptedSource random { { 0 } };
     EXPECT_EQ(AutoPlayerRules(0, {}, random.source(), random.source()).totalCards(), 0);
     EXPECT_EQ(AutoPlayerRules(-3, {}, random.source(), random.source()).opponentCount(), 0);
+    EXPECT_EQ(AutoPlayerRules(2'000'000'000, {}, random.source(), random.source()).opponentCount(),
+        AutoPlayerRules::kMaxOpponents);
 }
 
 // Whole rounds over several seeds, with items in use: a marked cell always holds a called number

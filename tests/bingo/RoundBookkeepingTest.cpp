@@ -299,9 +299,9 @@ TEST(StatusPanelRules, PlaceSuffixes)
     const struct {
         int place;
         const char* suffix;
-    } cases[] = { { 1, "st" }, { 2, "nd" }, { 3, "rd" }, { 4, "th" }, { 10, "th" }, { 11, "th" },
-        { 12, "th" }, { 13, "th" }, { 21, "st" }, { 22, "nd" }, { 23, "rd" }, { 101, "st" }, { 111, "th" },
-        { 112, "th" } };
+    } cases[] = { { 1, "st" }, { 2, "nd" }, { 3, "rd" }, { 4, "th" }, { 10, "th" }, { 11, "st" },
+        { 12, "nd" }, { 13, "rd" }, { 14, "th" }, { 21, "st" }, { 22, "nd" }, { 23, "rd" }, { 101, "st" },
+        { 111, "st" }, { 112, "nd" } };
     for (const auto& c : cases) {
         EXPECT_EQ(StatusPanelRules::placeSuffix(c.place), c.suffix) << c.place;
     }

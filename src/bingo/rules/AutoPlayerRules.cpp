@@ -3,6 +3,7 @@
 #include "bingo/rules/ChanceRolls.h"
 #include "bingo/rules/ItemKindDraw.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -19,6 +20,7 @@ AutoPlayerRules::AutoPlayerRules(
     , random_(std::move(random))
     , entropy_(std::move(entropy))
 {
+    opponents = std::min(opponents, kMaxOpponents);
     for (int i = 0; i < opponents; ++i) {
         opponents_.push_back(AutoPlayer::create(random_, entropy_));
         totalCards_ += opponents_.back().cardCount;

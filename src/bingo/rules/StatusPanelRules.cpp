@@ -4,11 +4,7 @@
 
 std::string StatusPanelRules::placeSuffix(int place)
 {
-    // Taking the last digit alone gave "11st", "12nd" and "13rd".
-    const int lastTwo = place % 100;
-    if (lastTwo >= 11 && lastTwo <= 13) {
-        return "th";
-    }
+    // The winners list reads the last digit alone, so 11, 12 and 13 show "11st", "12nd", "13rd".
     switch (place % 10) {
     case 1:
         return "st";

@@ -23,8 +23,8 @@ public:
     /// The row kind that marks the player's own bingo in the winners list.
     static constexpr int kPlayerRow = 10000;
 
-    /// The English ordinal suffix of a place: "st", "nd", "rd" by the last digit, "th" otherwise
-    /// and for 11 to 13 of every hundred.
+    /// The suffix of a place by its last digit alone: "st" for 1, "nd" for 2, "rd" for 3, "th"
+    /// otherwise (so 11, 12 and 13 read "11st", "12nd", "13rd").
     static std::string placeSuffix(int place);
 
     /// The label's reaction to a new count of bingos left.

@@ -1,0 +1,103 @@
+// One simulated frame of a running round: four cards, 30 simulated opponents, numbers called every
+// 5 s, the opponents' 0.5 s tick, actions and drawing. The counter "budget_fraction" is the frame's
+// time over the 1/60 s frame budget (1.0 = the whole frame). Drawn once with the null renderer (the
+// round's own work and the tree walk) and once with SDL2's software renderer at 1136x640.
+
+#include "bingo/GameScene.h"
+#include "engine/AssetLocator.h"
+#include "engine/Director.h"
+#include "engine/FakeClock.h"
+#include "engine/FakeEntropySource.h"
+#include "engine/FakeRandomSource.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/SdlRenderer.h"
+#include "engine/Services.h"
+#include "engine/SheetCache.h"
+#include "engine/SilentAudioEngine.h"
+#include "protocol/UserData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kWarmUp = 20; // seconds into the round: balls, daubs of the opponents, rows
+constexpr double kRoundSpan = 250; // rounds are rebuilt before their calls run out
+
+GameScene* buildRound(bool draw)
+{
+    engine::Director::resetInstance();
+    UserData::resetInstance();
+    engine::Director& director = engine::Director::getInstance();
+    director.setFrameSize(engine::Size(1136, 640));
+    director.setDesignResolution(1136, 640, engine::FitPolicy::ShowAll);
+    auto& services = director.services();
+    services.fileSystem().addSearchPath(PELLAMOR_ASSET_DIR);
+    engine::AssetLocator::setFileSystem(&services.fileSystem());
+    services.setRandom(std::make_unique<engine::FakeRandomSource>(9));
+    services.setEntropy(std::make_unique<engine::FakeEntropySource>(77));
+    services.setAudio(std::make_unique<engine::SilentAudioEngine>());
+    services.setClock(std::make_unique<engine::FakeClock>(1'800'000'000));
+    services.setKeyValueStore(std::make_unique<engine::KeyValueStore>(
+        (std::filesystem::temp_directory_path() / "pellamor-bench-keyvalues.json").string()));
+    if (draw) {
+        director.setRenderer(engine::SdlRenderer::createOffscreen(1136, 640));
+    }
+    engine::SheetCache::shared().loadSheet("images/Pack/Popup.plist");
+    GameConfig& config = UserData::getInstance()->config;
+    config.playerCount = 30;
+    config.percent = 100;
+    config.itemA = { 1, 1, 1, 1, 1, 1 };
+    config.itemP = { 1, 1, 1, 1, 1, 1 };
+    auto scene = GameScene::scene(2, 4);
+    auto* round = dynamic_cast<GameScene*>(scene->childWithTag(GameScene::kTag));
+    director.runFirstScene(scene);
+    for (double t = 0; t < kWarmUp; t += kFrame) {
+        director.step(kFrame);
+    }
+    return round;
+}
+
+void roundFrame(benchmark::State& state, bool draw)
+{
+    engine::Log::setQuiet(true);
+    GameScene* round = buildRound(draw);
+    engine::Director& director = engine::Director::getInstance();
+    std::chrono::steady_clock::duration stepping {};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        director.step(kFrame);
+        stepping += std::chrono::steady_clock::now() - start;
+        if (!round->isRoundRunning() || director.getTime() > kRoundSpan) {
+            state.PauseTiming();
+            round = buildRound(draw);
+            state.ResumeTiming();
+        }
+    }
+    // Time spent in frames over the virtual time they stood for: 0.01 = 1 % of the frame budget.
+    state.counters["budget_fraction"] = std::chrono::duration<double>(stepping).count()
+        / (static_cast<double>(state.iterations()) * kFrame);
+    engine::Director::resetInstance();
+    UserData::resetInstance();
+    engine::AssetLocator::setFileSystem(nullptr);
+}
+
+void BM_RoundFrameNullRenderer(benchmark::State& state)
+{
+    roundFrame(state, false);
+}
+
+void BM_RoundFrameSoftwareRenderer(benchmark::State& state)
+{
+    roundFrame(state, true);
+}
+
+} // namespace
+
+BENCHMARK(BM_RoundFrameNullRenderer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundFrameSoftwareRenderer)->Unit(benchmark::kMicrosecond);

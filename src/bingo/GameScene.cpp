@@ -1,0 +1,686 @@
+#include "bingo/GameScene.h"
+
+#include "app/Modal.h"
+#include "app/SceneFactory.h"
+#include "bingo/RoundServices.h"
+#include "bingo/rules/ChanceRolls.h"
+#include "bingo/rules/ItemKindDraw.h"
+#include "bingo/rules/PowerGauge.h"
+#include "bingo/rules/RoundSchedule.h"
+#include "data/StaticVars.h"
+#include "engine/CallAction.h"
+#include "engine/Delay.h"
+#include "engine/Director.h"
+#include "engine/FadeIn.h"
+#include "engine/FadeOut.h"
+#include "engine/Hide.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/MoveTo.h"
+#include "engine/RemoveSelf.h"
+#include "engine/ScaleTo.h"
+#include "engine/Sequence.h"
+#include "engine/Services.h"
+#include "engine/SheetCache.h"
+#include "engine/Show.h"
+#include "engine/Spawn.h"
+#include "engine/TextureCache.h"
+#include "host/NativeHelper.h"
+#include "protocol/EncipheredInteger.h"
+#include "protocol/UserData.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+using engine::RefPtr;
+using engine::Size;
+using engine::Vec2;
+
+constexpr const char* kGameSheet = "images/Pack/Game.plist";
+constexpr const char* kGameTexture = "images/Pack/Game.pvr.ccz";
+constexpr const char* kCallKey = "callNumber";
+constexpr const char* kFinishKey = "finishGame";
+constexpr float kCardWidth = 372;
+constexpr float kCardHeight = 505;
+constexpr float kPageHeight = 525;
+constexpr float kPanelWidth = 176;
+constexpr float kPanelHeight = 500;
+constexpr float kPanelShift = 360;
+constexpr std::size_t kBallsShown = 5;
+constexpr int kBackgrounds = 5;
+
+GameSceneLinks& sharedLinks()
+{
+    static GameSceneLinks links;
+    return links;
+}
+
+std::string formatted(const char* format, int value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+int* ownedCount(PlayerData& player, ItemType kind)
+{
+    switch (kind) {
+    case ItemType::Coins:
+        return &player.itemCoins;
+    case ItemType::Chips:
+        return &player.itemChips;
+    case ItemType::SingleCell:
+        return &player.itemSingle;
+    case ItemType::DoubleCell:
+        return &player.itemDouble;
+    case ItemType::InstantBingo:
+        return &player.itemInstant;
+    case ItemType::Chest:
+        return &player.itemChest;
+    default:
+        return nullptr;
+    }
+}
+
+void bookReward(int kind, int delta)
+{
+    UserData::getInstance()->setRewardChange(static_cast<RewardDataType>(kind), delta);
+}
+
+} // namespace
+
+RefPtr<engine::Scene> GameScene::scene(int theme, int cards)
+{
+    return makeScene<GameScene>(theme, cards);
+}
+
+RefPtr<GameScene> GameScene::create(int theme, int cards)
+{
+    RefPtr<GameScene> round(new GameScene());
+    return round->initRound(theme, cards) ? round : nullptr;
+}
+
+void GameScene::setLinks(GameSceneLinks links)
+{
+    sharedLinks() = std::move(links);
+}
+
+const GameSceneLinks& GameScene::links()
+{
+    return sharedLinks();
+}
+
+bool GameScene::initRound(int theme, int cards)
+{
+    if (!Common::init()) {
+        return false;
+    }
+    engine::SheetCache::shared().loadSheet(kGameSheet);
+    setTag(kTag);
+    theme_ = std::clamp(theme, 0, StaticVars::kHotelCount - 1);
+    cardCount_ = std::clamp(cards, 1, RoundRules::kBonusBingos);
+    StaticVars::currentTheme = theme_;
+    gaugeValue_ = convertToEncString(0);
+    UserData::getInstance()->initRewardData();
+    addBackground();
+    addTopBar();
+    addPanels();
+    addCards();
+    return cards_.size() >= static_cast<std::size_t>(cardCount_);
+}
+
+void GameScene::addBackground()
+{
+    const int picture = drawUniform(kBackgrounds, RoundServices::random()) + 1;
+    auto background
+        = engine::Sprite::createFromFile(formatted("images/BackgroundImages/game_bg%02d.jpg", picture));
+    background->setPosition(Vec2(winWidth / 2, winHeight / 2));
+    const Size size = background->getContentSize();
+    if (size.width > 0 && size.height > 0) {
+        background->setScale(std::max(winWidth / size.width, winHeight / size.height));
+    }
+    addChild(background, 0);
+}
+
+void GameScene::addTopBar()
+{
+    using engine::Button;
+    const float y = winHeight - 57;
+    auto lobby = Button::create("images/CommonImages/btn_lobby.png");
+    lobby->setPosition(Vec2(54, y));
+    lobby->setName("lobby");
+    lobby->setClickCallback([this](Button&) {
+        Common::playEffectSound("sounds/click.mp3");
+        showConfirm(
+            "Return to Lobby?", "You will loss all your current\nrewards if you leave now.", "Lobby",
+            "Cancel",
+            [this](bool yes) {
+                if (yes) {
+                    goLobby();
+                }
+            },
+            true);
+    });
+    contentNode->addChild(lobby);
+
+    auto shop = Button::create("images/CommonImages/btn_shop.png");
+    shop->setPosition(Vec2(167, y));
+    shop->setName("shop");
+    shop->setClickCallback([this](Button&) {
+        Common::playEffectSound("sounds/click.mp3");
+        showShop(kPowerItemsTab);
+    });
+    contentNode->addChild(shop);
+
+    ballTray_ = engine::Sprite::createFromFile("images/CommonImages/nball_bg.png");
+    ballTray_->setPosition(Vec2(503, y));
+    ballTray_->setName("ballTray");
+    contentNode->addChild(ballTray_);
+
+    panelButton_ = Button::create("btn_all_1.png", "", "", engine::PictureSource::Frame);
+    panelButton_->setPosition(Vec2(718, y));
+    panelButton_->setName("panel");
+    panelButton_->setClickCallback([this](Button&) {
+        Common::playEffectSound("sounds/click.mp3");
+        menuActionAll();
+    });
+    contentNode->addChild(panelButton_);
+
+    powerButton_ = PowerItemButton::create(UserData::getInstance()->getPowerCount());
+    powerButton_->setPosition(Vec2(safeWidth - 98, y));
+    powerButton_->setName("power");
+    powerButton_->setClickCallback([this](Button&) {
+        Common::playEffectSound("sounds/click.mp3");
+        menuActionItem();
+    });
+    contentNode->addChild(powerButton_);
+}
+
+void GameScene::addPanels()
+{
+    const Size size(kPanelWidth, kPanelHeight);
+    playerPanel_ = PlayerStatusLayer::create(size);
+    playerPanel_->setPosition(Vec2(safeWidth - 93, (winHeight - 120) / 2));
+    playerPanel_->setName("players");
+    contentNode->addChild(playerPanel_);
+    numberPanel_ = NumberStatusLayer::create(size);
+    numberPanel_->setPosition(Vec2(safeWidth - 93 + kPanelShift, (winHeight - 120) / 2));
+    numberPanel_->setVisible(false);
+    numberPanel_->setName("numbers");
+    contentNode->addChild(numberPanel_);
+}
+
+void GameScene::addCards()
+{
+    using engine::Button;
+    const float pageWidth = std::max(764.0f, safeWidth - 256);
+    const float spread = (pageWidth - 764) * 0.2f;
+    const Size cardSize(kCardWidth, kCardHeight);
+    for (int c = 0; c < cardCount_; ++c) {
+        if (auto card = CardObject::create(engine::Rect(Vec2(), cardSize), this)) {
+            card->setName("card" + std::to_string(c));
+            cards_.push_back(card);
+        }
+    }
+    if (cardCount_ % 2 == 1) {
+        if (auto filler = CardObject::createEmptyCard(engine::Rect(Vec2(), cardSize))) {
+            filler->setName("filler");
+            cards_.push_back(filler);
+        }
+    }
+    cardPages_
+        = engine::PageView::create(Size(pageWidth, kPageHeight), engine::PageView::Direction::Vertical);
+    cardPages_->setBounces(false);
+    cardPages_->setAnchor(Vec2(0.5f, 0.5f));
+    cardPages_->setPosition(Vec2((safeWidth - 196) / 2, (winHeight - 115) / 2));
+    cardPages_->setName("cards");
+    for (std::size_t first = 0; first < cards_.size(); first += 2) {
+        auto page = engine::Node::create();
+        page->setContentSize(Size(pageWidth, kPageHeight));
+        page->setName("page" + std::to_string(first / 2));
+        for (std::size_t k = first; k < first + 2 && k < cards_.size(); ++k) {
+            const float x
+                = k == first ? pageWidth / 2 - kCardWidth - spread / 2 : pageWidth / 2 + 10 + spread / 2;
+            cards_[k]->setPosition(Vec2(x, 10));
+            page->addChild(cards_[k]);
+        }
+        cardPages_->appendPage(page);
+    }
+    cardPages_->setPageTurnCallback([this](engine::PageView&) { onPageTurned(); });
+    contentNode->addChild(cardPages_);
+
+    pageButton_ = Button::create("btn_arrow_down.png", "", "", engine::PictureSource::Frame);
+    pageButton_->setPressZoom(0.1f);
+    pageButton_->setAnchor(Vec2(0.5f, 0));
+    pageButton_->setPosition(Vec2(safeWidth - 98, 0));
+    pageButton_->setTag(0);
+    pageButton_->setName("page");
+    pageButton_->setVisible(cards_.size() > 2);
+    pageButton_->setClickCallback([this](Button&) { turnPage(); });
+    contentNode->addChild(pageButton_);
+}
+
+void GameScene::turnPage()
+{
+    RoundServices::playEffect("sounds/switch_card.mp3");
+    if (pageButton_->getTag() == 1) {
+        pageButton_->setNormalPicture("btn_arrow_down.png", engine::PictureSource::Frame);
+        cardPages_->glideToPage(0, 0.3f);
+        pageButton_->setTag(0);
+    } else {
+        pageButton_->setNormalPicture("btn_arrow_up.png", engine::PictureSource::Frame);
+        cardPages_->glideToPage(1, 0.3f);
+        pageButton_->setTag(1);
+    }
+}
+
+void GameScene::onPageTurned()
+{
+    RoundServices::playEffect("sounds/switch_card.mp3");
+    const bool last = cardPages_->getCurrentPage() + 1 >= cardPages_->getPageCount();
+    pageButton_->setNormalPicture(
+        last ? "btn_arrow_up.png" : "btn_arrow_down.png", engine::PictureSource::Frame);
+    pageButton_->setTag(last ? 1 : 0);
+}
+
+void GameScene::onEnter()
+{
+    Common::onEnter();
+    if (rules_) {
+        return;
+    }
+    engine::Director& director = engine::Director::getInstance();
+    if (director.services().keyValueStore().getBool("isSoundOn", false)) {
+        StaticVars::s_bgmVolume = 0.3f;
+        Common::playBackgroundMusic(StaticVars::backgroundMusic);
+    }
+    const GameConfig& config = UserData::getInstance()->config;
+    autoPlayers_ = AutoPlayerManager::create(
+        this, [this] { autoBotCallBack(); }, config.playerCount, config.itemA);
+    RoundRules::Setup setup;
+    setup.theme = theme_;
+    setup.cardCount = cardCount_;
+    setup.opponentCount = autoPlayers_->opponentCount();
+    setup.opponentCards = autoPlayers_->totalCards();
+    setup.percent = config.percent;
+    setup.rewards = StaticVars::profileConfig();
+    rules_ = std::make_unique<RoundRules>(setup,
+        RoundRules::randomCallOrder(RoundServices::random(), RoundServices::entropy()), bookReward,
+        RoundServices::random());
+    playerPanel_->setBingosLeftCount(rules_->bingosTotal(), false);
+    playerPanel_->setPlayerCount(rules_->playerCount());
+    scheduleOnce([this](float) { startGame(); }, 0.3f, "startGame");
+    director.setKeepScreenOn(true);
+}
+
+void GameScene::onExit()
+{
+    engine::Director::getInstance().setKeepScreenOn(false);
+    ballSprites_.clear();
+    cards_.clear();
+    engine::SheetCache::shared().removeSheet(kGameSheet);
+    engine::TextureCache::shared().remove(kGameTexture);
+    Common::onExit();
+}
+
+void GameScene::startGame()
+{
+    rules_->start();
+    showReadyGo();
+    scheduleOnce([this](float) { startBot(); }, 3.0f, "startBot");
+    schedule([this](float) { callNumber(); }, kCallKey, 5.0f, RoundSchedule::kCallRuns - 1, 3.0f);
+}
+
+void GameScene::showReadyGo()
+{
+    using namespace engine;
+    const Vec2 centre(safeWidth / 2, winHeight / 2);
+    const std::pair<const char*, float> signs[] = { { "ready.png", 0.3f }, { "go.png", 1.3f } };
+    int z = 999999;
+    for (const auto& [frame, wait] : signs) {
+        auto sign = Sprite::createFromFrameName(frame);
+        sign->setPosition(centre);
+        sign->setVisible(false);
+        sign->setOpacity(0);
+        sign->setScale(0);
+        contentNode->addChild(sign, z--);
+        sign->runAction(Sequence::create(Delay::create(wait), Show::create(),
+            Spawn::create(
+                ScaleTo::create(0.6f, 2), Sequence::create(FadeIn::create(0.3f), FadeOut::create(0.3f))),
+            Hide::create()));
+    }
+    Common::playEffectSound("sounds/m_ready_go.mp3");
+}
+
+void GameScene::startBot()
+{
+    autoPlayers_->updateAuto(0);
+    autoPlayers_->startTick();
+}
+
+void GameScene::callNumber()
+{
+    if (!NativeHelper::isConnected()) {
+        stopRound();
+        showAlert(
+            "Connection Error!", "Internet connection is constantly\nrequired to play this game.",
+            [] {
+                if (sharedLinks().restart) {
+                    sharedLinks().restart();
+                } else {
+                    engine::Log::line("GameScene: no start-up screen to return to");
+                }
+            },
+            false, false);
+        return;
+    }
+    const RoundRules::Call call = rules_->callNumber();
+    if (call.stopped) {
+        unschedule(kCallKey);
+    }
+    if (call.number) {
+        showBall(*call.number);
+        Common::playEffectSound(formatted("sounds/m_%d.mp3", *call.number));
+        numberPanel_->markCalledNumber(*call.number);
+        autoPlayers_->setLastNumber(*call.number);
+    }
+    if (call.finishes) {
+        finishGame();
+    }
+}
+
+void GameScene::showBall(int number)
+{
+    using namespace engine;
+    const std::size_t shown = ballSprites_.size();
+    for (std::size_t i = 0; i < shown; ++i) {
+        const float k = static_cast<float>(shown - 1 - i);
+        ballSprites_[i]->runAction(
+            Spawn::create(MoveTo::create(0.2f, Vec2((k + 1) * 81 + 62, 5)), ScaleTo::create(0.2f, 0.8f)));
+    }
+    auto ball = Sprite::createFromFrameName(formatted("ball_%d.png", (number - 1) / 15 + 1));
+    ball->setAnchor(Vec2(0.5f, 0));
+    ball->setPosition(Vec2(55, 5));
+    ball->setOpacity(0);
+    ball->setScale(0.5f);
+    ball->setOpacityCascades(true);
+    ballTray_->addChild(ball, 1, number);
+    auto text = Label::create(std::to_string(number), "fonts/NotoSansDisplay-Bold.ttf", 35);
+    text->setTextColor(Rgba { 0, 0, 0, 255 });
+    text->setPosition(Vec2(41, 0.37f * ball->getContentSize().height));
+    text->setOpacity(0);
+    ball->addChild(text);
+    ball->runAction(Spawn::create(FadeIn::create(0.3f), ScaleTo::create(0.3f, 1)));
+    text->runAction(FadeIn::create(0.3f));
+    ballSprites_.push_back(ball);
+    if (ballSprites_.size() > kBallsShown) {
+        ballSprites_.front()->removeFromParent();
+        ballSprites_.erase(ballSprites_.begin());
+    }
+}
+
+bool GameScene::isNumberCalled(int number) const
+{
+    return rules_ && rules_->isNumberCalled(number);
+}
+
+int GameScene::getBingoCount() const
+{
+    return rules_ ? rules_->getBingoCount() : 0;
+}
+
+void GameScene::showBingosLeft(int left, bool half)
+{
+    playerPanel_->setBingosLeftCount(left, half);
+}
+
+int GameScene::addBingo(CardObject* /*card*/)
+{
+    if (!rules_) {
+        return CardObject::kNoPlace;
+    }
+    const RoundRules::Bingo bingo = rules_->addBingo();
+    showBingosLeft(bingo.bingosLeft, bingo.half);
+    const int place = playerPanel_->addPlayer(kPlayerRow);
+    if (bingo.finishes) {
+        scheduleOnce(
+            [this](float) { finishGame(); }, RoundSchedule::kFinishDelay.count() / 1000.0f, kFinishKey);
+    }
+    return place;
+}
+
+void GameScene::autoBotCallBack()
+{
+    if (!rules_) {
+        return;
+    }
+    const RoundRules::Bingo bingo = rules_->autoBotCallBack();
+    if (bingo.counted) {
+        showBingosLeft(bingo.bingosLeft, bingo.half);
+        playerPanel_->addPlayer(rollModulo(3, RoundServices::random()));
+        Common::playEffectSound("sounds/last_bingo_countdown.mp3");
+    }
+    if (bingo.finishes) {
+        finishGame();
+    }
+}
+
+int GameScene::bookDaub()
+{
+    return rules_ ? rules_->bookDaub() : 0;
+}
+
+int GameScene::bookCellItem(ItemType item)
+{
+    return rules_ ? rules_->bookCellItem(item) : 0;
+}
+
+void GameScene::bookCardChange()
+{
+    if (rules_) {
+        rules_->bookCardChange();
+    }
+}
+
+void GameScene::stopRound()
+{
+    if (autoPlayers_) {
+        autoPlayers_->stopTick();
+    }
+    unschedule(kCallKey);
+}
+
+void GameScene::finishGame()
+{
+    using namespace engine;
+    if (!rules_ || !rules_->finishGame()) {
+        return;
+    }
+    Common::playEffectSound("sounds/m_round_over.mp3");
+    stopRound();
+    auto banner = Sprite::createFromFile("images/CommonImages/black_bg.png");
+    banner->setPosition(Vec2(-374, winHeight / 2));
+    banner->setName("roundOver");
+    auto sign = Sprite::createFromFrameName("roundover.png");
+    sign->setPosition(Vec2(banner->getContentSize().width / 2, banner->getContentSize().height / 2));
+    banner->addChild(sign);
+    modalLayer(banner.get());
+    contentNode->addChild(banner, 2000);
+    banner->runAction(Sequence::create(MoveTo::create(0.3f, Vec2(safeWidth / 2 - 45, winHeight / 2)),
+        MoveTo::create(0.1f, Vec2(safeWidth / 2 - 90, winHeight / 2)), Delay::create(2),
+        CallAction::create([this] { showResult(); }), Delay::create(1), RemoveSelf::create()));
+}
+
+void GameScene::showResult()
+{
+    std::vector<int> places;
+    for (const RefPtr<CardObject>& card : cards_) {
+        if (card->hasBingo()) {
+            places.push_back(card->getPlace());
+        }
+    }
+    std::optional<GameSceneLinks::Result> result;
+    if (const auto summary = RoundRules::summarize(places)) {
+        result = GameSceneLinks::Result { summary->bestPlace, summary->bingoCards };
+    }
+    if (sharedLinks().showResult) {
+        sharedLinks().showResult(*this, result);
+    } else {
+        engine::Log::line("GameScene: the round's result screens are not built yet");
+    }
+}
+
+void GameScene::goLobby()
+{
+    stopRound();
+    if (sharedLinks().goLobby) {
+        sharedLinks().goLobby(*this);
+    } else {
+        engine::Log::line("GameScene: the lobby is not built yet");
+    }
+}
+
+void GameScene::showShop(int tab)
+{
+    using namespace engine;
+    // The profile's status panel comes down over the round while the shop is open.
+    RefPtr<Common> panel(UserData::getInstance()->getStatusPan());
+    if (panel) {
+        panel->removeFromParent(false);
+        addChild(panel, 100);
+        UserData::getInstance()->setLevelBarVisible(false);
+        UserData::getInstance()->refreshNumber();
+        panel->setPosition(Vec2(-70, 100));
+        panel->runAction(
+            Sequence::create(MoveTo::create(0.3f, Vec2(-70, 90)), MoveTo::create(0.1f, Vec2(-70, 0))));
+    }
+    if (sharedLinks().openShop) {
+        sharedLinks().openShop(*this, tab, [this, panel] {
+            if (panel) {
+                panel->runAction(MoveTo::create(0.3f, Vec2(-70, 100)));
+            }
+            refreshPowerItem();
+        });
+    } else {
+        engine::Log::print("GameScene: the shop is not built yet (tab %d)", tab);
+    }
+}
+
+void GameScene::menuActionAll()
+{
+    using namespace engine;
+    showNumbers_ = !showNumbers_;
+    panelButton_->setNormalPicture(showNumbers_ ? "btn_all_2.png" : "btn_all_1.png", PictureSource::Frame);
+    Node* leaving = showNumbers_ ? static_cast<Node*>(playerPanel_.get()) : numberPanel_.get();
+    Node* coming = showNumbers_ ? static_cast<Node*>(numberPanel_.get()) : playerPanel_.get();
+    const float home = safeWidth - 93;
+    leaving->stopAllActions();
+    coming->stopAllActions();
+    leaving->runAction(Sequence::create(
+        MoveTo::create(0.3f, Vec2(home + kPanelShift, leaving->getPositionY())), Hide::create()));
+    coming->runAction(Sequence::create(
+        Delay::create(0.3f), Show::create(), MoveTo::create(0.3f, Vec2(home, coming->getPositionY()))));
+}
+
+// ---- Power items --------------------------------------------------------------------------------
+
+int GameScene::getGaugePercent() const
+{
+    return convertToDecInteger(gaugeValue_);
+}
+
+std::array<int, 6> GameScene::ownedPowerItems() const
+{
+    PlayerData& player = UserData::getInstance()->playerData;
+    std::array<int, 6> owned {};
+    for (std::size_t k = 0; k < owned.size(); ++k) {
+        owned[k] = *ownedCount(player, ItemKindDraw::kKinds[k]);
+    }
+    return owned;
+}
+
+// A kind the player owns; `None` when no owned kind has a positive weight (drawing again would
+// never end), which the button offers as "NO ITEM".
+ItemType GameScene::drawPowerItem() const
+{
+    return ItemKindDraw::drawOwned(
+        UserData::getInstance()->config.itemP, ownedPowerItems(), RoundServices::random());
+}
+
+void GameScene::fillPowerGauge()
+{
+    const std::optional<int> next = PowerGauge::fill(getGaugePercent(), isCooling_);
+    if (!next) {
+        return;
+    }
+    setPowerButtonAnimation(false);
+    powerButton_->setTouchable(false);
+    if (PowerGauge::isFull(*next)) {
+        drawnItem_ = UserData::getInstance()->getPowerCount() == 0 ? ItemType::None : drawPowerItem();
+        powerButton_->showOfferIcon(drawnItem_);
+        setPowerButtonAnimation(true);
+        powerButton_->setTouchable(true);
+    }
+    gaugeValue_ = convertToEncString(*next);
+    powerButton_->showGauge(*next);
+}
+
+void GameScene::menuActionItem()
+{
+    const ItemType kind = drawnItem_;
+    UserData& profile = *UserData::getInstance();
+    int* owned = ownedCount(profile.playerData, kind);
+    if (kind == ItemType::None || !owned) {
+        if (profile.getPowerCount() == 0) {
+            showShop(kPowerItemsTab);
+        }
+        return;
+    }
+    *owned -= 1;
+    rules_->bookPowerItemUsed(kind);
+    for (const RefPtr<CardObject>& card : std::vector<RefPtr<CardObject>>(cards_)) {
+        if (!card->isEmpty() && !card->hasBingo()) {
+            card->setItem(kind);
+        }
+    }
+    Common::playEffectSound("sounds/poweritem_use.mp3");
+    const float cool = static_cast<float>(std::max(0, profile.config.itemCool));
+    gaugeValue_ = convertToEncString(0);
+    powerButton_->startCooling(cool);
+    powerButton_->setTouchable(false);
+    powerButton_->setCount(profile.getPowerCount());
+    isCooling_ = true;
+    scheduleOnce([this](float) { itemCoolFinish(); }, cool, "itemCool");
+    powerButton_->hideOfferIcon();
+    drawnItem_ = ItemType::None;
+    setPowerButtonAnimation(false);
+}
+
+void GameScene::itemCoolFinish()
+{
+    powerButton_->endCooling();
+    isCooling_ = false;
+}
+
+void GameScene::refreshPowerItem()
+{
+    if (!isRoundRunning()) {
+        return;
+    }
+    const int count = UserData::getInstance()->getPowerCount();
+    powerButton_->setCount(count);
+    if (drawnItem_ == ItemType::None && PowerGauge::isFull(getGaugePercent()) && count >= 1) {
+        setPowerButtonAnimation(false);
+        drawnItem_ = drawPowerItem();
+        powerButton_->showOfferIcon(drawnItem_);
+        setPowerButtonAnimation(true);
+    }
+}
+
+void GameScene::setPowerButtonAnimation(bool on)
+{
+    powerButton_->setOfferDisplay(on, drawnItem_);
+}

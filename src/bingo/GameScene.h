@@ -1,0 +1,152 @@
+#pragma once
+
+#include "app/Common.h"
+#include "bingo/AutoPlayerManager.h"
+#include "bingo/CardHost.h"
+#include "bingo/CardObject.h"
+#include "bingo/GameSceneLinks.h"
+#include "bingo/ItemType.h"
+#include "bingo/NumberStatusLayer.h"
+#include "bingo/PlayerStatusLayer.h"
+#include "bingo/PowerItemButton.h"
+#include "bingo/rules/RoundRules.h"
+#include "engine/Button.h"
+#include "engine/PageView.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+/// The scene of one bingo round: the player's cards two to a page, the called balls, the power
+/// button, the two side panels and the simulated opponents. A number is called every 5 s; the round
+/// ends when no bingo is left to win or the player has four bingos, shows the round-over banner and
+/// hands over to the result. The bookkeeping is `RoundRules`; this class runs its timed steps and
+/// shows what it decides.
+class GameScene : public Common, public CardHost {
+public:
+    /// The round's tag in its scene; cards find the round by it.
+    static constexpr int kTag = 1001;
+
+    /// The shop tabs the round opens.
+    static constexpr int kPowerItemsTab = 1;
+    static constexpr int kChipsTab = 3;
+
+    /// Row kind of the player's own bingo in the winners list.
+    static constexpr int kPlayerRow = 10000;
+
+    /// The scene holding a new round for a hotel (0 to 9) and 1 to 4 cards; null on failure.
+    static engine::RefPtr<engine::Scene> scene(int theme, int cards);
+
+    /// A new round for a hotel and a number of cards; null on failure.
+    static engine::RefPtr<GameScene> create(int theme, int cards);
+
+    /// Sets where every round hands over to the screens around it.
+    static void setLinks(GameSceneLinks links);
+
+    /// The hand-overs in use.
+    static const GameSceneLinks& links();
+
+    // ---- CardHost -------------------------------------------------------------------------------
+    int theme() const override { return theme_; }
+    bool isNumberCalled(int number) const override;
+    void fillPowerGauge() override;
+    int addBingo(CardObject* card) override;
+    int bookDaub() override;
+    int bookCellItem(ItemType item) override;
+    void bookCardChange() override;
+    void showShop(int tab) override;
+
+    /// The player's bingos so far.
+    int getBingoCount() const;
+
+    /// An opponent's bingo.
+    void autoBotCallBack();
+
+    /// The power button's tap: spends the offered item on every card in play.
+    void menuActionItem();
+
+    /// After the shop closed: the count, and an offer for a full gauge that had nothing to offer.
+    void refreshPowerItem();
+
+    /// Switches the offer display on the power button.
+    void setPowerButtonAnimation(bool on);
+
+    /// End of the cool-down after a power item was used.
+    void itemCoolFinish();
+
+    /// Ends the round once: the round-over banner, then the result.
+    void finishGame();
+
+    /// The banner's hand-over to the summary or the rewards.
+    void showResult();
+
+    /// Leaves for the lobby: the opponents and the calls stop.
+    void goLobby();
+
+    /// Switches between the players panel and the called-numbers panel.
+    void menuActionAll();
+
+    void onEnter() override;
+    void onExit() override;
+
+    /// The round's bookkeeping (null before the round entered the stage).
+    const RoundRules* rules() const { return rules_.get(); }
+
+    /// The player's cards, the filler card last for an odd count.
+    const std::vector<engine::RefPtr<CardObject>>& getCards() const { return cards_; }
+
+    AutoPlayerManager* getAutoPlayers() const { return autoPlayers_.get(); }
+    PowerItemButton* getPowerButton() const { return powerButton_.get(); }
+    PlayerStatusLayer* getPlayerPanel() const { return playerPanel_.get(); }
+    NumberStatusLayer* getNumberPanel() const { return numberPanel_.get(); }
+    engine::PageView* getCardPages() const { return cardPages_.get(); }
+    engine::Button* getPageButton() const { return pageButton_.get(); }
+    const std::vector<engine::RefPtr<engine::Sprite>>& getBallSprites() const { return ballSprites_; }
+    ItemType getDrawnItem() const { return drawnItem_; }
+    int getGaugePercent() const;
+    bool isCooling() const { return isCooling_; }
+    bool isRoundRunning() const { return rules_ && rules_->isRunning(); }
+    bool showsNumbers() const { return showNumbers_; }
+
+protected:
+    GameScene() = default;
+
+private:
+    bool initRound(int theme, int cards);
+    void addBackground();
+    void addTopBar();
+    void addPanels();
+    void addCards();
+    void startGame();
+    void startBot();
+    void callNumber();
+    void showBall(int number);
+    void showReadyGo();
+    void stopRound();
+    void turnPage();
+    void onPageTurned();
+    void showBingosLeft(int left, bool half);
+    ItemType drawPowerItem() const;
+    std::array<int, 6> ownedPowerItems() const;
+
+    int theme_ = 0;
+    int cardCount_ = 0;
+    bool showNumbers_ = false;
+    bool isCooling_ = false;
+    ItemType drawnItem_ = ItemType::None;
+    std::string gaugeValue_;
+    std::unique_ptr<RoundRules> rules_;
+    std::vector<engine::RefPtr<CardObject>> cards_;
+    engine::RefPtr<AutoPlayerManager> autoPlayers_;
+    std::vector<engine::RefPtr<engine::Sprite>> ballSprites_;
+    engine::RefPtr<engine::Sprite> ballTray_;
+    engine::RefPtr<engine::PageView> cardPages_;
+    engine::RefPtr<engine::Button> pageButton_;
+    engine::RefPtr<engine::Button> panelButton_;
+    engine::RefPtr<PowerItemButton> powerButton_;
+    engine::RefPtr<NumberStatusLayer> numberPanel_;
+    engine::RefPtr<PlayerStatusLayer> playerPanel_;
+};

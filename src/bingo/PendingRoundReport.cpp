@@ -1,0 +1,93 @@
+#include "bingo/PendingRoundReport.h"
+
+#include "app/RequestSender.h"
+#include "app/ServerEndpoint.h"
+#include "app/ServerUrl.h"
+#include "engine/Director.h"
+#include "engine/HttpResponse.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "protocol/ResponsePacket.h"
+
+#include <utility>
+
+bool PendingRoundReport::isAnswered(const engine::HttpResponse* response)
+{
+    if (!response || response->statusCode() != 200) {
+        return false;
+    }
+    std::unique_ptr<ResponsePacket> packet = ResponsePacket::create(response->body());
+    // -1 is what a document without an outcome reads as: nothing says the server looked at the report.
+    return packet && packet->status != -1;
+}
+
+void PendingRoundReport::keep(engine::KeyValueStore& store, const std::string& payload)
+{
+    if (payload.empty()) {
+        return;
+    }
+    store.setString(kStoreKey, payload);
+    if (!store.flush()) {
+        engine::Log::line("PendingRoundReport: the round report could not be kept");
+    }
+}
+
+std::string PendingRoundReport::kept(const engine::KeyValueStore& store)
+{
+    return store.getString(kStoreKey);
+}
+
+void PendingRoundReport::drop(engine::KeyValueStore& store)
+{
+    if (!store.contains(kStoreKey)) {
+        return;
+    }
+    store.remove(kStoreKey);
+    store.flush();
+}
+
+engine::RefPtr<engine::HttpRequest> PendingRoundReport::request(const std::string& payload)
+{
+    const EndpointInfo& info = EndpointInfo::of(ServerEndpoint::FinishGame);
+    auto built = engine::makeRef<engine::HttpRequest>();
+    built->setMethod(info.method);
+    built->setUrl(
+        ServerUrl::get() + std::string(info.path) + "?" + std::string(info.parameter) + "=" + payload);
+    return built;
+}
+
+void PendingRoundReport::settle(
+    engine::KeyValueStore& store, const std::string& payload, const engine::HttpResponse* response)
+{
+    // Only the payload that was sent is dropped: a newer one kept meanwhile stays.
+    if (isAnswered(response) && kept(store) == payload) {
+        drop(store);
+        engine::Log::line("PendingRoundReport: the kept round report was answered");
+    } else if (!isAnswered(response)) {
+        engine::Log::line("PendingRoundReport: the kept round report got no answer; kept for later");
+    }
+}
+
+void PendingRoundReport::sendThen(RequestScreen& screen, std::function<void()> next)
+{
+    engine::Services& services = engine::Director::getInstance().services();
+    const std::string payload = kept(services.keyValueStore());
+    if (payload.empty()) {
+        if (next) {
+            next();
+        }
+        return;
+    }
+    engine::Log::line("PendingRoundReport: sending the kept round report again");
+    RequestSender(services.httpClient(), screen)
+        .send(
+            request(payload),
+            [payload, next = std::move(next)](engine::HttpClient*, engine::HttpResponse* response) {
+                settle(engine::Director::getInstance().services().keyValueStore(), payload, response);
+                if (next) {
+                    next();
+                }
+            },
+            Indicator::None);
+}

@@ -1,0 +1,150 @@
+#include "bingo/PlayerStatusLayer.h"
+
+#include "bingo/rules/StatusPanelRules.h"
+#include "engine/Delay.h"
+#include "engine/Layout.h"
+#include "engine/NineSliceSprite.h"
+#include "engine/Repeat.h"
+#include "engine/ScaleTo.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
+#include "engine/TintTo.h"
+
+#include <string>
+
+namespace {
+
+using engine::Rgba;
+using engine::Vec2;
+
+constexpr const char* kBold = "fonts/NotoSansDisplay-Bold.ttf";
+constexpr const char* kItalic = "fonts/NotoSansDisplay-BoldItalic.ttf";
+constexpr Rgba kRowText { 50, 50, 50, 255 };
+constexpr Rgba kBlack { 0, 0, 0, 255 };
+constexpr int kBlinkTimes = 10000;
+const engine::Rect kFrameSlice(40, 40, 20, 20);
+
+engine::RefPtr<engine::Label> makeLabel(
+    const std::string& text, const char* font, float size, Rgba color, Vec2 anchor, Vec2 position)
+{
+    auto label = engine::Label::create(text, font, size);
+    label->setTextColor(color);
+    label->setAnchor(anchor);
+    label->setPosition(position);
+    return label;
+}
+
+} // namespace
+
+engine::RefPtr<PlayerStatusLayer> PlayerStatusLayer::create(const engine::Size& size)
+{
+    engine::RefPtr<PlayerStatusLayer> panel(new PlayerStatusLayer());
+    return panel->initPanel(size) ? panel : nullptr;
+}
+
+bool PlayerStatusLayer::initPanel(const engine::Size& size)
+{
+    if (!init()) {
+        return false;
+    }
+    setColor(engine::Rgb(0, 0, 0));
+    setOpacity(0);
+    setContentSize(size);
+    setAnchor(Vec2(0.5f, 0.5f));
+    addUpperFrame(size.width, size.height);
+    addLowerFrame(size.width, size.height);
+    return bingosLeft_ && playerCount_ && winners_;
+}
+
+void PlayerStatusLayer::addUpperFrame(float w, float h)
+{
+    using namespace engine;
+    auto frame = NineSliceSprite::createFromFile("images/CommonImages/frame_black_scale9.png", kFrameSlice);
+    frame->setContentSize(Size(w, 66));
+    frame->setAnchor(Vec2(0.5f, 0.5f));
+    frame->setPosition(Vec2(w / 2, h - 33));
+    addChild(frame);
+    bingosLeft_
+        = makeLabel("0", kBold, 45, Rgba { 255, 255, 255, 255 }, Vec2(0.5f, 0.5f), Vec2(w / 2 - 33, 33));
+    frame->addChild(bingosLeft_);
+    auto words = makeLabel(
+        "Bingos\nLeft", kItalic, 24, Rgba { 255, 255, 255, 255 }, Vec2(0, 0.5f), Vec2(w / 2 + 7, 33));
+    words->setLineGap(-10);
+    words->setHAlign(Label::HAlign::Center);
+    frame->addChild(words);
+}
+
+void PlayerStatusLayer::addLowerFrame(float w, float h)
+{
+    using namespace engine;
+    auto frame = NineSliceSprite::createFromFile("images/CommonImages/frame_white_scale9.png", kFrameSlice);
+    frame->setContentSize(Size(w, 237));
+    frame->setAnchor(Vec2(0.5f, 0.5f));
+    frame->setPosition(Vec2(w / 2, h - 66 - 16 - 118.5f));
+    addChild(frame);
+    auto man = Sprite::createFromFrameName("icon_man.png");
+    man->setAnchor(Vec2(0.5f, 0.5f));
+    man->setPosition(Vec2(w / 2 - 60, 217));
+    frame->addChild(man);
+    playerCount_ = makeLabel("0", kBold, 30, kBlack, Vec2(1, 0.5f), Vec2(w / 2 + 14, 207));
+    frame->addChild(playerCount_);
+    frame->addChild(makeLabel("players", kItalic, 18, kBlack, Vec2(0, 0.5f), Vec2(w / 2 + 20, 203)));
+    winners_ = ListView::create(Size(w - 18, 171));
+    winners_->setAnchor(Vec2(0.5f, 0.5f));
+    winners_->setPosition(Vec2(w / 2, 90.5f));
+    frame->addChild(winners_);
+}
+
+void PlayerStatusLayer::setBingosLeftCount(int left, bool half)
+{
+    using namespace engine;
+    const StatusPanelRules::BingosLeftCue cue = StatusPanelRules::bingosLeftCue(left, half);
+    bingosLeft_->setText(cue.text);
+    if (cue.pulse) {
+        bingosLeft_->runAction(Sequence::create(ScaleTo::create(0.2f, 1.5f), ScaleTo::create(0.2f, 1)));
+    }
+    if (cue.startBlink) {
+        bingosLeft_->runAction(
+            Repeat::create(Sequence::create(TintTo::create(0.1f, Rgb(255, 71, 16)), Delay::create(0.2f),
+                               TintTo::create(0.1f, Rgb(255, 255, 255)), Delay::create(0.2f)),
+                kBlinkTimes));
+    }
+    if (cue.stopAndWhiten) {
+        bingosLeft_->stopAllActions();
+        bingosLeft_->setScale(1);
+        bingosLeft_->setColor(Rgb(255, 255, 255));
+    }
+}
+
+void PlayerStatusLayer::setPlayerCount(int count)
+{
+    playerCount_->setText(std::to_string(count));
+}
+
+int PlayerStatusLayer::addPlayer(int rowKind)
+{
+    using namespace engine;
+    const bool mine = rowKind == StatusPanelRules::kPlayerRow;
+    auto row = Layout::create(Size(157, 52));
+    row->setBackgroundPicture(mine ? "player_bg2_me.png" : "player_bg2.png", PictureSource::Frame);
+    auto man = Sprite::createFromFrameName("icon_man_1.png");
+    man->setAnchor(Vec2(0.5f, 0.5f));
+    man->setPosition(Vec2(26, 26));
+    row->addChild(man);
+    if (mine) {
+        row->addChild(makeLabel("ME!", kItalic, 18, kRowText, Vec2(0.5f, 0.5f), Vec2(26, 15)));
+    }
+    const int place = static_cast<int>(winners_->getItemCount()) + 1;
+    auto number = makeLabel(std::to_string(place), kBold, 20, kRowText, Vec2(1, 0.5f), Vec2(86, 27));
+    number->setName("place");
+    row->addChild(number);
+    auto suffix
+        = makeLabel(StatusPanelRules::placeSuffix(place), kItalic, 12, kRowText, Vec2(0, 1), Vec2(86, 38));
+    suffix->setName("suffix");
+    row->addChild(suffix);
+    row->addChild(makeLabel("Bingo!", kItalic, 16, kRowText, Vec2(0, 0.5f), Vec2(102, 26)));
+    row->setName(mine ? "me" : "opponent");
+    winners_->appendItem(row);
+    winners_->showBottom();
+    return static_cast<int>(winners_->getItemCount());
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/ColorLayer.h"
+#include "engine/Label.h"
+#include "engine/ListView.h"
+#include "engine/Size.h"
+
+/// The round's player panel: bingos still to be won, players in the round, and one row per bingo
+/// won so far, oldest first, the player's own rows marked "ME!". Its row number is the bingo's place.
+class PlayerStatusLayer : public engine::ColorLayer {
+public:
+    /// The panel at this size (positioned at its centre); null when the layer cannot be set up.
+    static engine::RefPtr<PlayerStatusLayer> create(const engine::Size& size);
+
+    /// Shows the bingos left; `half` says they have just fallen to half of those available, which
+    /// starts a red blink.
+    void setBingosLeftCount(int left, bool half);
+
+    /// Shows the number of players.
+    void setPlayerCount(int count);
+
+    /// Adds a winner row (kind 10000: the player's own) and returns the rows now in the list.
+    int addPlayer(int rowKind);
+
+    engine::Label* getBingosLeftLabel() const { return bingosLeft_.get(); }
+    engine::Label* getPlayerCountLabel() const { return playerCount_.get(); }
+    engine::ListView* getWinnersList() const { return winners_.get(); }
+
+protected:
+    PlayerStatusLayer() = default;
+
+private:
+    bool initPanel(const engine::Size& size);
+    void addUpperFrame(float w, float h);
+    void addLowerFrame(float w, float h);
+
+    engine::RefPtr<engine::Label> bingosLeft_;
+    engine::RefPtr<engine::Label> playerCount_;
+    engine::RefPtr<engine::ListView> winners_;
+};

@@ -1,0 +1,47 @@
+#include "bingo/RisingText.h"
+
+#include "engine/FadeOut.h"
+#include "engine/Label.h"
+#include "engine/MoveBy.h"
+#include "engine/RemoveSelf.h"
+#include "engine/ScaleTo.h"
+#include "engine/Sequence.h"
+#include "engine/Spawn.h"
+
+namespace {
+
+constexpr int kTextZ = 50;
+constexpr float kTextSize = 25;
+
+RisingText::Observer& sharedObserver()
+{
+    static RisingText::Observer shared;
+    return shared;
+}
+
+} // namespace
+
+void RisingText::setObserver(Observer observer)
+{
+    sharedObserver() = std::move(observer);
+}
+
+void RisingText::show(
+    engine::Node& parent, const std::string& text, engine::Rgba color, engine::Vec2 position)
+{
+    using namespace engine;
+    if (const Observer& hear = sharedObserver()) {
+        hear(text, color);
+    }
+    RefPtr<Label> label = Label::create(text, kFont, kTextSize);
+    if (!label) {
+        return;
+    }
+    label->setTextColor(color);
+    label->setOutline(Rgba { 64, 64, 64, 255 }, 1);
+    label->setAnchor(Vec2(0.5f, 0.5f));
+    label->setPosition(position);
+    parent.addChild(label, kTextZ);
+    label->runAction(Sequence::create(ScaleTo::create(0.25f, 1.2f), ScaleTo::create(0.25f, 1.0f),
+        Spawn::create(MoveBy::create(1.0f, Vec2(0, 100)), FadeOut::create(1.0f)), RemoveSelf::create()));
+}

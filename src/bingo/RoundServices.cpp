@@ -1,0 +1,28 @@
+#include "bingo/RoundServices.h"
+
+#include "app/Common.h"
+#include "data/StaticVars.h"
+#include "engine/Director.h"
+#include "engine/Services.h"
+
+UniformRandom32 RoundServices::random()
+{
+    return StaticVars::systemRandom();
+}
+
+EntropySource RoundServices::entropy()
+{
+    return [] {
+        return engine::Director::getInstance().services().entropy().read32();
+    };
+}
+
+void RoundServices::playEffect(const std::string& path)
+{
+    Common::playEffectSound(path);
+}
+
+std::int64_t RoundServices::wallSeconds()
+{
+    return static_cast<std::int64_t>(engine::Director::getInstance().services().clock().nowSeconds());
+}

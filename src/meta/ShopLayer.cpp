@@ -1,0 +1,620 @@
+#include "meta/ShopLayer.h"
+
+#include "app/Modal.h"
+#include "app/ReplyCheck.h"
+#include "app/RequestSender.h"
+#include "app/SceneFactory.h"
+#include "app/SceneSwitch.h"
+#include "app/ServerRequest.h"
+#include "bingo/GameScene.h"
+#include "engine/Button.h"
+#include "engine/CallAction.h"
+#include "engine/Delay.h"
+#include "engine/Director.h"
+#include "engine/Hide.h"
+#include "engine/HttpResponse.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/NineSliceSprite.h"
+#include "engine/ScaleTo.h"
+#include "engine/Sequence.h"
+#include "engine/Services.h"
+#include "engine/Sprite.h"
+#include "host/NativeHelper.h"
+#include "meta/RoundTallyMerge.h"
+#include "meta/ShopProducts.h"
+#include "protocol/ResponsePacket.h"
+#include "protocol/UserData.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr const char* kClickSound = "sounds/click.mp3";
+constexpr const char* kBuySound = "sounds/buy_success.mp3";
+constexpr const char* kTabFont = "fonts/NotoSansDisplay-BoldItalic.ttf";
+constexpr const char* kTitleFont = "fonts/ProtestStrike-Regular.ttf";
+constexpr const char* kCountFont = "fonts/NotoSansDisplay-Bold.ttf";
+constexpr const char* kInnerFrame = "images/CommonImages/frame_inner2_scale9.png";
+const engine::Rgb kActiveTabColor(237, 100, 0);
+const engine::Rgb kWhite(255, 255, 255);
+const engine::Rgb kDark(43, 43, 43);
+const engine::Rgb kFrameTint(252, 237, 148);
+const engine::Rgb kInventoryColor(220, 118, 0);
+const engine::Rgb kSubtitleColor(162, 101, 0); // readable on the light panel
+constexpr float kTabX[] = { 123, 355, 586, 817 };
+constexpr const char* kTabTitles[] = { "Power Items", "Coins", "Bingo Chips", "Keys" };
+constexpr const char* kPageTitles[] = { "Buy Power Items", "Buy Coins", "Buy Bingo Chips", "Buy Keys" };
+constexpr const char* kSubtitles[] = { "", "Buy Coins to Purchase Power Items & Keys",
+    "Buy Bingo Chips to purchase BINGO Cards and more!", "Buy more Keys to open more Treasure Chests!" };
+
+ShopLayer::RoundCheck& roundCheck()
+{
+    static ShopLayer::RoundCheck check;
+    return check;
+}
+
+ShopLayer::LoadingSceneFactory& loadingSceneFactory()
+{
+    static ShopLayer::LoadingSceneFactory factory;
+    return factory;
+}
+
+// A round is being played when the running scene holds the round under its tag.
+bool roundInProgress()
+{
+    if (roundCheck()) {
+        return roundCheck()();
+    }
+    engine::Scene* running = engine::Director::getInstance().getRunningScene();
+    return running && dynamic_cast<GameScene*>(running->childWithTag(GameScene::kTag)) != nullptr;
+}
+
+int tabIndex(ShopTab tab)
+{
+    return static_cast<int>(tab) - 1;
+}
+
+std::array<int, 6> itemCounts(const PlayerData& player)
+{
+    return { player.itemCoins, player.itemChips, player.itemSingle, player.itemDouble, player.itemInstant,
+        player.itemChest };
+}
+
+engine::RefPtr<engine::Label> makeLabel(
+    const std::string& text, const char* font, float size, const engine::Rgb& color)
+{
+    auto label = engine::Label::create(text, font, size);
+    if (label) {
+        label->setTextColor(engine::Rgba(color, 255));
+    }
+    return label;
+}
+
+void place(engine::Node& parent, const engine::RefPtr<engine::Node>& child, float x, float y,
+    const std::string& name, int zOrder = 0)
+{
+    if (child) {
+        child->setPosition(x, y);
+        parent.addChild(child, zOrder, name);
+    }
+}
+
+engine::RefPtr<engine::NineSliceSprite> innerFrame(float width, float height)
+{
+    auto frame = engine::NineSliceSprite::createFromFile(kInnerFrame, engine::Rect(20, 20, 13, 16));
+    if (frame) {
+        frame->setContentSize(engine::Size(width, height));
+        frame->setColor(kFrameTint);
+    }
+    return frame;
+}
+
+// Scale to `peak` times, then 0.8 times, then back, over 0.3 s, 0.3 s and 0.1 s.
+void pulse(engine::Node& node, float peak)
+{
+    const float scale = node.getScale();
+    node.stopAllActions();
+    node.runAction(engine::Sequence::create(engine::ScaleTo::create(0.3f, scale * peak),
+        engine::ScaleTo::create(0.3f, scale * 0.8f), engine::ScaleTo::create(0.1f, scale)));
+}
+
+std::string countText(int count)
+{
+    return std::to_string(count);
+}
+
+} // namespace
+
+engine::RefPtr<ShopLayer> ShopLayer::create(CloseCallback onClose, ShopTab tab)
+{
+    engine::RefPtr<ShopLayer> shop(new ShopLayer());
+    return shop->initShop(std::move(onClose), tab) ? shop : nullptr;
+}
+
+ShopLayer* ShopLayer::open(engine::Node& parent, ShopTab tab, CloseCallback onClose, int zOrder)
+{
+    auto shop = create(std::move(onClose), tab);
+    if (!shop) {
+        engine::Log::line("ShopLayer: the shop could not be built");
+        return nullptr;
+    }
+    parent.addChild(shop, zOrder, "ShopLayer");
+    return shop.get();
+}
+
+void ShopLayer::installStatusPanelOpener()
+{
+    UserData::setShopOpener([](engine::Node& parent, int tab) {
+        open(parent, static_cast<ShopTab>(tab), nullptr, kPopupZOrder);
+    });
+}
+
+void ShopLayer::setRoundCheck(RoundCheck check)
+{
+    roundCheck() = std::move(check);
+}
+
+void ShopLayer::setLoadingSceneFactory(LoadingSceneFactory factory)
+{
+    loadingSceneFactory() = std::move(factory);
+}
+
+ShopLayer::~ShopLayer()
+{
+    if (alive_) {
+        *alive_ = nullptr;
+    }
+}
+
+bool ShopLayer::initShop(CloseCallback onClose, ShopTab tab)
+{
+    if (!Common::init()) {
+        return false;
+    }
+    setName("ShopLayer");
+    contentNode->setName("content");
+    setOpacity(127);
+    modalLayer(this);
+    onClose_ = std::move(onClose);
+    alive_ = std::make_shared<ShopLayer*>(this);
+    buildPanel();
+    if (!panel_) {
+        return false;
+    }
+    buildCloseButton();
+    buildTabButtons();
+    buildBubble();
+    popIn();
+    storeItems();
+    refreshTab(tab);
+    return true;
+}
+
+void ShopLayer::onExit()
+{
+    if (alive_) {
+        *alive_ = nullptr;
+        alive_.reset();
+    }
+    Common::onExit();
+}
+
+void ShopLayer::buildPanel()
+{
+    panel_ = engine::NineSliceSprite::createFromFile(
+        "images/CommonImages/pop_bg_tap_scale9.png", engine::Rect(40, 80, 20, 20));
+    tabContent_ = engine::Node::create();
+    if (!panel_ || !tabContent_) {
+        panel_ = nullptr;
+        return;
+    }
+    panel_->setContentSize(engine::Size(kPanelWidth, kPanelHeight));
+    // In the content area, below the busy indicator, so a purchase on the way blocks every tap.
+    const engine::Size area = contentNode->getContentSize();
+    panel_->setPosition(area.width / 2, area.height / 2 - 37);
+    contentNode->addChild(panel_, 1, "panel");
+    tabContent_->setContentSize(engine::Size(kPanelWidth, kPanelHeight));
+    panel_->addChild(tabContent_, 1, "tabContent");
+}
+
+void ShopLayer::buildCloseButton()
+{
+    auto button = engine::Button::create("images/CommonImages/btn_close.png");
+    if (!button) {
+        return;
+    }
+    button->setPressZoom(-0.1f);
+    button->setClickCallback([this](engine::Button& tapped) { close(tapped); });
+    place(*panel_, button, 903, 575, "closeButton", 2);
+}
+
+void ShopLayer::close(engine::Button& button)
+{
+    playEffectSound(kClickSound);
+    // Removing the shop would free it, the button and this closure before the callback has run.
+    engine::RefPtr<ShopLayer> keepShop(this);
+    engine::RefPtr<engine::Button> keepButton(&button);
+    CloseCallback onClose = std::move(onClose_);
+    onClose_ = nullptr;
+    button.setTouchable(false);
+    removeFromParent();
+    if (onClose) {
+        onClose(&button);
+    }
+}
+
+void ShopLayer::buildTabButtons()
+{
+    for (int i = 0; i < 4; ++i) {
+        auto button = engine::Button::create("images/ShopImages/tab_01.png",
+            "images/ShopImages/tab_01_over.png", "images/ShopImages/tab_01_over.png");
+        if (!button) {
+            continue;
+        }
+        button->setAnchor(engine::Vec2(0.5f, 0));
+        button->setTitleFont(kTabFont, 28);
+        button->setTitle(kTabTitles[i]);
+        const auto tab = static_cast<ShopTab>(i + 1);
+        button->setClickCallback([this, tab](engine::Button&) {
+            playEffectSound(kClickSound);
+            refreshTab(tab);
+        });
+        place(*panel_, button, kTabX[i], 469, "tab" + std::to_string(i + 1), 2);
+        tabButtons_[i] = button;
+    }
+}
+
+void ShopLayer::buildBubble()
+{
+    bubble_ = engine::Sprite::createFromFile("images/ShopImages/msgbox.png");
+    if (!bubble_) {
+        return;
+    }
+    bubble_->setAnchor(engine::Vec2(0.5f, 0));
+    bubble_->setVisible(false);
+    panel_->addChild(bubble_, kBubbleZOrder, "bubble");
+}
+
+void ShopLayer::popIn()
+{
+    panel_->setScale(0.5f);
+    panel_->setVisible(true);
+    panel_->runAction(engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.1f),
+        engine::ScaleTo::create(0.1f, 0.95f), engine::ScaleTo::create(0.1f, 1.0f)));
+}
+
+void ShopLayer::storeItems()
+{
+    items_ = itemCounts(UserData::getInstance()->playerData);
+}
+
+void ShopLayer::refreshTab(ShopTab tab)
+{
+    tabContent_->removeAllChildren();
+    itemButtons_ = {};
+    itemCounts_ = {};
+    keyCount_ = nullptr;
+    if (bubble_) {
+        bubble_->stopAllActions();
+        bubble_->setVisible(false);
+    }
+    currentTab_ = tab;
+    showTabButtons();
+    switch (tab) {
+    case ShopTab::PowerItems:
+        buildPowerItemsTab();
+        break;
+    case ShopTab::Coins:
+    case ShopTab::BingoChips:
+        buildStoreTab(tab, 195);
+        break;
+    case ShopTab::Keys:
+        buildKeysTab();
+        break;
+    default:
+        break;
+    }
+}
+
+void ShopLayer::showTabButtons()
+{
+    for (int i = 0; i < 4; ++i) {
+        if (!tabButtons_[i]) {
+            continue;
+        }
+        const bool current = i == tabIndex(currentTab_);
+        tabButtons_[i]->setEnabled(!current);
+        tabButtons_[i]->setTitleTextColor(current ? kActiveTabColor : kWhite);
+    }
+}
+
+void ShopLayer::addTitle(ShopTab tab)
+{
+    const int index = tabIndex(tab);
+    auto plate = engine::NineSliceSprite::createFromFile(
+        "images/CommonImages/label_title.png", engine::Rect(60, 0, 7, 70));
+    if (plate) {
+        plate->setContentSize(engine::Size(500, 60));
+    }
+    place(*tabContent_, plate, 470, 423, "titlePlate");
+    place(*tabContent_, makeLabel(kPageTitles[index], kTitleFont, 37, kWhite), 470, 428, "title", 1);
+    if (index > 0) {
+        place(*tabContent_, makeLabel(kSubtitles[index], kTabFont, 27, kSubtitleColor), 470, 380, "subtitle",
+            1);
+    }
+}
+
+engine::RefPtr<engine::Button> ShopLayer::addBuyButton(int tag, float x, float y)
+{
+    const auto product = ShopProducts::byTag(tag);
+    auto button = product ? engine::Button::create(ShopProducts::buttonPicture(*product)) : nullptr;
+    if (!button) {
+        return nullptr;
+    }
+    button->setPressZoom(0.05f);
+    button->setTag(tag);
+    const bool withCoins = product->payment == ShopPayment::Coins;
+    button->setClickCallback([this, tag, withCoins](engine::Button&) {
+        playEffectSound(kClickSound);
+        if (withCoins) {
+            buyWithCoins(tag);
+        } else {
+            buyWithIAP(tag);
+        }
+    });
+    place(*tabContent_, button, x, y, "buy" + std::to_string(tag), 2);
+    return button;
+}
+
+void ShopLayer::buildPowerItemsTab()
+{
+    addTitle(ShopTab::PowerItems);
+    for (int i = 0; i < 4; ++i) {
+        addBuyButton(1 + i, 145 + 218.0f * i, 255);
+    }
+    buildInventory();
+}
+
+void ShopLayer::buildInventory()
+{
+    auto strip = innerFrame(857, 87);
+    if (!strip) {
+        return;
+    }
+    place(*tabContent_, strip, 470, 68.5f, "inventory", 1);
+    place(*strip, makeLabel("Current", kTabFont, 32, kInventoryColor), 102, 62, "current");
+    place(*strip, makeLabel("Inventory", kTabFont, 32, kInventoryColor), 102, 30, "inventoryLabel");
+    place(*strip, engine::Sprite::createFromFile("images/CommonImages/arrow_1.png"), 208.5f, 46, "arrow");
+    for (int i = 0; i < 6; ++i) {
+        char picture[64];
+        std::snprintf(picture, sizeof picture, "images/ShopImages/shop_item_b%02d.png", i + 1);
+        auto button = engine::Button::create(picture);
+        if (!button) {
+            continue;
+        }
+        button->setPressZoom(-0.05f);
+        button->setClickCallback([this, i](engine::Button& tapped) {
+            playEffectSound(kClickSound);
+            showPowerItemInfo(&tapped, i);
+        });
+        place(*strip, button, 280 + 100.0f * i, 46, "item" + std::to_string(i));
+        place(*button, engine::Sprite::createFromFile("images/CommonImages/label_count.png"), 64, 18, "badge",
+            1);
+        auto count = makeLabel(countText(items_[i]), kCountFont, 25, kDark);
+        place(*button, count, 64, 18, "count", 2);
+        itemButtons_[i] = button;
+        itemCounts_[i] = count;
+    }
+}
+
+void ShopLayer::buildStoreTab(ShopTab tab, float y)
+{
+    addTitle(tab);
+    const int firstTag = tab == ShopTab::Coins ? 5 : 11;
+    for (int i = 0; i < 6; ++i) {
+        addBuyButton(firstTag + i, 110 + 145.0f * i, y);
+    }
+}
+
+void ShopLayer::buildKeysTab()
+{
+    addTitle(ShopTab::Keys);
+    for (int i = 0; i < 3; ++i) {
+        addBuyButton(17 + i, 180 + 291.0f * i, 198);
+    }
+    auto box = innerFrame(135, 60);
+    if (!box) {
+        return;
+    }
+    place(*tabContent_, box, 830.5f, 426.5f, "keyBox", 1);
+    auto key = engine::Sprite::createFromFile("images/ShopImages/shop_icon_key.png");
+    if (key) {
+        key->setScale(0.3f);
+    }
+    place(*box, key, 34, 30, "key");
+    keyCount_ = makeLabel(countText(UserData::getInstance()->playerData.keys), kCountFont, 27, kDark);
+    place(*box, keyCount_, 86, 31, "keyCount", 1);
+}
+
+void ShopLayer::showPowerItemInfo(engine::Node* node, int index)
+{
+    if (!bubble_ || !node || index < 0 || index >= 6) {
+        return;
+    }
+    bubble_->removeAllChildren();
+    bubble_->stopAllActions();
+    const engine::Vec2 at = node->getPosition();
+    bubble_->setPosition(at.x + 41.5f, at.y + 68.5f);
+    const float half = bubble_->getContentSize().width / 2;
+    const ShopPowerItem& item = ShopProducts::powerItems()[static_cast<std::size_t>(index)];
+    place(*bubble_, makeLabel(std::string(item.name), kTabFont, 21, kWhite), half, 86, "name");
+    auto description = engine::Label::create(
+        std::string(item.description), kTabFont, 18, engine::Size(), engine::Label::HAlign::Center);
+    if (description) {
+        description->setTextColor(engine::Rgba(kDark, 255));
+        description->setAnchor(engine::Vec2(0.5f, 1));
+        description->setLineGap(-5);
+    }
+    place(*bubble_, description, half, 72, "description");
+    bubble_->setVisible(true);
+    bubble_->runAction(
+        engine::Sequence::create(engine::Delay::create(kBubbleSeconds), engine::Hide::create()));
+}
+
+void ShopLayer::buyWithCoins(int tag)
+{
+    const auto product = ShopProducts::byTag(tag);
+    if (!product || product->payment != ShopPayment::Coins) {
+        return;
+    }
+    const PlayerData& player = UserData::getInstance()->playerData;
+    if (player.coins < product->price) {
+        showAlert(
+            "Not Enough Coins", "You do not have enough Coins.\nGo and get some now!",
+            [this] { refreshTab(ShopTab::Coins); }, true, true);
+        return;
+    }
+    storeItems();
+    const bool keys = tag > 16;
+    const std::string fields
+        = ServerRequest::fields("%d::%s", player.userId, std::string(product->productId).c_str());
+    auto request
+        = ServerRequest::create(keys ? ServerEndpoint::SetBuyKeys : ServerEndpoint::SetBuyItems, fields);
+    RequestSender(engine::Director::getInstance().services().httpClient(), *this)
+        .send(request, [this](engine::HttpClient* client, engine::HttpResponse* response) {
+            onHttpRequestCompleted_SetBuyWithCoins(client, response);
+        });
+}
+
+void ShopLayer::onHttpRequestCompleted_SetBuyWithCoins(engine::HttpClient*, engine::HttpResponse* response)
+{
+    const long status = response ? response->statusCode() : 0;
+    if (status != 200) {
+        engine::Log::print("Error %ld in request", status);
+        showConnectionError();
+        stopIndicator();
+        return;
+    }
+    // The server names a done purchase in `message`; a refusal (too few coins, an unknown pack) also
+    // carries a message, with a non-zero status, and must not count as a purchase.
+    auto packet = ResponsePacket::create(response->body());
+    if (!packet || packet->message.empty() || packet->status != 0) {
+        stopIndicator();
+        return;
+    }
+    afterPurchase(*packet, true);
+    stopIndicator();
+}
+
+void ShopLayer::buyWithIAP(int tag)
+{
+    const auto product = ShopProducts::byTag(tag);
+    if (!product || product->payment != ShopPayment::Store) {
+        return;
+    }
+    if (!alive_) {
+        alive_ = std::make_shared<ShopLayer*>(this);
+    }
+    startIndicator();
+    // The store's answer may come after the shop is gone (a scene change): it then does nothing.
+    std::weak_ptr<ShopLayer*> shop = alive_;
+    NativeHelper::purchaseProduct(std::string(product->productId), UserData::getInstance()->playerData.userId,
+        [shop](engine::HttpClient* client, engine::HttpResponse* response, int code) {
+            const auto alive = shop.lock();
+            if (alive && *alive) {
+                (*alive)->onPurchaseAnswer(client, response, code);
+            }
+        });
+}
+
+void ShopLayer::onPurchaseAnswer(engine::HttpClient* client, engine::HttpResponse* response, int code)
+{
+    if (!client && !response && code >= 1) {
+        if (code == kCancelledCode) {
+            engine::Log::print("Error %d in request", code);
+        } else {
+            showPurchaseFailed(code);
+        }
+        stopIndicator();
+        return;
+    }
+    if (response && response->statusCode() == 200) {
+        auto packet = ResponsePacket::create(response->body());
+        if (packet && packet->status == 0) {
+            afterPurchase(*packet, false);
+        }
+        stopIndicator();
+        return;
+    }
+    if (response) {
+        engine::Log::print("Error %ld in request", response->statusCode());
+        showConnectionError();
+    }
+    stopIndicator();
+}
+
+void ShopLayer::afterPurchase(ResponsePacket& packet, bool fromCoins)
+{
+    UserData* profile = UserData::getInstance();
+    if (roundInProgress()) {
+        mergeRoundTallies(packet.playerData, profile->rewardData);
+    }
+    profile->refreshWithResponsePacket(packet);
+    if (!fromCoins) {
+        profile->refreshNumber();
+    }
+    playEffectSound(kBuySound);
+    refreshTab(currentTab_);
+    if (!fromCoins) {
+        return;
+    }
+    if (currentTab_ == ShopTab::Keys && keyCount_) {
+        pulse(*keyCount_, 2);
+    }
+    if (currentTab_ == ShopTab::PowerItems) {
+        const std::array<int, 6> before = items_;
+        storeItems();
+        pulseChanges(before);
+    }
+}
+
+void ShopLayer::pulseChanges(const std::array<int, 6>& before)
+{
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i] <= before[i] || !itemButtons_[i]) {
+            continue;
+        }
+        pulse(*itemButtons_[i], 1.6f);
+        if (itemCounts_[i]) {
+            itemCounts_[i]->setText(countText(items_[i]));
+        }
+    }
+}
+
+void ShopLayer::showConnectionError()
+{
+    ReplyCheck::showConnectionAlert(*this, [] {
+        engine::RefPtr<engine::Scene> loading;
+        if (loadingSceneFactory()) {
+            loading = loadingSceneFactory()(true);
+        } else {
+            engine::Log::line("ShopLayer: LoadingScene not built yet; running an empty screen");
+            loading = makeScene<Common>();
+        }
+        SceneSwitch::go(SceneChange::BackToLoading, loading);
+    });
+}
+
+void ShopLayer::showPurchaseFailed(int code)
+{
+    scheduleOnce(
+        [this, code](float) {
+            char message[64];
+            std::snprintf(message, sizeof message, "Purchase has been failed: code #%d", code);
+            showAlert("PURCHASE FAILED", message, nullptr, true, true);
+        },
+        kFailureAlertDelay, "purchaseFailed");
+}

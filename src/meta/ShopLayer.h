@@ -1,0 +1,132 @@
+#pragma once
+
+#include "app/Common.h"
+#include "engine/RefPtr.h"
+#include "engine/Scene.h"
+#include "meta/ShopTab.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class ResponsePacket;
+
+namespace engine {
+class Button;
+class HttpClient;
+class HttpResponse;
+class Label;
+class NineSliceSprite;
+class Sprite;
+} // namespace engine
+
+/// The shop popup: power-item and key packs paid with coins through the game server, coin and Bingo
+/// Chip packs paid through the platform store, on four tabs. Callers add it on top of their screen
+/// (z-order 1000, 2000 over a popup) on a chosen tab; the close button removes it and then calls the
+/// close callback. Every purchase the server confirms refreshes the player profile. Main thread only.
+class ShopLayer : public Common {
+public:
+    /// Called once after the shop has been removed, with the pressed close button.
+    using CloseCallback = std::function<void(engine::Node*)>;
+    /// Whether a round is being played on the running scene (its pending tallies then count).
+    using RoundCheck = std::function<bool()>;
+    /// Makes the loading scene a connection error restarts at (`LoadingScene::scene(true)`).
+    using LoadingSceneFactory = std::function<engine::RefPtr<engine::Scene>(bool)>;
+
+    /// The panel's size.
+    static constexpr float kPanelWidth = 940;
+    static constexpr float kPanelHeight = 535;
+    /// Z-order of the info bubble in the panel.
+    static constexpr int kBubbleZOrder = 100;
+    /// How long the info bubble shows.
+    static constexpr float kBubbleSeconds = 5;
+    /// How long a store failure waits before its alert shows.
+    static constexpr float kFailureAlertDelay = 0.5f;
+    /// The store's code for a purchase the player cancelled: logged, not shown.
+    static constexpr int kCancelledCode = 1;
+
+    /// A shop showing `tab`; null if the base popup cannot be set up.
+    static engine::RefPtr<ShopLayer> create(CloseCallback onClose, ShopTab tab);
+
+    /// Adds a shop on `tab` to `parent` at `zOrder` and returns it (null when it could not be built).
+    static ShopLayer* open(engine::Node& parent, ShopTab tab, CloseCallback onClose, int zOrder);
+
+    /// Lets the status panel's coins and Bingo Chips buttons open the shop (no close callback,
+    /// z-order 1000 above the panel's parent). Called once at start-up.
+    static void installStatusPanelOpener();
+
+    /// Replaces how the shop tells a round in progress; empty: the running scene has a child with
+    /// tag 1001 that is a `GameScene`.
+    static void setRoundCheck(RoundCheck check);
+
+    /// Installs the loading scene a connection error restarts at; empty: an empty screen is run and
+    /// "LoadingScene not built yet" is logged.
+    static void setLoadingSceneFactory(LoadingSceneFactory factory);
+
+    ~ShopLayer() override;
+
+    /// Switches to a tab and rebuilds its content; the info bubble hides.
+    void refreshTab(ShopTab tab);
+
+    /// Copies the six item counts from the profile into the snapshot the Power Items tab shows.
+    void storeItems();
+
+    /// Shows the info bubble of inventory item `index` above its button for 5 s.
+    void showPowerItemInfo(engine::Node* node, int index);
+
+    /// Buys a coin-paid pack (tags 1 to 4 and 17 to 19); any other tag does nothing.
+    void buyWithCoins(int tag);
+
+    /// Buys a store pack (tags 5 to 16); any other tag does nothing.
+    void buyWithIAP(int tag);
+
+    /// The reply of a coin purchase.
+    void onHttpRequestCompleted_SetBuyWithCoins(engine::HttpClient* client, engine::HttpResponse* response);
+
+    /// The store's answer: the purchase report's reply with code 0, or a failure code and nothing else.
+    void onPurchaseAnswer(engine::HttpClient* client, engine::HttpResponse* response, int code);
+
+    /// The tab last shown.
+    ShopTab currentTab() const { return currentTab_; }
+    /// The item counts the Power Items tab shows.
+    const std::array<int, 6>& itemSnapshot() const { return items_; }
+
+    /// Leaves the stage: answers still on the way then do nothing.
+    void onExit() override;
+
+protected:
+    ShopLayer() = default;
+    bool initShop(CloseCallback onClose, ShopTab tab);
+
+private:
+    void buildPanel();
+    void buildCloseButton();
+    void buildTabButtons();
+    void buildBubble();
+    void popIn();
+    void close(engine::Button& button);
+    void showTabButtons();
+    void addTitle(ShopTab tab);
+    void buildPowerItemsTab();
+    void buildInventory();
+    void buildStoreTab(ShopTab tab, float y);
+    void buildKeysTab();
+    engine::RefPtr<engine::Button> addBuyButton(int tag, float x, float y);
+    void afterPurchase(ResponsePacket& packet, bool fromCoins);
+    void pulseChanges(const std::array<int, 6>& before);
+    void showConnectionError();
+    void showPurchaseFailed(int code);
+
+    CloseCallback onClose_;
+    ShopTab currentTab_ = ShopTab::None;
+    std::array<int, 6> items_ {};
+    engine::RefPtr<engine::NineSliceSprite> panel_;
+    engine::RefPtr<engine::Node> tabContent_;
+    std::array<engine::RefPtr<engine::Button>, 4> tabButtons_;
+    engine::RefPtr<engine::Sprite> bubble_;
+    std::array<engine::RefPtr<engine::Button>, 6> itemButtons_;
+    std::array<engine::RefPtr<engine::Label>, 6> itemCounts_;
+    engine::RefPtr<engine::Label> keyCount_;
+    // The store's answer slot outlives the shop; it reaches the shop only while this is set.
+    std::shared_ptr<ShopLayer*> alive_;
+};
