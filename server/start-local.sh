@@ -31,7 +31,8 @@ if [ ! -x "$build/server/pellamor-server" ]; then
   cmake --build "$build" --target pellamor-server >&2
 fi
 log="$home/server-$port.log"
-"$build/server/pellamor-server" --config "$config" 2>"$log" &
+# stdout goes to the log too: a server holding the caller's $(...) pipe would keep it waiting forever.
+"$build/server/pellamor-server" --config "$config" >"$log" 2>&1 &
 pid=$!
 for _ in $(seq 100); do
   if grep -q listening "$log"; then

@@ -15,6 +15,8 @@
 #include "RoundShot.h"
 #include "ShopShot.h"
 
+#include "DesktopLaunch.h"
+
 #include "app/GameApp.h"
 #include "engine/AssetLocator.h"
 #include "engine/Director.h"
@@ -29,11 +31,10 @@
 #include "engine/Services.h"
 #include "engine/SheetCache.h"
 #include "engine/SilentAudioEngine.h"
-#include "protocol/UserData.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -43,31 +44,10 @@ constexpr const char* kUsage
       "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n";
 
-std::string assetFolder()
-{
-    if (const char* env = std::getenv("PELLAMOR_ASSET_DIR"); env && *env) {
-        return env;
-    }
-#ifdef PELLAMOR_ASSET_DIR
-    return PELLAMOR_ASSET_DIR;
-#else
-    return ".";
-#endif
-}
-
-bool parseSize(const std::string& text, int& width, int& height)
-{
-    char x = 0;
-    char extra = 0;
-    return std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &extra) == 3 && x == 'x' && width > 0
-        && height > 0 && width <= 8192 && height <= 8192;
-}
-
 // Services that stay off the network, the speakers and the player's own store.
-std::unique_ptr<engine::Services> offlineServices(const std::string& assets)
+std::unique_ptr<engine::Services> offlineServices()
 {
     auto services = std::make_unique<engine::Services>();
-    services->fileSystem().addSearchPath(assets);
     services->setAudio(std::make_unique<engine::SilentAudioEngine>());
     services->setHttpClient(
         std::make_unique<engine::HttpClient>(std::make_unique<engine::ScriptedHttpTransport>()));
@@ -80,8 +60,8 @@ std::unique_ptr<engine::Services> offlineServices(const std::string& assets)
 // The game's own design-resolution rule and launch sheets, for the frame and the shop.
 void gameSetUp(engine::Director& director, const std::string& assets)
 {
-    director.setServices(offlineServices(assets));
-    engine::AssetLocator::setFileSystem(&director.services().fileSystem());
+    director.setServices(offlineServices());
+    DesktopLaunch::useAssets(director.services(), assets);
     const engine::Size design = GameApp::designSizeFor(director.getFrameSize());
     director.setDesignResolution(design.width, design.height, engine::FitPolicy::NoBorder);
     engine::SheetCache::shared().loadSheet("images/Pack/loading.plist");
@@ -123,15 +103,17 @@ int main(int argc, char** argv)
         return 2;
     }
     const char* out = argv[2 + shift];
-    int width = 1136;
-    int height = 640;
-    if (argc == 4 + shift && !parseSize(argv[3 + shift], width, height)) {
+    const std::optional<engine::Size> size
+        = argc == 4 + shift ? DesktopLaunch::parseSize(argv[3 + shift]) : engine::Size(1136, 640);
+    if (!size) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    const int width = static_cast<int>(size->width);
+    const int height = static_cast<int>(size->height);
 
     engine::FileSystem files;
-    files.addSearchPath(assetFolder());
+    files.addSearchPath(DesktopLaunch::assetFolder());
     engine::AssetLocator::setFileSystem(&files);
     engine::SheetCache::shared().loadSheet("images/Pack/Game.plist");
     engine::SheetCache::shared().loadSheet("images/Pack/Popup.plist");
@@ -146,7 +128,7 @@ int main(int argc, char** argv)
     }
 
     engine::Director& director = engine::Director::getInstance();
-    director.setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
+    director.setFrameSize(*size);
     director.setDesignResolution(1136, 640, engine::FitPolicy::ShowAll);
 
     engine::FakeRandomSource random(7);
@@ -154,9 +136,9 @@ int main(int argc, char** argv)
     if (mode == "gallery") {
         scene = GalleryScene::create(random);
     } else if (RoundFlowShot::isMode(mode)) {
-        scene = roundFlowScene(director, assetFolder(), mode);
+        scene = roundFlowScene(director, DesktopLaunch::assetFolder(), mode);
     } else {
-        gameSetUp(director, assetFolder());
+        gameSetUp(director, DesktopLaunch::assetFolder());
         scene = mode == "frame" ? FrameShot::create() : ShopShot::scene(tab);
     }
     if (!scene) {
@@ -172,9 +154,7 @@ int main(int argc, char** argv)
         director.step(1.0 / 60.0);
     }
     bool saved = engine::Screenshot::captureRunningScene(out);
-    UserData::resetInstance();
-    engine::Director::resetInstance();
-    engine::AssetLocator::setFileSystem(nullptr);
+    DesktopLaunch::tearDown();
     if (saved) {
         engine::Log::print("pellamor-shot: wrote %s (%dx%d)", out, width, height);
     }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/Size.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// Distances in frame pixels that a notch or rounded corners take from each edge of the frame.
+struct SafeInset {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+};
+
+/// The command line of the desktop game: where the server is, which certificate authority to trust,
+/// where the player's data lives, the window's size and safe area, and the headless and listing modes.
+struct DesktopOptions {
+    /// Reads an environment variable; nullptr when it is not set.
+    using Environment = std::function<const char*(const char*)>;
+
+    /// The game server's base address ("" = the build's).
+    std::string serverUrl;
+    /// The certificate authority file for HTTPS ("" = the build's).
+    std::string caFile;
+    /// The writable directory ("" = the XDG default).
+    std::string dataDir;
+    /// The frame size in pixels; nothing: a resizable window of the base size.
+    std::optional<engine::Size> size;
+    /// The safe area's distances from the edges, in frame pixels; nothing: the whole frame.
+    std::optional<SafeInset> safeInset;
+    /// No window: a virtual clock and a screenshot at the end.
+    bool headless = false;
+    /// Where the headless run writes its picture.
+    std::string shotPath;
+    /// How long the headless run plays, in seconds of virtual time.
+    double seconds = 1.0;
+    /// Print the desktop host's notification book and exit.
+    bool listNotifications = false;
+    /// Print the usage text and exit.
+    bool help = false;
+    /// Why the command line was refused ("" when it was read).
+    std::string error;
+
+    /// Reads the arguments after the program name. PELLAMOR_SERVER_URL and PELLAMOR_CA_FILE from the
+    /// environment fill the server and CA file; flags win over them.
+    static DesktopOptions parse(const std::vector<std::string>& args, const Environment& environment);
+
+    /// The usage text: every flag and what it does.
+    static const char* usage();
+
+    /// The frame size the game runs at (the base size 1136x640 when none was given).
+    engine::Size frameSize() const { return size.value_or(engine::Size(1136, 640)); }
+};

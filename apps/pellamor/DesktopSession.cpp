@@ -1,0 +1,124 @@
+#include "DesktopSession.h"
+
+#include "DesktopLaunch.h"
+
+#include "app/ProtocolLogBridge.h"
+#include "app/ServerUrl.h"
+#include "engine/Director.h"
+#include "engine/FileSystem.h"
+#include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/Services.h"
+#include "engine/SilentAudioEngine.h"
+#include "host/NativeHelper.h"
+#include "host/desktop/DesktopHost.h"
+#include "host/desktop/DesktopNotificationBook.h"
+
+#include <algorithm>
+#include <ostream>
+#include <utility>
+
+namespace {
+
+// The address as it may be logged: a "user:password@" part, should one be given, is left out.
+std::string loggableUrl(const std::string& url)
+{
+    const std::string::size_type scheme = url.find("://");
+    const std::string::size_type start = scheme == std::string::npos ? 0 : scheme + 3;
+    const std::string::size_type at = url.find('@', start);
+    if (at == std::string::npos || url.find('/', start) < at) {
+        return url;
+    }
+    return url.substr(0, start) + url.substr(at + 1);
+}
+
+} // namespace
+
+DesktopSession::DesktopSession(DesktopOptions options)
+    : options_(std::move(options))
+{
+}
+
+DesktopSession::~DesktopSession()
+{
+    // The application first: it shuts the audio engine of the Director's services down.
+    app_.reset();
+    NativeHelper::reset();
+    ProtocolLogBridge::uninstall();
+    ServerUrl::reset();
+    DesktopLaunch::tearDown();
+    host_.reset();
+}
+
+bool DesktopSession::launch(const engine::Size& frame, bool silent)
+{
+    installServices(silent);
+    installHost();
+    engine::Director& director = engine::Director::getInstance();
+    director.setFrameSize(frame);
+    if (options_.safeInset) {
+        director.setSafeArea(safeAreaFor(frame, *options_.safeInset));
+    }
+    app_.emplace();
+    return app_->launch();
+}
+
+void DesktopSession::installServices(bool silent)
+{
+    auto services = std::make_unique<engine::Services>();
+    if (!options_.dataDir.empty()) {
+        services->fileSystem().setWritablePath(options_.dataDir);
+    }
+    const std::string& dataDir = services->fileSystem().writablePath();
+    if (!engine::FileSystem::createDirectories(dataDir)) {
+        engine::Log::print("pellamor: cannot create the data directory %s", dataDir.c_str());
+    }
+    if (!options_.caFile.empty()) {
+        services->httpClient().setCaFile(options_.caFile);
+    }
+    if (silent) {
+        services->setAudio(std::make_unique<engine::SilentAudioEngine>());
+    }
+    DesktopLaunch::useAssets(*services, DesktopLaunch::assetFolder());
+    ServerUrl::set(options_.serverUrl);
+    // Addresses and paths only: the cipher key and IV never reach the log.
+    engine::Log::print("pellamor: server %s, CA file %s, data in %s", loggableUrl(ServerUrl::get()).c_str(),
+        services->httpClient().caFile().empty() ? "(system store)" : services->httpClient().caFile().c_str(),
+        dataDir.c_str());
+    engine::Director::getInstance().setServices(std::move(services));
+}
+
+void DesktopSession::installHost()
+{
+    engine::Director& director = engine::Director::getInstance();
+    ProtocolLogBridge::install();
+    host_ = std::make_unique<DesktopHost>(director.services());
+    host_->config().onRestart = [this] {
+        restartRequested_ = true;
+    };
+    NativeHelper::setServices(&director.services());
+    NativeHelper::setHost(host_.get());
+    // Host answers (purchases, logins, permissions) wait in this queue until the next frame.
+    director.addFramePump([] { NativeHelper::mainThreadQueue().drain(); });
+}
+
+engine::Rect DesktopSession::safeAreaFor(const engine::Size& frame, const SafeInset& inset)
+{
+    const engine::Size design = GameApp::designSizeFor(frame);
+    // The design size keeps the frame's aspect ratio, so one scale fits both sides.
+    const float pointsPerPixel = design.width / frame.width;
+    const float left = inset.left * pointsPerPixel;
+    const float bottom = inset.bottom * pointsPerPixel;
+    const float width = std::max(0.0f, design.width - (inset.left + inset.right) * pointsPerPixel);
+    const float height = std::max(0.0f, design.height - (inset.top + inset.bottom) * pointsPerPixel);
+    return engine::Rect(left, bottom, width, height);
+}
+
+void DesktopSession::listNotifications(const std::string& dataDir, std::ostream& out)
+{
+    std::string dir = dataDir.empty() ? engine::FileSystem::defaultWritablePath() : dataDir;
+    if (dir.back() != '/') {
+        dir += '/';
+    }
+    out << DesktopNotificationBook(dir + DesktopNotificationBook::kFileName).describe();
+}

@@ -1,0 +1,150 @@
+#include "DesktopWindow.h"
+
+#include "DesktopEventHandler.h"
+#include "DesktopInput.h"
+#include "DesktopOptions.h"
+#include "DesktopSession.h"
+
+#include "app/GameApp.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The longest step one frame may take: after a stall the game carries on instead of jumping ahead.
+constexpr double kLongestStep = 0.1;
+// How long a minimised window waits for an event before it looks again.
+constexpr int kBackgroundWaitMs = 100;
+
+// The frame's pixels per window point (more than 1 on HiDPI screens).
+engine::Vec2 pixelsPerPoint(SDL_Window* window, const engine::Size& frame)
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (width <= 0 || height <= 0) {
+        return { 1, 1 };
+    }
+    return { frame.width / static_cast<float>(width), frame.height / static_cast<float>(height) };
+}
+
+// The window's new size: the screens were laid out for the launch's design size, so it stays and
+// shows whole, with bars where the window's shape differs.
+void resize(const engine::SdlRenderer& renderer)
+{
+    engine::Director& director = engine::Director::getInstance();
+    const engine::Size design = director.getWindowSize();
+    director.setFrameSize(renderer.outputSize());
+    director.setDesignResolution(design.width, design.height, engine::FitPolicy::ShowAll);
+}
+
+class Loop {
+public:
+    Loop(SDL_Window* window, engine::SdlRenderer& renderer, DesktopSession& session)
+        : window_(window)
+        , renderer_(renderer)
+        , session_(session)
+        , handler_(session.app())
+    {
+    }
+
+    DesktopWindow::Outcome run()
+    {
+        Uint64 last = SDL_GetPerformanceCounter();
+        while (handleEvents()) {
+            if (session_.restartRequested()) {
+                return DesktopWindow::Outcome::Restart;
+            }
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double elapsed
+                = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+            last = now;
+            engine::Director& director = engine::Director::getInstance();
+            director.step(std::min(elapsed, kLongestStep));
+            if (director.isEnded()) {
+                break;
+            }
+            waitForNextFrame(now, director.getFrameInterval());
+        }
+        return DesktopWindow::Outcome::Quit;
+    }
+
+private:
+    // Hands every waiting event to the game; false once the player closed the window.
+    bool handleEvents()
+    {
+        SDL_Event event;
+        bool any = handler_.inBackground() ? SDL_WaitEventTimeout(&event, kBackgroundWaitMs) != 0
+                                           : SDL_PollEvent(&event) != 0;
+        while (any) {
+            const engine::Vec2 scale = pixelsPerPoint(window_, renderer_.outputSize());
+            const DesktopInputEvent input
+                = DesktopInput::translate(event, scale, engine::Director::getInstance());
+            if (input.kind == DesktopInputEvent::Kind::Resized) {
+                resize(renderer_);
+            }
+            if (!handler_.apply(input)) {
+                return false;
+            }
+            any = SDL_PollEvent(&event) != 0;
+        }
+        return true;
+    }
+
+    static void waitForNextFrame(Uint64 frameStart, double interval)
+    {
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart)
+            / static_cast<double>(SDL_GetPerformanceFrequency());
+        if (spent < interval) {
+            SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
+        }
+    }
+
+    SDL_Window* window_;
+    engine::SdlRenderer& renderer_;
+    DesktopSession& session_;
+    DesktopEventHandler handler_;
+};
+
+DesktopWindow::Outcome runInWindow(SDL_Window* window, const DesktopOptions& options)
+{
+    std::shared_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createForWindow(window);
+    if (!renderer) {
+        return DesktopWindow::Outcome::Failed;
+    }
+    DesktopSession session(options);
+    engine::Director::getInstance().setRenderer(renderer);
+    if (!session.launch(renderer->outputSize(), false)) {
+        return DesktopWindow::Outcome::Failed;
+    }
+    return Loop(window, *renderer, session).run();
+}
+
+} // namespace
+
+DesktopWindow::Outcome DesktopWindow::run(const DesktopOptions& options)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        engine::Log::print("pellamor: cannot open a window: %s", SDL_GetError());
+        return Outcome::Failed;
+    }
+    const engine::Size size = options.frameSize();
+    const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.size ? 0u : Uint32(SDL_WINDOW_RESIZABLE));
+    SDL_Window* window = SDL_CreateWindow(GameApp::kViewTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        static_cast<int>(size.width), static_cast<int>(size.height), flags);
+    Outcome outcome = Outcome::Failed;
+    if (window) {
+        outcome = runInWindow(window, options);
+        SDL_DestroyWindow(window);
+    } else {
+        engine::Log::print("pellamor: cannot open a window: %s", SDL_GetError());
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return outcome;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+struct DesktopOptions;
+
+/// The game without a window: the same launch as the desktop game on a virtual clock (fixed 1/60 s
+/// frames for the options' seconds), drawn off-screen by SDL's software renderer; the last frame is
+/// written as a PNG file of the frame size.
+class HeadlessRun {
+public:
+    /// Runs it; the program's exit code (0 when the picture was written).
+    static int run(const DesktopOptions& options);
+
+    HeadlessRun() = delete;
+};
