@@ -18,6 +18,8 @@
 #include "tests/server/TestCertificates.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <httplib.h>
 
 #include <atomic>
@@ -226,9 +228,15 @@ TEST_F(HostReportsE2eTest, DesktopSandboxPurchaseIsGrantedByTheServer)
     buy("com.corvane.pellamor.iap.chips50", userId);
     settle();
     ASSERT_EQ(answers.size(), 2u);
-    ASSERT_TRUE(answers[1].packet);
-    EXPECT_EQ(answers[1].packet->status, 0) << answers[1].packet->message;
-    EXPECT_EQ(answers[1].packet->playerData.chips, 120) << "two orders, two packs";
+    // Both reports travel at once, so their replies may come back in either order.
+    std::vector<int> chips;
+    for (const auto& answer : answers) {
+        ASSERT_TRUE(answer.packet);
+        EXPECT_EQ(answer.packet->status, 0) << answer.packet->message;
+        chips.push_back(answer.packet->playerData.chips);
+    }
+    std::sort(chips.begin(), chips.end());
+    EXPECT_EQ(chips, (std::vector<int> { 70, 120 })) << "two orders, two packs";
 }
 
 } // namespace
