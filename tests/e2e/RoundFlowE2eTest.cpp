@@ -37,14 +37,8 @@ class RoundFlowE2e : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto client = std::make_unique<engine::HttpClient>();
-        client->setCaFile(TestCertificates::get().caFile);
-        client->setConnectTimeout(3s);
-        client->setTimeout(10s);
-        harness.services().setHttpClient(std::move(client));
-        char pattern[] = "/tmp/pellamor-roundflow-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        databaseFolder = pattern;
+        ASSERT_FALSE(databaseFolder.path.empty());
+        newHttpClient();
         startServer();
         ScreenHandOver::reset();
         RoundFlowLinks::install();
@@ -56,21 +50,34 @@ protected:
         GameScene::setLinks({});
         ScreenHandOver::reset();
         ServerUrl::reset();
-        server.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(databaseFolder, ignored);
+    }
+
+    // A fresh HTTP client for the game: the one before goes with its open connections.
+    void newHttpClient()
+    {
+        auto client = std::make_unique<engine::HttpClient>();
+        client->setCaFile(TestCertificates::get().caFile);
+        client->setConnectTimeout(3s);
+        client->setTimeout(10s);
+        harness.services().setHttpClient(std::move(client));
     }
 
     // Starts the server (again) on the test's database and points the game at its new port.
     void startServer()
     {
-        const std::string database = databaseFolder + "/pellamor.db";
+        const std::string database = databaseFolder.path + "/pellamor.db";
         server.emplace([&database](ServerConfig& config) { config.databasePath = database; });
         ServerUrl::set("https://127.0.0.1:" + std::to_string(server->clientPort()) + "/Pellamor");
     }
 
-    // Stops the server; its database stays for the next start.
-    void stopServer() { server.reset(); }
+    // Stops the server; its database stays for the next start. The game's client lets its kept-alive
+    // connections go first, so the server's workers need not wait for them to time out.
+    void stopServer()
+    {
+        harness.services().httpClient().shutDown();
+        newHttpClient();
+        server.reset();
+    }
 
     // A guest login from deviceId by the game's own login request; the profile takes the reply.
     // The player's id, or 0 when the reply was not usable.
@@ -210,7 +217,22 @@ protected:
         return sent;
     }
 
-    std::string databaseFolder;
+    // The server's database folder, outliving every start of the server in a test.
+    struct DatabaseFolder {
+        DatabaseFolder()
+        {
+            char pattern[] = "/tmp/pellamor-roundflow-e2e-XXXXXX";
+            path = mkdtemp(pattern) ? pattern : "";
+        }
+        ~DatabaseFolder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        std::string path;
+    };
+
+    DatabaseFolder databaseFolder;
     std::optional<ServerHarness> server;
     roundtest::RoundHarness harness { 11 };
 };
@@ -325,6 +347,7 @@ TEST_F(RoundFlowE2e, AReportTheServerMissedIsKeptAndPaysOnceAfterTheNextLogin)
 
     startServer();
     ASSERT_EQ(logIn("device-offline"), userId);
+    EXPECT_EQ(server->scalar("SELECT COUNT(*) FROM reports"), 0) << "the report never reached it";
     for (int again = 0; again < 2; ++again) {
         SCOPED_TRACE(again);
         bool next = false;
