@@ -124,20 +124,28 @@ protected:
         return scene ? dynamic_cast<GameScene*>(scene->childWithTag(GameScene::kTag)) : nullptr;
     }
 
+    // Buys four cards on the card selection and waits for the round's first call; null on failure.
+    GameScene* buyFourCardsAndStart()
+    {
+        harness.driver.runScene(CardSelectScene::scene(0));
+        harness.driver.advance(1.5);
+        EXPECT_TRUE(harness.driver.tap("card4"));
+        settle();
+        harness.driver.advance(17.4);
+        GameScene* round = runningRound();
+        EXPECT_NE(round, nullptr);
+        if (round) {
+            EXPECT_EQ(round->getCards().size(), 4u);
+        }
+        return round;
+    }
+
     // Buys four cards and plays the round to its end by tapping, through the summary, the rewards and
     // a collection found, up to the screen whose Continue sends the report.
     void playRoundUpToTheReport()
     {
-        harness.driver.runScene(CardSelectScene::scene(0));
-        harness.driver.advance(1.5);
-        ASSERT_TRUE(harness.driver.tap("card4"));
-        settle();
-        harness.driver.advance(17);
-        GameScene* round = runningRound();
+        GameScene* round = buyFourCardsAndStart();
         ASSERT_NE(round, nullptr);
-        ASSERT_EQ(round->getCards().size(), 4u);
-
-        harness.driver.advance(0.4);
         for (int step = 0; step < 2000 && round->isRoundRunning(); ++step) {
             playSomeCalls(*round);
         }
@@ -277,12 +285,7 @@ TEST_F(RoundFlowE2e, LeavingARunningRoundReportsOnlyTheChipsPaid)
         ++lobbies;
         return engine::RefPtr<engine::Scene>();
     });
-    harness.driver.runScene(CardSelectScene::scene(0));
-    harness.driver.advance(1.5);
-    ASSERT_TRUE(harness.driver.tap("card4"));
-    settle();
-    harness.driver.advance(17.4);
-    GameScene* round = runningRound();
+    GameScene* round = buyFourCardsAndStart();
     ASSERT_NE(round, nullptr);
     // Gains made on the way are given up by leaving.
     for (int step = 0; step < 20 && round->isRoundRunning(); ++step) {
