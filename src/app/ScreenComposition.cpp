@@ -1,0 +1,93 @@
+#include "app/ScreenComposition.h"
+
+#include "app/Common.h"
+#include "app/StandInScreen.h"
+#include "bingo/CardSelectScene.h"
+#include "bingo/GameScene.h"
+#include "bingo/SummaryLayer.h"
+#include "engine/Director.h"
+#include "meta/CollectionDetailLayer.h"
+#include "meta/LevelupLayer.h"
+#include "meta/RewardLayer.h"
+#include "meta/ShopLayer.h"
+#include "meta/ShopTab.h"
+
+#include <utility>
+
+namespace {
+
+// Adds a built popup to its parent under a name tests and the screenshot tool find it by.
+template <typename Layer>
+engine::Node* addPopup(engine::Node& parent, const engine::RefPtr<Layer>& popup, int zOrder, const char* name)
+{
+    if (!popup) {
+        return nullptr;
+    }
+    popup->setName(name);
+    parent.addChild(popup, zOrder);
+    return popup.get();
+}
+
+void installScenes(ScreenRegistry::Scenes& scenes)
+{
+    scenes.loading = [](bool) { return StandInScreen::scene("Loading"); };
+    scenes.lobby = [] { return StandInScreen::scene("Lobby"); };
+    scenes.cardSelect = [](int theme) { return CardSelectScene::scene(theme); };
+    scenes.round = [](int theme, int cards) { return GameScene::scene(theme, cards); };
+    scenes.tutorial = [] { return StandInScreen::scene("Tutorial"); };
+}
+
+void installPopups(ScreenRegistry::Popups& popups)
+{
+    popups.shop = [](engine::Node& parent, int zOrder, int tab, ScreenRegistry::Callback onClose) {
+        return static_cast<engine::Node*>(ShopLayer::open(
+            parent, static_cast<ShopTab>(tab),
+            [onClose = std::move(onClose)](engine::Node*) {
+                if (onClose) {
+                    onClose();
+                }
+            },
+            zOrder));
+    };
+    popups.settings = [](engine::Node& parent, ScreenRegistry::Callback onClose) {
+        return StandInScreen::popup(parent, Common::kPopupZOrder, "Settings", std::move(onClose));
+    };
+    popups.social = [](engine::Node& parent, ScreenRegistry::Callback onClose) {
+        return StandInScreen::popup(parent, Common::kPopupZOrder, "Social", std::move(onClose));
+    };
+    popups.dailyBonus = [](engine::Node& parent, ScreenRegistry::Callback onClose) {
+        return StandInScreen::popup(parent, Common::kPopupZOrder, "Daily Bonus", std::move(onClose));
+    };
+    popups.collection
+        = [](engine::Node& parent, int zOrder, int theme, bool award, ScreenRegistry::Callback onClose) {
+              return addPopup(parent, CollectionDetailLayer::create(std::move(onClose), theme, award), zOrder,
+                  "collection");
+          };
+    popups.levelup = [](engine::Node& parent, int zOrder, ScreenRegistry::Callback onClose) {
+        return addPopup(parent, LevelupLayer::create(std::move(onClose)), zOrder, "levelup");
+    };
+    popups.rewards = [](engine::Node& parent, int theme, ScreenRegistry::Callback onClose) {
+        return addPopup(parent, RewardLayer::create(std::move(onClose), theme), Common::kPopupZOrder, "rewards");
+    };
+    popups.summary = [](engine::Node& parent, int place, int bingoCards, ScreenRegistry::Callback onClose) {
+        return addPopup(parent, SummaryLayer::create(std::move(onClose), place, bingoCards, false),
+            Common::kPopupZOrder, "summary");
+    };
+}
+
+// A round is being played when the running scene holds the round under its tag.
+bool roundOnStage()
+{
+    engine::Scene* running = engine::Director::getInstance().getRunningScene();
+    return running && dynamic_cast<GameScene*>(running->childWithTag(GameScene::kTag)) != nullptr;
+}
+
+} // namespace
+
+void ScreenComposition::install(
+    ScreenRegistry::Scenes& scenes, ScreenRegistry::Popups& popups, std::function<bool()>& roundCheck)
+{
+    installScenes(scenes);
+    installPopups(popups);
+    roundCheck = roundOnStage;
+}

@@ -1,0 +1,80 @@
+#include "app/StandInScreen.h"
+
+#include "app/Modal.h"
+#include "engine/Button.h"
+#include "engine/Label.h"
+#include "engine/Scene.h"
+
+#include <utility>
+
+namespace {
+constexpr const char* kFont = "fonts/NotoSansDisplay-Bold.ttf";
+}
+
+engine::RefPtr<engine::Scene> StandInScreen::scene(const std::string& role)
+{
+    auto scene = engine::Scene::create();
+    auto screen = create(role, nullptr);
+    if (!scene || !screen) {
+        return nullptr;
+    }
+    scene->addChild(screen, 0);
+    return scene;
+}
+
+engine::Node* StandInScreen::popup(
+    engine::Node& parent, int zOrder, const std::string& role, std::function<void()> onClose)
+{
+    auto screen = create(role, std::move(onClose));
+    if (!screen) {
+        return nullptr;
+    }
+    parent.addChild(screen, zOrder);
+    return screen.get();
+}
+
+engine::RefPtr<StandInScreen> StandInScreen::create(const std::string& role, std::function<void()> onClose)
+{
+    engine::RefPtr<StandInScreen> screen(new StandInScreen());
+    return screen->init() && screen->build(role, std::move(onClose)) ? screen : nullptr;
+}
+
+bool StandInScreen::build(const std::string& role, std::function<void()> onClose)
+{
+    role_ = role;
+    onClose_ = std::move(onClose);
+    setName(role);
+    setColor(engine::Rgb(20, 24, 60));
+    setOpacity(onClose_ ? 200 : 255);
+    modalLayer(this);
+    const engine::Size area = contentNode->getContentSize();
+    auto title = engine::Label::create(role, kFont, 48);
+    if (!title) {
+        return false;
+    }
+    title->setAnchor(engine::Vec2(0.5f, 0.5f));
+    title->setPosition(engine::Vec2(area.width / 2, area.height / 2 + 40));
+    contentNode->addChild(title, 1);
+    if (!onClose_) {
+        return true;
+    }
+    auto close = engine::Button::create("images/CommonImages/btn_blue.png");
+    if (!close) {
+        return false;
+    }
+    close->setName("close");
+    close->setTitle("Close");
+    close->setTitleFont(kFont, 32);
+    close->setPosition(engine::Vec2(area.width / 2, area.height / 2 - 60));
+    close->setClickCallback([this](engine::Button&) {
+        playEffectSound("sounds/click.mp3");
+        engine::RefPtr<StandInScreen> keep(this);
+        auto callback = std::move(onClose_);
+        removeFromParent();
+        if (callback) {
+            callback();
+        }
+    });
+    contentNode->addChild(close, 2);
+    return true;
+}
