@@ -21,6 +21,7 @@
 #include "engine/Services.h"
 #include "engine/Sprite.h"
 #include "host/NativeHelper.h"
+#include "host/PendingPurchaseReports.h"
 #include "meta/RoundTallyMerge.h"
 #include "meta/ShopProducts.h"
 #include "protocol/ResponsePacket.h"
@@ -519,15 +520,20 @@ void ShopLayer::buyWithIAP(int tag)
         alive_ = std::make_shared<ShopLayer*>(this);
     }
     startIndicator();
-    // The store's answer may come after the shop is gone (a scene change): it then does nothing.
+    // Purchases the server has not answered yet go first, so an earlier charge is granted before the
+    // player pays again. The store's answer may come after the shop is gone (a scene change): it then
+    // does nothing.
     std::weak_ptr<ShopLayer*> shop = alive_;
-    NativeHelper::purchaseProduct(std::string(product->productId), UserData::getInstance()->playerData.userId,
-        [shop](engine::HttpClient* client, engine::HttpResponse* response, int code) {
-            const auto alive = shop.lock();
-            if (alive && *alive) {
-                (*alive)->onPurchaseAnswer(client, response, code);
-            }
-        });
+    std::string productId(product->productId);
+    PendingPurchaseReports::sendThen(*this, [shop, productId] {
+        NativeHelper::purchaseProduct(productId, UserData::getInstance()->playerData.userId,
+            [shop](engine::HttpClient* client, engine::HttpResponse* response, int code) {
+                const auto alive = shop.lock();
+                if (alive && *alive) {
+                    (*alive)->onPurchaseAnswer(client, response, code);
+                }
+            });
+    });
 }
 
 void ShopLayer::onPurchaseAnswer(engine::HttpClient* client, engine::HttpResponse* response, int code)
