@@ -10,10 +10,19 @@ namespace {
 
 std::once_flag curlGlobalOnce;
 
+constexpr const char* kOverLimit = "reply over its size limit";
+
+// Returning fewer bytes than offered makes libcurl end the transfer with a write error.
 size_t appendBody(char* data, size_t size, size_t count, void* target)
 {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+    auto* active = static_cast<CurlHttpTransport::Body*>(target);
+    const size_t bytes = size * count;
+    if (active->limit != 0 && active->bytes.size() + bytes > active->limit) {
+        active->overLimit = true;
+        return 0;
+    }
+    active->bytes.append(data, bytes);
+    return bytes;
 }
 
 HttpTransferResult failure(std::uint64_t id, const char* error)
@@ -34,7 +43,7 @@ CURLM* multiHandle(void* multi)
 struct CurlHttpTransport::Active {
     HttpTransfer transfer;
     CURL* easy = nullptr;
-    std::string body;
+    Body body;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
@@ -164,12 +173,21 @@ void CurlHttpTransport::start(HttpTransfer transfer)
     curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, active.get());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // HTTPS only, also after a redirect: the game's fields and the store's purchase data never go in
+    // the clear.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, t.connectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t.timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, t.lowSpeedBytesPerSecond);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t.lowSpeedSeconds);
+    active->body.limit = t.replyLimit;
+    if (t.replyLimit != 0) {
+        // A reply announcing more than the limit is refused before its body is read.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.replyLimit));
+    }
     // Certificates are always verified: against the configured authority, or the system store.
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -205,7 +223,9 @@ void CurlHttpTransport::finish(void* easy, int code)
     result.completed = curlCode == CURLE_OK;
     if (result.completed) {
         curl_easy_getinfo(active->easy, CURLINFO_RESPONSE_CODE, &result.statusCode);
-        result.body = std::move(active->body);
+        result.body = std::move(active->body.bytes);
+    } else if (active->body.overLimit || curlCode == CURLE_FILESIZE_EXCEEDED) {
+        result.error = kOverLimit;
     } else {
         // A transfer cut short (time-out, reset) may have seen "200" in its headers already; it still
         // is no reply, so it reports code 0 and no body rather than a truncated success.

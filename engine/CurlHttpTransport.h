@@ -2,9 +2,11 @@
 
 #include "engine/HttpTransport.h"
 
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -31,6 +33,13 @@ public:
 
     /// Aborts every transfer and joins the thread; returns within a poll wake-up, not a time-out.
     void stop() override;
+
+    /// The reply body of one transfer as it arrives, bounded by its limit (0: none).
+    struct Body {
+        std::string bytes;
+        std::size_t limit = 0;
+        bool overLimit = false;
+    };
 
 private:
     struct Active;

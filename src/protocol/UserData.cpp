@@ -36,6 +36,8 @@ constexpr const char* kBoldFont = "fonts/NotoSansDisplay-Bold.ttf";
 constexpr const char* kDefaultPicture = "images/UserDataImages/nopic_s.png";
 constexpr float kDefaultPictureScale = 0.9354839f;
 constexpr float kPlayerPictureScale = 1.16f;
+// Player and friend pictures are small photos; a larger reply is cut off rather than held whole.
+constexpr std::size_t kPictureReplyLimit = 4 * 1024 * 1024;
 constexpr int kDefaultPictureTag = 0;
 constexpr int kPlayerPictureTag = 1;
 constexpr float kLevelFontSize = 24;
@@ -326,6 +328,7 @@ void UserData::loadImage(const std::string& url, std::function<void(const std::s
     }
     auto request = engine::makeRef<engine::HttpRequest>();
     request->setUrl(url);
+    request->setReplyLimit(kPictureReplyLimit);
     request->setCallback(
         [this, file, onStored = std::move(onStored)](engine::HttpClient*, engine::HttpResponse* response) {
             if (response && response->statusCode() == 200) {
