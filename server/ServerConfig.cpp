@@ -339,6 +339,10 @@ bool ServerConfig::parse(const std::string& json, ServerConfig& c, std::string& 
     r.text(doc, "pictures_dir", c.picturesDir);
     r.integer(doc, "max_parameter_bytes", c.maxParameterBytes);
     r.integer(doc, "threads", c.threads);
+    r.integer(doc, "request_deadline_seconds", c.requestDeadlineSeconds);
+    r.integer(doc, "idle_seconds", c.idleSeconds);
+    r.integer(doc, "connections_per_address", c.connectionsPerAddress);
+    r.integer(doc, "max_connections", c.maxConnections);
     r.text(doc, "package_name", c.packageName);
     r.integer(doc, "bonus_interval_seconds", c.bonusIntervalSeconds);
     r.integer(doc, "round_expiry_seconds", c.roundExpirySeconds);
@@ -357,6 +361,12 @@ bool ServerConfig::parse(const std::string& json, ServerConfig& c, std::string& 
     c.syncFull = sync == "full";
     if (c.cipherKey.size() != 16 || c.cipherIv.size() != 16) {
         error = "\"cipher_key\" and \"cipher_iv\" must be 16 characters each";
+        return false;
+    }
+    if (c.requestDeadlineSeconds < 1 || c.idleSeconds < 1 || c.connectionsPerAddress < 1
+        || c.maxConnections < 1) {
+        error = "\"request_deadline_seconds\", \"idle_seconds\", \"connections_per_address\" and "
+                "\"max_connections\" must be at least 1";
         return false;
     }
     if (c.levelMaxExp.empty() || c.port < 0 || c.port > 65535 || c.threads < 1) {

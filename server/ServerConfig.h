@@ -71,6 +71,15 @@ struct ServerConfig {
     std::string picturesDir;
     std::size_t maxParameterBytes = 100 * 1024;
     int threads = 8;
+    /// A whole request (head and body) must arrive within this, counted from the connection's start
+    /// or its last reply; slower clients are cut off.
+    int requestDeadlineSeconds = 10;
+    /// A connection with nothing moving (an idle keep-alive one too) is closed after this.
+    int idleSeconds = 5;
+    /// Connections one source address may hold at once; more are refused at once.
+    int connectionsPerAddress = 32;
+    /// Connections the whole server holds at once (also bounded by the descriptor limit).
+    int maxConnections = 4000;
 
     /// maxExp of each level, level 1 first; a level starts where the previous one ends.
     std::vector<std::int64_t> levelMaxExp;

@@ -35,9 +35,16 @@ every member is optional and falls back to the default shown:
                                    (default: the game's build setting, .../Pellamor)
   "pictures_dir"                   folder served as /Pellamor/images/ (event and promotion pictures)
   "max_parameter_bytes": 102400    longer request parameters are refused (the HTTP layer already
-                                   refuses request lines and form bodies over 8 KiB; the game's
-                                   longest request, a store purchase report, is about 3 KiB)
-  "threads": 8                     HTTPS worker threads
+                                   refuses request targets over 8 KiB and form bodies over four
+                                   times this; the game's longest request, a store purchase
+                                   report, is about 3 KiB)
+  "threads": 8                     HTTPS threads, each serving many connections at once
+  "request_deadline_seconds": 10   a whole request must arrive within this (from the connection's
+                                   start or its last reply); slower clients are cut off
+  "idle_seconds": 5                a connection with nothing moving (idle keep-alive too) closes
+  "connections_per_address": 32    connections one source address may hold; more are refused
+  "max_connections": 4000          connections the server holds at once (at most the descriptor
+                                   limit less some room)
   "package_name": "com.corvane.Pellamor"
   "levels": [100, 300, ...]        max_exp of each level, level 1 first (default 50*n*(n+1), 150 levels)
   "hotels": [{...}, ...]           per hotel (hotel number 1 first, 11 entries): unlock_level,
