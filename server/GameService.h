@@ -16,7 +16,9 @@
 #include "server/ServerConfig.h"
 #include "server/StartupRewardLedger.h"
 
+#include "server/RequestContext.h"
 #include <memory>
+
 #include <mutex>
 #include <string>
 
@@ -53,6 +55,11 @@ public:
     std::int64_t now() const { return services_.clock->now(); }
     /// Serialises requests: one connection, one writer at a time.
     std::mutex& mutex() { return mutex_; }
+    /// The request being handled (its source, its session); set by the writer thread around each
+    /// handler, empty outside one.
+    RequestContext& request() { return request_ ? *request_ : noRequest_; }
+    /// Makes `context` the request being handled (null: none).
+    void setRequest(RequestContext* context) { request_ = context; }
 
     /// The account with this id after settling its rounds that expired unreported; refuses the
     /// request when there is none.
@@ -82,4 +89,6 @@ private:
     StartupRewardLedger startupRewards_;
     LevelTable levels_;
     std::mutex mutex_;
+    RequestContext* request_ = nullptr;
+    RequestContext noRequest_;
 };

@@ -18,6 +18,7 @@
 namespace {
 
 const char* const kJson = "application/json; charset=utf-8";
+const char* const kSessionCookie = "pellamor_session";
 const std::string kBase = "/Pellamor";
 const std::string kImages = kBase + "/images/";
 // The longest request target taken; the game's longest, a store purchase report, is about 3 KiB.
@@ -67,6 +68,23 @@ void addFormFields(const std::string& body, std::map<std::string, std::string>& 
         }
         start = end + 1;
     }
+}
+
+// The client's address as text ("" when the library cannot tell).
+std::string sourceOf(MHD_Connection* connection)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    if (!info || !info->client_addr) {
+        return {};
+    }
+    char text[INET6_ADDRSTRLEN] = {};
+    const sockaddr* address = info->client_addr;
+    if (address->sa_family == AF_INET) {
+        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
+    } else if (address->sa_family == AF_INET6) {
+        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text, sizeof text);
+    }
+    return text;
 }
 
 ConnectionDeadlines::Watch* watchOf(MHD_Connection* connection)
@@ -269,9 +287,16 @@ bool HttpsServer::respond(
         }
     } else {
         std::string contentType = kJson;
-        const std::string body = handle(connection, path, method, request, status, contentType);
+        std::string session;
+        const std::string body = handle(connection, path, method, request, status, contentType, session);
         response = MHD_create_response_from_buffer(body.size(), (void*)body.data(), MHD_RESPMEM_MUST_COPY);
         MHD_add_response_header(response, "Content-Type", contentType.c_str());
+        if (!session.empty()) {
+            // The session of a login: never readable by scripts, only ever sent back over HTTPS.
+            const std::string cookie = std::string(kSessionCookie) + "=" + session
+                + "; Path=/Pellamor; Secure; HttpOnly; SameSite=Strict";
+            MHD_add_response_header(response, "Set-Cookie", cookie.c_str());
+        }
     }
     if (!response) {
         return false;
@@ -282,7 +307,8 @@ bool HttpsServer::respond(
 }
 
 std::string HttpsServer::handle(MHD_Connection* connection, const std::string& path,
-    const std::string& method, Request& request, int& status, std::string& contentType)
+    const std::string& method, Request& request, int& status, std::string& contentType,
+    std::string& setCookie)
 {
     std::size_t targetBytes = path.size();
     MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &Callbacks::addTargetLength, &targetBytes);
@@ -310,7 +336,13 @@ std::string HttpsServer::handle(MHD_Connection* connection, const std::string& p
         if (method == "POST") {
             addFormFields(request.body, parameters);
         }
-        return dispatcher_.dispatch(endpoint, parameters);
+        RequestContext context;
+        context.sourceAddress = sourceOf(connection);
+        const char* session = MHD_lookup_connection_value(connection, MHD_COOKIE_KIND, kSessionCookie);
+        context.session = session ? session : "";
+        std::string reply = dispatcher_.dispatch(endpoint, parameters, context);
+        setCookie = context.newSession;
+        return reply;
     }
     status = 404;
     return refusal(status);

@@ -45,7 +45,7 @@ public:
 private:
     struct Request;
     std::string handle(MHD_Connection* connection, const std::string& path, const std::string& method,
-        Request& request, int& status, std::string& contentType);
+        Request& request, int& status, std::string& contentType, std::string& setCookie);
     bool respond(
         MHD_Connection* connection, const std::string& path, const std::string& method, Request& request);
 

@@ -348,6 +348,9 @@ bool ServerConfig::parse(const std::string& json, ServerConfig& c, std::string& 
     r.integer(doc, "round_expiry_seconds", c.roundExpirySeconds);
     r.integer(doc, "tutorial_coins", c.tutorialCoins);
     r.integer(doc, "gifts_per_day", c.giftsPerDay);
+    r.integer(doc, "restore_failures_per_device", c.restoreFailuresPerDevice);
+    r.integer(doc, "restore_failures_per_address", c.restoreFailuresPerAddress);
+    r.integer(doc, "restore_failures_per_day", c.restoreFailuresPerDay);
     r.integer(doc, "requests_per_day", c.requestsPerDay);
     readTexts(r, doc, c);
     readLists(r, doc, c);

@@ -103,6 +103,11 @@ struct ServerConfig {
     std::int64_t roundExpirySeconds = 24 * 3600;
     int tutorialCoins = 100;
     int giftsPerDay = 30;
+    /// Failed account restores allowed in a day from one device id, from one source address, and in
+    /// all; past either limit restores from there (or, past the last, from anywhere) are refused.
+    int restoreFailuresPerDevice = 10;
+    int restoreFailuresPerAddress = 10;
+    int restoreFailuresPerDay = 1000;
     int requestsPerDay = 30;
     PackSettings newAccount;
 

@@ -68,6 +68,9 @@ every member is optional and falls back to the default shown:
   "round_expiry_seconds": 86400    an unreported round is settled (price only) after this
   "tutorial_coins": 100            paid once per account for the tutorial report
   "gifts_per_day": 30, "requests_per_day": 30
+  "restore_failures_per_device": 10, "restore_failures_per_address": 10,
+  "restore_failures_per_day": 1000 failed account restores in a day from one device id, from one
+                                   source address and in all; past a limit restores are refused
 )";
 
 } // namespace
