@@ -344,6 +344,9 @@ bool ServerConfig::parse(const std::string& json, ServerConfig& c, std::string& 
     r.integer(doc, "connections_per_address", c.connectionsPerAddress);
     r.integer(doc, "max_connections", c.maxConnections);
     r.text(doc, "package_name", c.packageName);
+    r.text(doc, "receipt_check", c.receiptCheck);
+    r.text(doc, "store_public_key", c.storePublicKey);
+    r.text(doc, "store_public_key_file", c.storePublicKeyFile);
     r.integer(doc, "bonus_interval_seconds", c.bonusIntervalSeconds);
     r.integer(doc, "round_expiry_seconds", c.roundExpirySeconds);
     r.integer(doc, "tutorial_coins", c.tutorialCoins);
@@ -362,6 +365,10 @@ bool ServerConfig::parse(const std::string& json, ServerConfig& c, std::string& 
         return false;
     }
     c.syncFull = sync == "full";
+    if (c.receiptCheck != "signature" && c.receiptCheck != "accept_any") {
+        error = "\"receipt_check\" must be \"signature\" or \"accept_any\"";
+        return false;
+    }
     if (c.cipherKey.size() != 16 || c.cipherIv.size() != 16) {
         error = "\"cipher_key\" and \"cipher_iv\" must be 16 characters each";
         return false;

@@ -98,6 +98,11 @@ struct ServerConfig {
     std::vector<StartupReward> startupRewards;
     std::vector<SandboxFacebookUser> facebookSandbox;
     std::string packageName = "com.corvane.Pellamor";
+    /// How store receipts are checked: "signature" (the store's signature against the app's public
+    /// key) or "accept_any" (the content alone; only for tests, never for players).
+    std::string receiptCheck = "signature";
+    /// The app's public key for store signatures: PEM, or Base64 of DER; or a PEM file.
+    std::string storePublicKey, storePublicKeyFile;
 
     std::int64_t bonusIntervalSeconds = 24 * 3600;
     std::int64_t roundExpirySeconds = 24 * 3600;

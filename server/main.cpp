@@ -7,6 +7,7 @@
 #include "server/SandboxFacebookVerifier.h"
 #include "server/SandboxReceiptVerifier.h"
 #include "server/ServerLog.h"
+#include "server/StoreReceiptVerifier.h"
 #include "server/SystemClock.h"
 
 #include <csignal>
@@ -46,6 +47,12 @@ every member is optional and falls back to the default shown:
   "max_connections": 4000          connections the server holds at once (at most the descriptor
                                    limit less some room)
   "package_name": "com.corvane.Pellamor"
+  "receipt_check": "signature"     store receipts must carry the store's signature (RSA, SHA-1) of
+                                   the purchase data, checked against the app's public key;
+                                   "accept_any" checks the content only (tests, never players)
+  "store_public_key"               the app's public key: PEM or Base64 of DER (the store console's)
+  "store_public_key_file"          or a PEM file holding it (scripts/make-dev-cert.sh makes a
+                                   development pair whose private half the desktop store signs with)
   "levels": [100, 300, ...]        max_exp of each level, level 1 first (default 50*n*(n+1), 150 levels)
   "hotels": [{...}, ...]           per hotel (hotel number 1 first, 11 entries): unlock_level,
                                    player_count, percent, item_cool, xp_min, xp_max, chip_min,
@@ -98,9 +105,16 @@ int main(int argc, char** argv)
         serverLog("configuration " + configPath + ": " + error);
         return 1;
     }
+    std::shared_ptr<ReceiptVerifier> receipts = StoreReceiptVerifier::fromConfig(config, error);
+    if (!receipts) {
+        serverLog("configuration: " + error);
+        return 1;
+    }
+    if (config.receiptCheck == "accept_any") {
+        serverLog("store receipts are NOT verified (\"receipt_check\": \"accept_any\"): test use only");
+    }
     GameService::Services services { std::make_shared<SystemClock>(), std::make_shared<OpenSslRandom>(),
-        std::make_shared<SandboxFacebookVerifier>(config.facebookSandbox),
-        std::make_shared<SandboxReceiptVerifier>(config.packageName) };
+        std::make_shared<SandboxFacebookVerifier>(config.facebookSandbox), receipts };
     auto cipher = std::make_shared<EncryptUtilPayloadCipher>(config.cipherKey, config.cipherIv);
     GameService service(config, services);
     if (!service.open()) {

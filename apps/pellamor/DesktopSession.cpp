@@ -15,6 +15,7 @@
 #include "host/desktop/DesktopNotificationBook.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ostream>
 #include <utility>
 
@@ -96,6 +97,11 @@ void DesktopSession::installHost()
     host_->config().onRestart = [this] {
         restartRequested_ = true;
     };
+    // The development store key of the local set-up (server/start-local.sh), so sandbox purchases
+    // carry a signature the local server can check.
+    if (const char* key = std::getenv("PELLAMOR_STORE_SIGNING_KEY")) {
+        host_->config().storeSigningKeyFile = key;
+    }
     NativeHelper::setServices(&director.services());
     NativeHelper::setHost(host_.get());
     // Host answers (purchases, logins, permissions) wait in this queue until the next frame.

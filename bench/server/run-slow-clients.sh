@@ -15,7 +15,7 @@ trap 'kill "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
 bash scripts/make-dev-cert.sh "$work/ca" >/dev/null
 port=$((20000 + RANDOM % 20000))
 cat > "$work/config.json" <<JSON
-{"port": $port, "threads": 8, "database": "$work/slow.db", "synchronous": "${SYNC:-full}",
+{"port": $port, "threads": 8, "database": "$work/slow.db", "synchronous": "${SYNC:-full}", "receipt_check": "accept_any",
  "cert_file": "$work/ca/server.crt", "key_file": "$work/ca/server.key"}
 JSON
 ulimit -n "$(ulimit -Hn)" 2>/dev/null || true

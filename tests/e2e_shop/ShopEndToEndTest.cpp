@@ -13,6 +13,7 @@
 #include "host/desktop/DesktopHost.h"
 #include "meta/ShopOpeners.h"
 #include "tests/server/ServerHarness.h"
+#include "tests/server/TestCertificates.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,7 @@ protected:
         harness.services().setHttpClient(std::move(client));
         pointAt(server.clientPort());
         NativeHelper::setHost(&host);
+        host.config().storeSigningKeyFile = TestCertificates::get().storeKeyFile;
 
         auto login = server.login("shop-e2e-device");
         ASSERT_NE(login, nullptr);
@@ -111,9 +113,12 @@ protected:
         EXPECT_EQ(player.itemChest, stored("item_chest"));
     }
 
-    // A new account holds exactly the price of one power pack and one key pack.
+    // A new account holds exactly the price of one power pack and one key pack. Store receipts are
+    // verified against the test store key the desktop store signs with.
     ServerHarness server { [](ServerConfig& config) {
         config.newAccount.coins = 700 + 1000;
+        config.receiptCheck = "signature";
+        config.storePublicKeyFile = TestCertificates::get().storePublicKeyFile;
     } };
     DesktopHost host { harness.services() };
     int userId = 0;
@@ -154,6 +159,14 @@ TEST_F(ShopEndToEndTest, CoinPacksAndAStorePackReachTheServerAndComeBackIntoTheP
     EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM purchases WHERE user_id = " + std::to_string(userId)), 1);
     expectProfileMatchesServer();
     EXPECT_EQ(UserData::getInstance()->panelText().chips, std::to_string(stored("chips")));
+
+    // A store without the signing key: its receipt is refused and nothing is granted.
+    host.config().storeSigningKeyFile.clear();
+    const std::int64_t chipsSigned = stored("chips");
+    ASSERT_TRUE(harness.driver.tap(content("buy12")));
+    waitForAnswer();
+    EXPECT_EQ(stored("chips"), chipsSigned);
+    EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM audit WHERE kind = 'receipt_refused'"), 1);
 }
 
 TEST_F(ShopEndToEndTest, AStorePackBoughtDuringARoundKeepsTheRoundsPendingTallies)
