@@ -52,12 +52,15 @@ CurlHttpTransport::CurlHttpTransport()
     // libcurl's global set-up is not thread-safe and must happen once before any handle exists.
     std::call_once(curlGlobalOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     multi_ = curl_multi_init();
+    share_ = curl_share_init();
+    curl_share_setopt(static_cast<CURLSH*>(share_), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
 }
 
 CurlHttpTransport::~CurlHttpTransport()
 {
     stop();
     curl_multi_cleanup(multiHandle(multi_));
+    curl_share_cleanup(static_cast<CURLSH*>(share_));
 }
 
 void CurlHttpTransport::submit(HttpTransfer transfer)
@@ -181,6 +184,10 @@ void CurlHttpTransport::start(HttpTransfer transfer)
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, t.connectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t.timeoutMs);
+    // The game server's session cookie is kept and sent back as a browser would: only to the host
+    // and path that set it, only over HTTPS when it is marked Secure, and never written to disk.
+    curl_easy_setopt(easy, CURLOPT_SHARE, share_);
+    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, t.lowSpeedBytesPerSecond);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t.lowSpeedSeconds);
     active->body.limit = t.replyLimit;

@@ -52,6 +52,8 @@ private:
     void publish(HttpTransferResult result);
 
     void* multi_ = nullptr;
+    // Cookies every transfer shares, in memory only (touched by the worker thread alone).
+    void* share_ = nullptr;
     std::mutex mutex_;
     std::vector<HttpTransfer> incoming_;
     std::vector<HttpTransferResult> results_;

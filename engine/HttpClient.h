@@ -22,6 +22,8 @@ struct HttpTransferResult;
 /// verified, and a redirect is followed only to another HTTPS address, so nothing the game sends or
 /// receives travels in the clear. A reply is held in memory only up to its limit: a longer (or endless)
 /// one is cut off and reported as a failure; a transfer that stalls fails on the low-speed limit.
+/// Cookies a server sets (the game server's session) are kept in memory for the client's life and
+/// returned to that server only.
 class HttpClient {
 public:
     /// Sends through libcurl and trusts the build's certificate authority file (the system store when

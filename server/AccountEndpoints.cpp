@@ -67,6 +67,7 @@ std::string AccountEndpoints::login(GameService& s, const std::vector<std::strin
     s.settleOpenRounds(account, true);
     s.accounts().save(account);
     s.accounts().setLastDevice(account.id, deviceId);
+    s.openSession(account.id, deviceId);
 
     ReplyWriter reply;
     reply.result(0, "");
@@ -148,6 +149,7 @@ std::string AccountEndpoints::restore(GameService& s, const std::vector<std::str
         return ReplyWriter::outcome(int(ReplyStatus::Refused), "Invalid ID or Level");
     }
     s.accounts().bindDevice(deviceId, target->id);
+    s.openSession(target->id, deviceId);
     s.audit().write(target->id, 0, "restored", "from account " + f[2], s.now());
     return playerReply(s, *target);
 }

@@ -98,6 +98,9 @@ struct ServerConfig {
     std::vector<StartupReward> startupRewards;
     std::vector<SandboxFacebookUser> facebookSandbox;
     std::string packageName = "com.corvane.Pellamor";
+    /// Whether economy requests must come with the session of the player they name (the login sets
+    /// it as a cookie); false keeps the open behaviour for clients that do not keep cookies.
+    bool requireSessions = true;
     /// How store receipts are checked: "signature" (the store's signature against the app's public
     /// key) or "accept_any" (the content alone; only for tests, never for players).
     std::string receiptCheck = "signature";

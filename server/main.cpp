@@ -47,6 +47,9 @@ every member is optional and falls back to the default shown:
   "max_connections": 4000          connections the server holds at once (at most the descriptor
                                    limit less some room)
   "package_name": "com.corvane.Pellamor"
+  "require_sessions": true         economy requests must carry the session cookie of the login of the
+                                   player they name; false keeps the open behaviour (user id alone)
+                                   for old clients
   "receipt_check": "signature"     store receipts must carry the store's signature (RSA, SHA-1) of
                                    the purchase data, checked against the app's public key;
                                    "accept_any" checks the content only (tests, never players)

@@ -46,6 +46,7 @@ struct World {
         config = ServerConfig::defaults();
         config.databasePath = folder + "/fuzz.db";
         config.syncFull = false; // a real file, without waiting for the disk on every input
+        config.requireSessions = false; // inputs name players by user id, so every endpoint is reached
         clock = std::make_shared<StepClock>();
         service = std::make_unique<GameService>(config,
             GameService::Services { clock, std::make_shared<StepRandom>(),

@@ -138,6 +138,13 @@ protected:
             }
             res.set_content(req.matches[1], "text/plain");
         });
+        server->Get("/login", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Set-Cookie", "session=s3cr3t; Path=/; Secure; HttpOnly");
+            res.set_content("in", "text/plain");
+        });
+        server->Get("/cookie", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("cookie:" + req.get_header_value("Cookie"), "text/plain");
+        });
         server->Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(3000, 'x'), "text/plain");
         });
@@ -387,6 +394,27 @@ TEST_F(HttpClientTest, OnlyHttpsIsSpokenAndRepliesAreBoundedInSizeAndSpeed)
         EXPECT_NE(replies[0].error.find(c.errorPart), std::string::npos) << replies[0].error;
     }
     EXPECT_EQ(plainHits.load(), 0);
+}
+
+TEST_F(HttpClientTest, TheServersSessionCookieIsKeptAndReturnedForTheClientsLife)
+{
+    client->send(request(url("/cookie")));
+    ASSERT_TRUE(pumpReplies(1));
+    client->send(request(url("/login")));
+    ASSERT_TRUE(pumpReplies(2));
+    client->send(request(url("/cookie")));
+    client->enqueue(request(url("/cookie")));
+    ASSERT_TRUE(pumpReplies(4));
+    EXPECT_EQ(replies[0].body, "cookie:");
+    EXPECT_EQ(replies[2].body, "cookie:session=s3cr3t");
+    EXPECT_EQ(replies[3].body, "cookie:session=s3cr3t") << "queued transfers share the cookies";
+
+    // A new client (the next start of the game) starts without it.
+    client = std::make_unique<HttpClient>();
+    client->setCaFile(dir.file("ca.pem"));
+    client->send(request(url("/cookie")));
+    ASSERT_TRUE(pumpReplies(5));
+    EXPECT_EQ(replies[4].body, "cookie:");
 }
 
 TEST_F(HttpClientTest, DetachedRequestsAreReleasedWithoutACall)

@@ -30,6 +30,9 @@ ServerHarness::ServerHarness(const std::function<void(ServerConfig&)>& tweak)
     // Receipts are checked for content only unless a test sets the store's key (the explicit test
     // setting; the server's default is the signature check).
     config.receiptCheck = "accept_any";
+    // The test client keeps no cookies: requests name players by user id alone unless a test asks
+    // for sessions.
+    config.requireSessions = false;
     addSandboxFacebookUsers(config);
     if (tweak) {
         tweak(config);
