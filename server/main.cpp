@@ -59,9 +59,9 @@ every member is optional and falls back to the default shown:
   "levels": [100, 300, ...]        max_exp of each level, level 1 first (default 50*n*(n+1), 150 levels)
   "hotels": [{...}, ...]           per hotel (hotel number 1 first, 11 entries): unlock_level,
                                    player_count, percent, item_cool, xp_min, xp_max, chip_min,
-                                   chip_max, coin_min, coin_max, key_min, key_max, item_p, item_a,
-                                   cap_factor (rewards one card may earn in a round, in units of the
-                                   largest single reward; larger reports are clamped and audited)
+                                   chip_max, coin_min, coin_max, key_min, key_max, item_p, item_a
+                                   (a round report is clamped to what its round could pay, derived
+                                   from these ranges and the round; see server/README.md)
   "maintenance": {"title", "notice"}          a non-empty notice stops the game at start-up
   "notice": {"title", "notice"}               shown once at start-up
   "update": {"notice", "url", "version", "force_upgrade": false}
