@@ -6,24 +6,27 @@
 #include "server/Refusal.h"
 #include "server/ReportSettlement.h"
 
+thread_local RequestContext* GameService::request_ = nullptr;
+
 GameService::GameService(ServerConfig config, Services services)
     : config_(std::move(config))
     , services_(std::move(services))
-    , accounts_(db_)
-    , rounds_(db_)
-    , purchases_(db_)
-    , audit_(db_)
-    , collections_(db_)
-    , inbox_(db_)
-    , startupRewards_(db_)
-    , sessions_(db_)
+    , db_(Database::forLocation(config_.databasePath, config_.threads))
+    , accounts_(*db_)
+    , rounds_(*db_)
+    , purchases_(*db_)
+    , audit_(*db_)
+    , collections_(*db_)
+    , inbox_(*db_)
+    , startupRewards_(*db_)
+    , sessions_(*db_)
     , levels_(config_.levelMaxExp)
 {
 }
 
 bool GameService::open()
 {
-    if (!db_.open(config_.databasePath, config_.syncFull ? Database::Sync::Full : Database::Sync::Normal)) {
+    if (!db_->open(config_.syncFull ? Database::Sync::Full : Database::Sync::Normal)) {
         return false;
     }
     try {

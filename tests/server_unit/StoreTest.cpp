@@ -1,5 +1,5 @@
 #include "server/AccountStore.h"
-#include "server/Database.h"
+#include "server/SqliteDatabase.h"
 #include "server/PurchaseLedger.h"
 #include "server/Statement.h"
 
@@ -29,14 +29,14 @@ TEST(Store, SchemaIsVersionedAndReopens)
 {
     TempDatabase file;
     {
-        Database db;
-        ASSERT_TRUE(db.open(file.path.string(), Database::Sync::Full));
+        SqliteDatabase db(file.path.string());
+        ASSERT_TRUE(db.open(Database::Sync::Full));
         Statement mode = db.prepare("PRAGMA journal_mode");
         ASSERT_TRUE(mode.step());
         EXPECT_EQ(mode.text(0), "wal");
     }
-    Database again;
-    ASSERT_TRUE(again.open(file.path.string(), Database::Sync::Normal));
+    SqliteDatabase again(file.path.string());
+    ASSERT_TRUE(again.open(Database::Sync::Normal));
     Statement version = again.prepare("PRAGMA user_version");
     ASSERT_TRUE(version.step());
     EXPECT_EQ(version.integer(0), Database::kSchemaVersion);
@@ -46,19 +46,19 @@ TEST(Store, NewerSchemaIsRefused)
 {
     TempDatabase file;
     {
-        Database db;
-        ASSERT_TRUE(db.open(file.path.string(), Database::Sync::Full));
+        SqliteDatabase db(file.path.string());
+        ASSERT_TRUE(db.open(Database::Sync::Full));
         db.exec("PRAGMA user_version=99");
     }
-    Database again;
-    EXPECT_FALSE(again.open(file.path.string(), Database::Sync::Full));
+    SqliteDatabase again(file.path.string());
+    EXPECT_FALSE(again.open(Database::Sync::Full));
 }
 
 TEST(Store, AnOrderIsRecordedOnce)
 {
     TempDatabase file;
-    Database db;
-    ASSERT_TRUE(db.open(file.path.string(), Database::Sync::Full));
+    SqliteDatabase db(file.path.string());
+    ASSERT_TRUE(db.open(Database::Sync::Full));
     PurchaseLedger ledger(db);
     EXPECT_TRUE(ledger.record("GPA.1", 1, "p", 5, 10));
     EXPECT_FALSE(ledger.record("GPA.1", 1, "p", 5, 11));
@@ -69,8 +69,8 @@ TEST(Store, AnOrderIsRecordedOnce)
 TEST(Store, TextWithSqlIsStoredAsText)
 {
     TempDatabase file;
-    Database db;
-    ASSERT_TRUE(db.open(file.path.string(), Database::Sync::Full));
+    SqliteDatabase db(file.path.string());
+    ASSERT_TRUE(db.open(Database::Sync::Full));
     AccountStore accounts(db);
     Account a;
     a.userCode = "123456789";

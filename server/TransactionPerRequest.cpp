@@ -1,0 +1,90 @@
+#include "server/TransactionPerRequest.h"
+
+#include "server/DatabaseError.h"
+#include "server/Refusal.h"
+#include "server/ServerLog.h"
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace {
+
+// Contended requests (the same report arriving at several processes) settle within a few tries;
+// the limit only ends a pathological storm.
+const int kAttempts = 30;
+
+std::string internalError()
+{
+    return ReplyWriter::outcome(int(ReplyStatus::Internal), "server error, nothing was changed");
+}
+
+// A short random pause before another try, growing with the tries, so that the racing
+// transactions do not meet again at once.
+void pause(int attempt)
+{
+    thread_local std::minstd_rand random(std::random_device {}());
+    int most = std::min(50, 1 << std::min(attempt, 6));
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % unsigned(most) + 1));
+}
+
+} // namespace
+
+TransactionPerRequest::TransactionPerRequest(GameService& service, PostgresDatabase& db)
+    : service_(service)
+    , db_(db)
+{
+}
+
+std::string TransactionPerRequest::submit(
+    const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context)
+{
+    PostgresDatabase::Lease lease(db_);
+    for (int i = 0;; ++i) {
+        if (std::optional<std::string> reply = attempt(endpoint, fields, context, i + 1 == kAttempts)) {
+            return *reply;
+        }
+        pause(i);
+    }
+}
+
+std::optional<std::string> TransactionPerRequest::attempt(
+    const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context, bool last)
+{
+    std::string reply;
+    try {
+        db_.begin();
+        service_.setRequest(&context);
+        reply = endpoint.handler(service_, fields);
+        service_.setRequest(nullptr);
+        db_.exec("COMMIT");
+        return reply;
+    } catch (const Refusal& refusal) {
+        reply = ReplyWriter::outcome(int(refusal.status()), refusal.what());
+    } catch (const DatabaseError& error) {
+        service_.setRequest(nullptr);
+        rollback();
+        context.newSession.clear();
+        if (error.retryable() && !last) {
+            return std::nullopt;
+        }
+        serverLog(endpoint.path + " failed: " + error.what());
+        return internalError();
+    } catch (const std::exception& error) {
+        serverLog(endpoint.path + " failed: " + error.what());
+        reply = internalError();
+    }
+    service_.setRequest(nullptr);
+    context.newSession.clear(); // a refused login opens no session
+    rollback();
+    return reply;
+}
+
+void TransactionPerRequest::rollback()
+{
+    try {
+        db_.exec("ROLLBACK");
+    } catch (const DatabaseError&) {
+        // The connection is gone; the server rolls the transaction back itself.
+    }
+}
