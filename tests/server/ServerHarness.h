@@ -8,6 +8,7 @@
 
 #include "tests/server/TestClient.h"
 #include "tests/server/TestReply.h"
+#include "tests/server_unit/TestDatabase.h"
 
 #include <atomic>
 #include <functional>
@@ -63,9 +64,12 @@ public:
     std::string snapshot() const;
     /// The first column of the first row of a query on the server's database.
     std::int64_t scalar(const std::string& sql) const;
+    /// The database the server runs on (an SQLite file, or PostgreSQL in the PostgreSQL run).
+    const TestDatabase& database() const { return *database_; }
 
 private:
     std::string folder_;
+    std::unique_ptr<TestDatabase> database_;
     std::shared_ptr<ManualClock> clock_;
     std::unique_ptr<GameService> service_;
     std::unique_ptr<HttpsServer> server_;
