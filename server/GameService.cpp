@@ -3,6 +3,8 @@
 #include "server/DatabaseError.h"
 #include "server/ServerLog.h"
 
+#include <openssl/crypto.h>
+
 #include "server/Refusal.h"
 #include "server/ReportSettlement.h"
 
@@ -26,6 +28,9 @@ GameService::GameService(ServerConfig config, Services services)
 
 bool GameService::open()
 {
+    // OpenSSL sets itself up once, here on the opening thread rather than inside the first request
+    // on the writer thread, whose per-thread state would then outlive the set-up.
+    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
     if (!db_->open(config_.syncFull ? Database::Sync::Full : Database::Sync::Normal)) {
         return false;
     }
@@ -58,7 +63,7 @@ Account GameService::requireAccount(std::int64_t userId, Session session)
 
 void GameService::openSession(std::int64_t userId, const std::string& deviceId)
 {
-    request().newSession = sessions_.open(userId, deviceId, now());
+    request().newSession = sessions_.open(userId, deviceId, now(), random());
 }
 
 void GameService::settleOpenRounds(Account& account, bool onlyExpired)

@@ -4,6 +4,8 @@
 #include "server/Refusal.h"
 #include "server/ServerLog.h"
 
+#include <openssl/crypto.h>
+
 namespace {
 
 const std::size_t kMaxBatch = 128;
@@ -17,7 +19,12 @@ std::string internalError()
 
 GroupCommitter::GroupCommitter(GameService& service)
     : service_(service)
-    , writer_([this] { writerLoop(); })
+    , writer_([this] {
+        writerLoop();
+        // Handlers use OpenSSL (session hashes, receipt signatures): its per-thread state goes with
+        // the thread.
+        OPENSSL_thread_stop();
+    })
 {
 }
 

@@ -18,7 +18,7 @@ struct HotelSettings {
     int keyMin = 0, keyMax = 0;
     std::vector<int> itemP { 20, 20, 20, 20, 10, 10 };
     std::vector<int> itemA { 20, 20, 20, 20, 10, 10 };
-    /// Read from older configuration files and not used: what a round may pay is derived from the
+    /// Accepted in configuration files and without effect: what a round may pay is derived from the
     /// round itself (RoundCeiling).
     int capFactor = 40;
 };

@@ -1,6 +1,5 @@
 #include "server/SessionStore.h"
 
-#include <openssl/rand.h>
 #include <openssl/sha.h>
 
 #include <cstdlib>
@@ -42,11 +41,15 @@ std::string SessionStore::hashOf(const std::string& token)
     return hex(digest, sizeof digest);
 }
 
-std::string SessionStore::open(std::int64_t userId, const std::string& deviceId, std::int64_t now)
+std::string SessionStore::open(
+    std::int64_t userId, const std::string& deviceId, std::int64_t now, RandomSource& random)
 {
     unsigned char bytes[32];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) {
-        std::abort(); // a guessable session would hand out other players' accounts
+    for (std::size_t i = 0; i < sizeof bytes; i += 4) {
+        const std::uint32_t word = random.next();
+        for (std::size_t b = 0; b < 4; ++b) {
+            bytes[i + b] = static_cast<unsigned char>(word >> (8 * b));
+        }
     }
     const std::string token = hex(bytes, sizeof bytes);
     db_.prepare("DELETE FROM sessions WHERE device_id = ?1").bind(1, deviceId).run();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/Database.h"
+#include "server/RandomSource.h"
 
 #include <cstdint>
 #include <optional>
@@ -14,8 +15,10 @@ public:
     explicit SessionStore(Database& db);
     /// Makes the table if the database lacks it.
     void ensureTable();
-    /// Opens a session for the user on the device and returns its token (64 hexadecimal digits).
-    std::string open(std::int64_t userId, const std::string& deviceId, std::int64_t now);
+    /// Opens a session for the user on the device and returns its token: 256 bits from `random` (the
+    /// server's cryptographic source), as 64 hexadecimal digits.
+    std::string open(
+        std::int64_t userId, const std::string& deviceId, std::int64_t now, RandomSource& random);
     /// The user id of the session with this token, or nothing.
     std::optional<std::int64_t> userOf(const std::string& token);
 

@@ -28,7 +28,7 @@ if [ ! -f "$config" ]; then
 }
 JSON
 elif ! grep -q store_public_key "$config"; then
-  # A configuration from before receipts were verified: the development store key joins it.
+  # A configuration without the store's public key gets the development one.
   sed -i "0,/{/s||{\n  \"store_public_key_file\": \"$home/dev-ca/store.pub.pem\",|" "$config"
 fi
 mkdir -p "$home/pictures"

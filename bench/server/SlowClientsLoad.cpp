@@ -13,6 +13,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <netinet/in.h>
@@ -155,6 +156,7 @@ Figures probe(int port, std::chrono::seconds duration)
     httplib::SSLClient client("127.0.0.1", port);
     client.enable_server_certificate_verification(false);
     client.set_keep_alive(true);
+    client.set_connection_timeout(30, 0);
     client.set_read_timeout(30, 0);
     const std::string target = loginTarget();
     std::vector<double> millis;
@@ -197,9 +199,13 @@ int main(int argc, char** argv)
     const std::chrono::seconds seconds(std::atoi(argv[2]));
     const int slow = std::atoi(argv[3]);
     const int idle = std::atoi(argv[4]);
+    // A slow client writes to a connection the server has just cut off: that must not end the run.
+    std::signal(SIGPIPE, SIG_IGN);
     SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each phase shows as it ends, even if the run is cut off
 
     const Figures alone = probe(port, seconds);
+    print("probe alone", alone);
     std::vector<std::thread> clients;
     for (int i = 0; i < slow; ++i) {
         clients.emplace_back(slowClient, context, port, i);
@@ -215,14 +221,13 @@ int main(int argc, char** argv)
     const long openAtStart = openConnections;
     const Figures loaded = probe(port, seconds);
     const long openAtEnd = openConnections;
+    char phase[128];
+    std::snprintf(phase, sizeof phase, "probe beside %d slow + %d idle clients", slow, idle);
+    print(phase, loaded);
     stopping = true;
     for (std::thread& t : clients) {
         t.join();
     }
-    print("probe alone", alone);
-    char phase[128];
-    std::snprintf(phase, sizeof phase, "probe beside %d slow + %d idle clients", slow, idle);
-    print(phase, loaded);
     std::printf("connections held open: %ld at the start, %ld at the end; %ld connects in all (the server "
                 "cuts slow and idle ones off; they come back)\n",
         openAtStart, openAtEnd, long(connects));

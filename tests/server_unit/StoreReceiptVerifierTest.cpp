@@ -90,7 +90,7 @@ TEST(StoreReceiptVerifier, OnlyTheStoresSignatureOfTheReportedPurchasePasses)
         { "signed by someone else", receipt(kJson, stranger.sign(kJson)), false },
         { "data changed after signing", receipt(tampered, store.sign(kJson)), false },
         { "signature changed", receipt(kJson, flipped), false },
-        { "the old placeholder", receipt(kJson, "SANDBOX-SIGNATURE"), false },
+        { "the unsigned placeholder", receipt(kJson, "SANDBOX-SIGNATURE"), false },
         { "no signature", receipt(kJson, ""), false },
         { "not Base64", receipt(kJson, "@@@@"), false },
         { "signed, but another order",
