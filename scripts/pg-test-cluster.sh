@@ -4,7 +4,9 @@
 #   scripts/pg-test-cluster.sh start DIR   prints the libpq query part the tests take
 #                                           (PELLAMOR_TEST_POSTGRES), e.g. host=DIR&port=5432&user=postgres
 #   scripts/pg-test-cluster.sh stop DIR    stops it and removes DIR
-# As root the cluster runs as the unprivileged user postgres (the package creates it).
+# As root the cluster runs as the unprivileged user postgres (the package creates it); DIR's parent
+# must then be reachable by that user (e.g. /tmp).
+# PELLAMOR_PG_DURABLE=1 keeps fsync on (the load run measures commits that reach the disk).
 set -euo pipefail
 action=${1:?start or stop}
 dir=${2:?folder}
@@ -22,9 +24,12 @@ start)
   [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
   "${as_owner[@]}" "$bin/initdb" -D "$dir/data" -U postgres -A trust --no-sync -E UTF8 >"$dir/initdb.log" 2>&1 \
     || { cat "$dir/initdb.log"; exit 1; }
-  # Throw-away data: no fsync. Enough connections for parallel test programs, each with a pool.
+  # Throw-away data: no fsync unless asked. Enough connections for parallel test programs, each
+  # with a pool.
+  durability="-c fsync=off -c full_page_writes=off"
+  [ "${PELLAMOR_PG_DURABLE:-0}" = 1 ] && durability=""
   "${as_owner[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-    -o "-k $dir -c listen_addresses='' -p 5432 -c fsync=off -c full_page_writes=off -c max_connections=300" \
+    -o "-k $dir -c listen_addresses='' -p 5432 $durability -c max_connections=300" \
     start >/dev/null || { cat "$dir/server.log"; exit 1; }
   echo "host=$dir&port=5432&user=postgres"
   ;;

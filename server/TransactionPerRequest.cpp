@@ -28,6 +28,34 @@ void pause(int attempt)
     std::this_thread::sleep_for(std::chrono::milliseconds(random() % unsigned(most) + 1));
 }
 
+// Requests naming the same player (their first field: the user id, or the device for a login) wait
+// for one another here, before their transactions take a snapshot, so they run one after another
+// instead of failing each other and running again. Only a queue: what happens once is still
+// decided by the serializable transactions, whatever the key.
+class PlayerQueue {
+public:
+    PlayerQueue(Database& db, const std::string& key)
+        : db_(db)
+        , key_(key)
+    {
+        db_.prepare("SELECT pg_advisory_lock(7305116, hashtext(?1))").bind(1, key_).run();
+    }
+    ~PlayerQueue()
+    {
+        try {
+            db_.prepare("SELECT pg_advisory_unlock(7305116, hashtext(?1))").bind(1, key_).run();
+        } catch (const DatabaseError&) {
+            // A lost connection releases its locks with it.
+        }
+    }
+    PlayerQueue(const PlayerQueue&) = delete;
+    PlayerQueue& operator=(const PlayerQueue&) = delete;
+
+private:
+    Database& db_;
+    std::string key_;
+};
+
 } // namespace
 
 TransactionPerRequest::TransactionPerRequest(GameService& service, PostgresDatabase& db)
@@ -40,6 +68,10 @@ std::string TransactionPerRequest::submit(
     const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context)
 {
     PostgresDatabase::Lease lease(db_);
+    PlayerQueue queue(db_,
+        endpoint.form == Endpoint::Form::Paylog && fields.size() > 1 ? fields[1]
+            : fields.empty()                                         ? ""
+                                                                     : fields[0]);
     for (int i = 0;; ++i) {
         if (std::optional<std::string> reply = attempt(endpoint, fields, context, i + 1 == kAttempts)) {
             return *reply;

@@ -37,6 +37,10 @@ ServerHarness::ServerHarness(const std::function<void(ServerConfig&)>& tweak)
     if (tweak) {
         tweak(config);
     }
+    if (config.databasePath != database_->location()) {
+        database_ = std::make_unique<TestDatabase>(
+            TestDatabase::Existing { config.databasePath }); // the test's own
+    }
     std::string error;
     std::shared_ptr<ReceiptVerifier> receipts = StoreReceiptVerifier::fromConfig(config, error);
     if (!receipts) {

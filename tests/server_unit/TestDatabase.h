@@ -30,6 +30,16 @@ public:
         admin("DROP DATABASE IF EXISTS " + name_);
         admin("CREATE DATABASE " + name_);
         location_ = "postgresql:///" + name_ + "?" + query_;
+        postgres_ = true;
+    }
+    /// Reads a database someone else made and keeps (an SQLite file or a "postgresql://" URI).
+    struct Existing {
+        std::string location;
+    };
+    explicit TestDatabase(Existing existing)
+        : location_(std::move(existing.location))
+        , postgres_(location_.rfind("postgresql://", 0) == 0)
+    {
     }
     ~TestDatabase()
     {
@@ -49,7 +59,7 @@ public:
 
     /// What the server's "database" member is set to.
     const std::string& location() const { return location_; }
-    bool postgres() const { return !name_.empty(); }
+    bool postgres() const { return postgres_; }
 
     /// The first column of the first row of a query, as text ("" when there is none).
     std::string text(const std::string& sql) const
@@ -151,6 +161,7 @@ private:
 
     std::string location_;
     std::string query_;
-    std::string name_;
+    std::string name_; // of the PostgreSQL database this one made (and drops)
+    bool postgres_ = false;
     mutable PGconn* reader_ = nullptr;
 };
