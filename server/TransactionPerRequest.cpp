@@ -28,10 +28,21 @@ void pause(int attempt)
     std::this_thread::sleep_for(std::chrono::milliseconds(random() % unsigned(most) + 1));
 }
 
-// Requests naming the same player (their first field: the user id, or the device for a login) wait
-// for one another here, before their transactions take a snapshot, so they run one after another
-// instead of failing each other and running again. Only a queue: what happens once is still
-// decided by the serializable transactions, whatever the key.
+// The user id a player's request names: the first field (the second of a store purchase) when it
+// is a number; requests that name no player this way do not queue.
+const std::string* playerOf(const Endpoint& endpoint, const std::vector<std::string>& fields)
+{
+    const std::size_t at = endpoint.form == Endpoint::Form::Paylog ? 1 : 0;
+    if (endpoint.path.rfind("/user_new/", 0) != 0 || fields.size() <= at || fields[at].empty()
+        || fields[at].size() > 18 || fields[at].find_first_not_of("0123456789") != std::string::npos) {
+        return nullptr;
+    }
+    return &fields[at];
+}
+
+// Requests naming the same player wait for one another here, before their transactions take a snapshot, so
+// they run one after another instead of failing each other and running again. Only a queue: what happens once
+// is still decided by the serializable transactions, whatever the key.
 class PlayerQueue {
 public:
     PlayerQueue(Database& db, const std::string& key)
@@ -68,10 +79,15 @@ std::string TransactionPerRequest::submit(
     const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context)
 {
     PostgresDatabase::Lease lease(db_);
-    PlayerQueue queue(db_,
-        endpoint.form == Endpoint::Form::Paylog && fields.size() > 1 ? fields[1]
-            : fields.empty()                                         ? ""
-                                                                     : fields[0]);
+    std::optional<PlayerQueue> queue;
+    try {
+        if (const std::string* player = playerOf(endpoint, fields)) {
+            queue.emplace(db_, *player);
+        }
+    } catch (const DatabaseError& error) {
+        serverLog(endpoint.path + " failed: " + error.what());
+        return internalError();
+    }
     for (int i = 0;; ++i) {
         if (std::optional<std::string> reply = attempt(endpoint, fields, context, i + 1 == kAttempts)) {
             return *reply;
