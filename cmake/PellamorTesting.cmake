@@ -2,7 +2,7 @@
 # Builds every *.cpp of the calling folder into one GoogleTest program and registers its tests
 # with CTest under LABEL ("unit" runs in every build, including the sanitizer build; "e2e" only in
 # the normal build). POSTGRES registers every test a second time, named "<test>.postgres" and
-# labelled postgres, run against a throw-away PostgreSQL cluster (scripts/pg-test-cluster.sh)
+# labelled postgres (postgres-unit for unit tests), run against a throw-away PostgreSQL cluster (scripts/pg-test-cluster.sh)
 # that one CTest fixture starts before the first of them and stops after the last.
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -28,9 +28,19 @@ function(pellamor_add_test_suite name)
   if(ARG_POSTGRES)
     pellamor_postgres_fixture()
     get_property(cluster GLOBAL PROPERTY PELLAMOR_PG_TEST_CLUSTER)
+    # One label, no list (property values here are split at ';'): "postgres-unit" keeps unit tests
+    # in -L unit runs (the sanitizer build), "postgres" the others.
+    set(pg_label postgres)
+    if(ARG_LABEL STREQUAL "unit")
+      set(pg_label postgres-unit)
+    endif()
+    set(pg_environment "PELLAMOR_TEST_POSTGRES=host=${cluster}&port=5432&user=postgres")
+    if(ARG_ENVIRONMENT)
+      message(FATAL_ERROR "pellamor_add_test_suite: POSTGRES with ENVIRONMENT is not supported")
+    endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_SUFFIX ".postgres"
-                         PROPERTIES LABELS postgres FIXTURES_REQUIRED pellamor_postgres
-                                    ENVIRONMENT "PELLAMOR_TEST_POSTGRES=host=${cluster}&port=5432&user=postgres;${ARG_ENVIRONMENT}"
+                         PROPERTIES LABELS ${pg_label} FIXTURES_REQUIRED pellamor_postgres
+                                    ENVIRONMENT "${pg_environment}"
                          WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
   endif()
 endfunction()

@@ -88,7 +88,9 @@ const PostgresConnection::Prepared& PostgresConnection::prepared(std::string_vie
     Prepared statement;
     statement.name = "s" + std::to_string(prepared_.size() + 1);
     std::string text = dollarParameters(sql, statement.parameters);
-    check(PQprepare(conn_, statement.name.c_str(), text.c_str(), 0, nullptr), "prepare");
+    PGresult* result = PQprepare(conn_, statement.name.c_str(), text.c_str(), 0, nullptr);
+    check(result, "prepare");
+    PQclear(result);
     return prepared_.emplace(std::string(sql), std::move(statement)).first->second;
 }
 
