@@ -55,9 +55,11 @@ free_port() { echo $((20000 + RANDOM % 20000)); }
 game_load() {
   local label=$1 requests=$2; shift 2
   local n=$# i=0 pids=()
+  local share=$(( connections / n > 0 ? connections / n : 1 ))
+  local share_threads=$(( threads < share ? threads : share ))
   split -n "r/$n" -d -a 1 "$requests" "$work/$label.part."
   for port in "$@"; do
-    REQUESTS="$work/$label.part.$i" THREADS=$threads wrk -t$threads -c$(( connections / n )) -d"${seconds}s" \
+    REQUESTS="$work/$label.part.$i" THREADS=$share_threads wrk -t$share_threads -c$share -d"${seconds}s" \
       --latency -s bench/server/load.lua "https://127.0.0.1:$port" >"$work/$label.$i.txt" &
     pids+=($!)
     i=$((i + 1))
