@@ -6,11 +6,15 @@
 //   pellamor-shot shop TAB OUT.png [WIDTHxHEIGHT]  the shop on tab 1 to 4 (Power Items, Coins, Bingo
 //                                                  Chips, Keys)
 //   pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]   the popups after a round
+//   pellamor-shot settings|settings-facebook|restore|delete OUT.png [WIDTHxHEIGHT]   the settings popup
+//                                                  (a guest; a linked player) and its two dialogs
+//   pellamor-shot tutorial0|tutorial4|tutorial8 OUT.png [WIDTHxHEIGHT]   the tutorial at a script step
 //
 // Assets come from $PELLAMOR_ASSET_DIR, else from the asset pack the build made.
 
 #include "FrameShot.h"
 #include "GalleryScene.h"
+#include "MetaShot.h"
 #include "RoundFlowShot.h"
 #include "RoundShot.h"
 #include "ShopShot.h"
@@ -42,7 +46,9 @@ namespace {
 constexpr const char* kUsage
     = "usage: pellamor-shot gallery|frame|round OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n"
-      "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n";
+      "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot settings|settings-facebook|restore|delete OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot tutorial0|tutorial4|tutorial8 OUT.png [WIDTHxHEIGHT]\n";
 
 // Services that stay off the network, the speakers and the player's own store.
 std::unique_ptr<engine::Services> offlineServices()
@@ -97,7 +103,7 @@ int main(int argc, char** argv)
     const int shift = mode == "shop" ? 1 : 0;
     int tab = 0;
     const bool known = mode == "gallery" || mode == "frame" || mode == "round" || mode == "shop"
-        || RoundFlowShot::isMode(mode);
+        || RoundFlowShot::isMode(mode) || MetaShot::isMode(mode);
     if (argc < 3 + shift || argc > 4 + shift || !known || (shift && !parseTab(argv[2], tab))) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -130,6 +136,16 @@ int main(int argc, char** argv)
     engine::Director& director = engine::Director::getInstance();
     director.setFrameSize(*size);
     director.setDesignResolution(1136, 640, engine::FitPolicy::ShowAll);
+
+    if (MetaShot::isMode(mode)) {
+        gameSetUp(director, DesktopLaunch::assetFolder());
+        const bool saved = MetaShot::run(mode, director) && engine::Screenshot::captureRunningScene(out);
+        DesktopLaunch::tearDown();
+        if (saved) {
+            engine::Log::print("pellamor-shot: wrote %s (%dx%d)", out, width, height);
+        }
+        return saved ? 0 : 1;
+    }
 
     engine::FakeRandomSource random(7);
     engine::RefPtr<engine::Scene> scene;

@@ -5,6 +5,7 @@
 #include "app/RequestSender.h"
 #include "app/SceneFactory.h"
 #include "app/SceneSwitch.h"
+#include "app/ScreenRegistry.h"
 #include "app/ServerRequest.h"
 #include "bingo/PendingRoundReport.h"
 #include "data/Helpers.h"
@@ -132,7 +133,7 @@ void CardSelectScene::addTopBar()
         settings->setPosition(safeWidth - 37, winHeight - 37);
         settings->setClickCallback([this](engine::Button&) {
             playEffectSound(panelkit::kClickSound);
-            ScreenHandOver::openSettings(*this);
+            ScreenRegistry::popups().settings(*this, nullptr);
         });
         contentNode->addChild(settings);
     }
@@ -360,7 +361,7 @@ void CardSelectScene::addCardButtons(engine::Node& parent, bool tutorial)
             // The tutorial round: no chips are spent and nothing is sent.
             tapped.setTouchable(false);
             StaticVars::tutorialState = 2;
-            SceneSwitch::go(SceneChange::CardSelectToTutorial, ScreenHandOver::tutorial());
+            SceneSwitch::go(SceneChange::CardSelectToTutorial, ScreenRegistry::scenes().tutorial());
         });
         parent.addChild(button);
     }

@@ -4,6 +4,7 @@
 
 #include "app/Common.h"
 #include "app/SceneFactory.h"
+#include "app/ScreenRegistry.h"
 #include "data/StaticVars.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
@@ -61,7 +62,10 @@ protected:
         ScreenHandOver::reset();
         ScreenHandOver::setLobby([] { return marked("lobby"); });
         ScreenHandOver::setLoading([](bool) { return marked("loading"); });
-        ScreenHandOver::setTutorial([] { return marked("tutorial"); });
+        ScreenRegistry::reset();
+        ScreenRegistry::scenes().tutorial = [] {
+            return marked("tutorial");
+        };
         ScreenHandOver::setRound([this](int theme, int cards) {
             roundStarted = { theme, cards, harness->driver.time() };
             return marked("round");
@@ -75,6 +79,7 @@ protected:
     void TearDown() override
     {
         ScreenHandOver::reset();
+        ScreenRegistry::reset();
         UserData::resetInstance();
         harness.reset();
     }
