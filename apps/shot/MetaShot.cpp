@@ -64,22 +64,29 @@ bool runSettings(const std::string& mode, engine::Director& director)
     }
     director.runFirstScene(scene);
     steps(director, 0.5);
-    if (mode == "restore") {
+    if (mode == "restore" || mode == "restore-invalid") {
         settings->showRestore();
         auto* dialog = dynamic_cast<RestoreDialog*>(find(director, "restore"));
         if (!dialog) {
             return false;
         }
-        dialog->supportIdBox()->insertText("10472953");
-    } else if (mode == "delete") {
+        dialog->supportIdBox()->insertText(mode == "restore" ? "10472953" : "104729534");
+        dialog->levelBox()->insertText(mode == "restore" ? "" : "13");
+        if (mode == "restore-invalid") {
+            dialog->showInvalid();
+        }
+    } else if (mode == "delete" || mode == "delete-failed") {
         settings->showDeleteConfirm();
         auto* dialog = dynamic_cast<DeleteDataDialog*>(find(director, "deleteData"));
         if (!dialog) {
             return false;
         }
         dialog->wordBox()->insertText("Delete");
+        if (mode == "delete-failed") {
+            dialog->showFailure("no such account on this device");
+        }
     }
-    steps(director, 0.2);
+    steps(director, 0.4);
     return true;
 }
 
@@ -122,8 +129,9 @@ bool runTutorial(int step, engine::Director& director)
 
 bool MetaShot::isMode(const std::string& mode)
 {
-    return mode == "settings" || mode == "settings-facebook" || mode == "restore" || mode == "delete"
-        || mode == "tutorial0" || mode == "tutorial4" || mode == "tutorial8";
+    return mode == "settings" || mode == "settings-facebook" || mode == "restore" || mode == "restore-invalid"
+        || mode == "delete" || mode == "delete-failed" || mode == "tutorial0" || mode == "tutorial4"
+        || mode == "tutorial8";
 }
 
 bool MetaShot::run(const std::string& mode, engine::Director& director)

@@ -6,8 +6,9 @@
 
 /// The settings popup, its dialogs and the tutorial round as pictures over a sample player:
 /// "settings" (a guest), "settings-facebook" (linked to Facebook and Apple), "restore" and "delete"
-/// (the dialogs with typed text), "tutorial0", "tutorial4" and "tutorial8" (the tutorial at those
-/// script steps). Needs the Director's services and the launch sheets.
+/// (the dialogs with typed text), "restore-invalid" and "delete-failed" (their failure popups), "tutorial0",
+/// "tutorial4" and "tutorial8" (the tutorial at those script steps). Needs the Director's services and the
+/// launch sheets.
 class MetaShot {
 public:
     /// Whether a mode names one of these screens.

@@ -6,7 +6,8 @@
 //   pellamor-shot shop TAB OUT.png [WIDTHxHEIGHT]  the shop on tab 1 to 4 (Power Items, Coins, Bingo
 //                                                  Chips, Keys)
 //   pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]   the popups after a round
-//   pellamor-shot settings|settings-facebook|restore|delete OUT.png [WIDTHxHEIGHT]   the settings popup
+//   pellamor-shot settings|settings-facebook|restore|restore-invalid|delete|delete-failed OUT.png
+//   [WIDTHxHEIGHT]   the settings popup
 //                                                  (a guest; a linked player) and its two dialogs
 //   pellamor-shot tutorial0|tutorial4|tutorial8 OUT.png [WIDTHxHEIGHT]   the tutorial at a script step
 //
@@ -47,7 +48,8 @@ constexpr const char* kUsage
     = "usage: pellamor-shot gallery|frame|round OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n"
-      "       pellamor-shot settings|settings-facebook|restore|delete OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot settings|settings-facebook|restore|restore-invalid|delete|delete-failed OUT.png "
+      "[WIDTHxHEIGHT]\n"
       "       pellamor-shot tutorial0|tutorial4|tutorial8 OUT.png [WIDTHxHEIGHT]\n";
 
 // Services that stay off the network, the speakers and the player's own store.
