@@ -14,6 +14,7 @@
 #include "protocol/ResponsePacket.h"
 #include "protocol/UserData.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -103,14 +104,15 @@ bool runTutorial(int step, engine::Director& director)
     auto* tutorial = static_cast<TutorialScene*>(scene->getChildren().front().get());
     director.runFirstScene(scene);
     steps(director, 0.9);
-    if (step >= 4) {
+    if (step >= 1) {
         if (engine::Node* board = find(director, "patternsBoard")) {
             board->removeFromParent();
         }
         tutorial->nextStep();
-        for (int cell : { 2, 8, 15 }) {
+        const int cells[] = { 2, 8, 15 };
+        for (int k = 0; k < std::min(step, 4) - 1; ++k) {
             steps(director, 0.5);
-            tutorial->card()->onCellDaubed(*tutorial->card()->cell(cell));
+            tutorial->card()->onCellDaubed(*tutorial->card()->cell(cells[k]));
         }
         steps(director, 1.0);
     }
@@ -130,8 +132,9 @@ bool runTutorial(int step, engine::Director& director)
 bool MetaShot::isMode(const std::string& mode)
 {
     return mode == "settings" || mode == "settings-facebook" || mode == "restore" || mode == "restore-invalid"
-        || mode == "delete" || mode == "delete-failed" || mode == "tutorial0" || mode == "tutorial4"
-        || mode == "tutorial8";
+        || mode == "delete" || mode == "delete-failed"
+        || (mode.size() == 9 && mode.rfind("tutorial", 0) == 0
+            && std::string("012348").find(mode[8]) != std::string::npos);
 }
 
 bool MetaShot::run(const std::string& mode, engine::Director& director)

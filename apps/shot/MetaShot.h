@@ -6,8 +6,8 @@
 
 /// The settings popup, its dialogs and the tutorial round as pictures over a sample player:
 /// "settings" (a guest), "settings-facebook" (linked to Facebook and Apple), "restore" and "delete"
-/// (the dialogs with typed text), "restore-invalid" and "delete-failed" (their failure popups), "tutorial0",
-/// "tutorial4" and "tutorial8" (the tutorial at those script steps). Needs the Director's services and the
+/// (the dialogs with typed text), "restore-invalid" and "delete-failed" (their failure popups), and
+/// "tutorialN" (the tutorial at script step N: 0 to 4, or 8). Needs the Director's services and the
 /// launch sheets.
 class MetaShot {
 public:

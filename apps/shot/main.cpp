@@ -9,7 +9,7 @@
 //   pellamor-shot settings|settings-facebook|restore|restore-invalid|delete|delete-failed OUT.png
 //   [WIDTHxHEIGHT]   the settings popup
 //                                                  (a guest; a linked player) and its two dialogs
-//   pellamor-shot tutorial0|tutorial4|tutorial8 OUT.png [WIDTHxHEIGHT]   the tutorial at a script step
+//   pellamor-shot tutorial0|1|2|3|4|8 OUT.png [WIDTHxHEIGHT]   the tutorial at a script step
 //
 // Assets come from $PELLAMOR_ASSET_DIR, else from the asset pack the build made.
 
@@ -50,7 +50,7 @@ constexpr const char* kUsage
       "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot settings|settings-facebook|restore|restore-invalid|delete|delete-failed OUT.png "
       "[WIDTHxHEIGHT]\n"
-      "       pellamor-shot tutorial0|tutorial4|tutorial8 OUT.png [WIDTHxHEIGHT]\n";
+      "       pellamor-shot tutorial0|1|2|3|4|8 OUT.png [WIDTHxHEIGHT]\n";
 
 // Services that stay off the network, the speakers and the player's own store.
 std::unique_ptr<engine::Services> offlineServices()
