@@ -1,5 +1,6 @@
 #include "meta/RewardLayer.h"
 
+#include "app/Modal.h"
 #include "app/Popup.h"
 #include "data/StaticVars.h"
 #include "engine/CallAction.h"
@@ -87,6 +88,8 @@ bool RewardLayer::init(std::function<void()> callback, int theme)
         return false;
     }
     setOpacity(127);
+    // Like every popup over a screen, it keeps the touches from the round below.
+    modalLayer(this);
     callback_ = std::move(callback);
     theme_ = theme;
     panel_ = panelkit::bigPanel();
