@@ -397,7 +397,6 @@ void GameScene::showCall(int number)
 // button starts the game over (the round's gains are not reported).
 void GameScene::showConnectionLost()
 {
-    rules_->abandon();
     closeInput();
     showAlert(
         "Connection Error!", "Internet connection is constantly\nrequired to play this game.",
@@ -559,7 +558,7 @@ void GameScene::showResult()
 
 void GameScene::goLobby()
 {
-    if (!rules_ || !rules_->abandon()) {
+    if (!driver_ || rules_->isOver()) {
         return;
     }
     driver_->stop();

@@ -50,6 +50,7 @@ std::vector<RoundDriver::Event> RoundDriver::opponentBingo()
 
 void RoundDriver::stop()
 {
+    round_.abandon();
     stopped_ = true;
     reports_.clear();
     finishAt_.reset();

@@ -36,7 +36,7 @@ public:
         OpponentBingo,
         PlayerBingo,
         Finish,
-        /// The gate refused a call: nothing was called and the round runs no further step.
+        /// The gate refused a call: nothing was called and the round is stopped (see `stop`).
         CallRefused,
     };
 
@@ -64,8 +64,8 @@ public:
     /// An opponent's bingo report arriving now, outside its own delay.
     std::vector<Event> opponentBingo();
 
-    /// Stops the round's clock for good (the player leaves): no call, tick, report or end follows,
-    /// and the reports still waiting are dropped.
+    /// Ends the round for good without a result (the player leaves): no call, tick, report or end
+    /// follows, the reports still waiting are dropped and the round books nothing more.
     void stop();
 
     /// Opponents' bingo reports still waiting out their delay.
