@@ -156,10 +156,12 @@ TEST_F(RoundFlowThroughTheRound, AfterTheEndTheRoundTakesNoInputAndSendsOneRepor
     ASSERT_TRUE(harness->driver.tap("Continue"));
     harness->driver.advance(1);
     ASSERT_NE(harness->driver.find("rewards"), nullptr);
+    // The panel switch still works on the round, but not through the popup.
+    harness->driver.tap("panel");
     harness->driver.tap(called);
-    harness->driver.tap(round->getPowerButton());
     harness->driver.tap("lobby");
-    harness->driver.advance(0.5);
+    harness->driver.advance(0.7);
+    EXPECT_FALSE(round->showsNumbers());
     EXPECT_EQ(called->getStatus(), CellStatusType::Undaubed);
     EXPECT_EQ(harness->driver.find("popup"), nullptr);
     ASSERT_TRUE(harness->driver.tap("Open All"));
