@@ -12,8 +12,8 @@
 
 /// Runs a round's timed steps on its clock: the start signal, the number calls, the opponents'
 /// ticks, their delayed bingo reports and the end, in time order. The round screen advances it by
-/// the time of each frame and plays the events it returns (a tutorial can do the same); tests
-/// advance it in steps of any size. The player's bingos come in through `playerBingo`.
+/// the time of each frame and plays the events it returns; tests advance it in steps of any size.
+/// The player's bingos come in through `playerBingo`.
 ///
 ///     RoundDriver driver(rules, opponents, wallClock, [] { return hostIsOnline(); });
 ///     for (const RoundDriver::Event& e : driver.advanceTo(elapsed)) show(e);
