@@ -1,6 +1,7 @@
 #include "meta/CollectionDetailLayer.h"
 
 #include "app/Modal.h"
+#include "app/PanelKit.h"
 #include "app/Popup.h"
 #include "app/ReplyCheck.h"
 #include "app/RequestSender.h"
@@ -19,7 +20,6 @@
 #include "engine/Show.h"
 #include "engine/Spawn.h"
 #include "engine/TextureCache.h"
-#include "meta/PanelKit.h"
 #include "protocol/UserData.h"
 
 #include <array>

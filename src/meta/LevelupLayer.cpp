@@ -1,6 +1,7 @@
 #include "meta/LevelupLayer.h"
 
 #include "app/Modal.h"
+#include "app/PanelKit.h"
 #include "app/Popup.h"
 #include "data/StaticVars.h"
 #include "engine/CallAction.h"
@@ -14,7 +15,6 @@
 #include "engine/Sequence.h"
 #include "engine/SheetFrame.h"
 #include "engine/TextureCache.h"
-#include "meta/PanelKit.h"
 #include "protocol/UserData.h"
 
 #include <cstdio>

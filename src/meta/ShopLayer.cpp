@@ -3,10 +3,8 @@
 #include "app/Modal.h"
 #include "app/ReplyCheck.h"
 #include "app/RequestSender.h"
-#include "app/SceneFactory.h"
-#include "app/SceneSwitch.h"
+#include "app/ScreenRegistry.h"
 #include "app/ServerRequest.h"
-#include "bingo/GameScene.h"
 #include "engine/Button.h"
 #include "engine/CallAction.h"
 #include "engine/Delay.h"
@@ -49,28 +47,6 @@ constexpr const char* kTabTitles[] = { "Power Items", "Coins", "Bingo Chips", "K
 constexpr const char* kPageTitles[] = { "Buy Power Items", "Buy Coins", "Buy Bingo Chips", "Buy Keys" };
 constexpr const char* kSubtitles[] = { "", "Buy Coins to Purchase Power Items & Keys",
     "Buy Bingo Chips to purchase BINGO Cards and more!", "Buy more Keys to open more Treasure Chests!" };
-
-ShopLayer::RoundCheck& roundCheck()
-{
-    static ShopLayer::RoundCheck check;
-    return check;
-}
-
-ShopLayer::LoadingSceneFactory& loadingSceneFactory()
-{
-    static ShopLayer::LoadingSceneFactory factory;
-    return factory;
-}
-
-// A round is being played when the running scene holds the round under its tag.
-bool roundInProgress()
-{
-    if (roundCheck()) {
-        return roundCheck()();
-    }
-    engine::Scene* running = engine::Director::getInstance().getRunningScene();
-    return running && dynamic_cast<GameScene*>(running->childWithTag(GameScene::kTag)) != nullptr;
-}
 
 int tabIndex(ShopTab tab)
 {
@@ -143,23 +119,6 @@ ShopLayer* ShopLayer::open(engine::Node& parent, ShopTab tab, CloseCallback onCl
     }
     parent.addChild(shop, zOrder, "ShopLayer");
     return shop.get();
-}
-
-void ShopLayer::installStatusPanelOpener()
-{
-    UserData::setShopOpener([](engine::Node& parent, int tab) {
-        open(parent, static_cast<ShopTab>(tab), nullptr, kPopupZOrder);
-    });
-}
-
-void ShopLayer::setRoundCheck(RoundCheck check)
-{
-    roundCheck() = std::move(check);
-}
-
-void ShopLayer::setLoadingSceneFactory(LoadingSceneFactory factory)
-{
-    loadingSceneFactory() = std::move(factory);
 }
 
 ShopLayer::~ShopLayer()
@@ -559,7 +518,7 @@ void ShopLayer::onPurchaseAnswer(engine::HttpClient* client, engine::HttpRespons
 void ShopLayer::afterPurchase(ResponsePacket& packet, bool fromCoins)
 {
     UserData* profile = UserData::getInstance();
-    if (roundInProgress()) {
+    if (ScreenRegistry::roundInProgress()) {
         mergeRoundTallies(packet.playerData, profile->rewardData);
     }
     profile->refreshWithResponsePacket(packet);
@@ -596,16 +555,7 @@ void ShopLayer::pulseChanges(const std::array<int, 6>& before)
 
 void ShopLayer::showConnectionError()
 {
-    ReplyCheck::showConnectionAlert(*this, [] {
-        engine::RefPtr<engine::Scene> loading;
-        if (loadingSceneFactory()) {
-            loading = loadingSceneFactory()(true);
-        } else {
-            engine::Log::line("ShopLayer: LoadingScene not built yet; running an empty screen");
-            loading = makeScene<Common>();
-        }
-        SceneSwitch::go(SceneChange::BackToLoading, loading);
-    });
+    ReplyCheck::showConnectionAlert(*this, [] { ScreenRegistry::restartStartUp(); });
 }
 
 void ShopLayer::showPurchaseFailed(int code)

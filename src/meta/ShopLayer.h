@@ -28,10 +28,6 @@ class ShopLayer : public Common {
 public:
     /// Called once after the shop has been removed, with the pressed close button.
     using CloseCallback = std::function<void(engine::Node*)>;
-    /// Whether a round is being played on the running scene (its pending tallies then count).
-    using RoundCheck = std::function<bool()>;
-    /// Makes the loading scene a connection error restarts at (`LoadingScene::scene(true)`).
-    using LoadingSceneFactory = std::function<engine::RefPtr<engine::Scene>(bool)>;
 
     /// The panel's size.
     static constexpr float kPanelWidth = 940;
@@ -50,18 +46,6 @@ public:
 
     /// Adds a shop on `tab` to `parent` at `zOrder` and returns it (null when it could not be built).
     static ShopLayer* open(engine::Node& parent, ShopTab tab, CloseCallback onClose, int zOrder);
-
-    /// Lets the status panel's coins and Bingo Chips buttons open the shop (no close callback,
-    /// z-order 1000 above the panel's parent). Called once at start-up.
-    static void installStatusPanelOpener();
-
-    /// Replaces how the shop tells a round in progress; empty: the running scene has a child with
-    /// tag 1001 that is a `GameScene`.
-    static void setRoundCheck(RoundCheck check);
-
-    /// Installs the loading scene a connection error restarts at; empty: an empty screen is run and
-    /// "LoadingScene not built yet" is logged.
-    static void setLoadingSceneFactory(LoadingSceneFactory factory);
 
     ~ShopLayer() override;
 

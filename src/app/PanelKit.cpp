@@ -1,4 +1,4 @@
-#include "meta/PanelKit.h"
+#include "app/PanelKit.h"
 
 namespace panelkit {
 
