@@ -115,8 +115,8 @@ public:
     void setRenderer(std::shared_ptr<Renderer> renderer);
     Renderer& getRenderer() const { return *renderer_; }
     /// The platform services (files, storage, audio, HTTP, clock, random, entropy, system), made with
-    /// their real implementations on first use. Queued HTTP replies are delivered at the start of
-    /// every frame once they exist.
+    /// their real implementations on first use. While services are set, queued HTTP replies are
+    /// delivered at the start of every frame.
     Services& services();
     /// Replaces every service at once (tests: fakes and silent backends).
     void setServices(std::unique_ptr<Services> services);

@@ -13,7 +13,7 @@ trap 'kill "$PELLAMOR_SERVER_PID" 2>/dev/null || true' EXIT
 echo "pellamor-server is running at $PELLAMOR_SERVER_URL (CA: $PELLAMOR_CA_FILE)"
 
 if [ ! -x build/apps/pellamor/pellamor ]; then
-  echo "The game program (build/apps/pellamor/pellamor) is not part of this build yet; stopping the server." >&2
+  echo "The build made no game program (build/apps/pellamor/pellamor); stopping the server." >&2
   exit 1
 fi
 build/apps/pellamor/pellamor --server "$PELLAMOR_SERVER_URL" --ca-file "$PELLAMOR_CA_FILE" "$@"
