@@ -29,6 +29,17 @@ engine::RefPtr<engine::Label> label(
     return made;
 }
 
+engine::RefPtr<engine::Label> label(const std::string& text, const std::string& font, float size,
+    engine::Rgba color, engine::Vec2 anchor, engine::Vec2 position)
+{
+    auto made = label(text, font, size, color);
+    if (made) {
+        made->setAnchor(anchor);
+        made->setPosition(position);
+    }
+    return made;
+}
+
 engine::RefPtr<engine::Label> outlinedNumber(const std::string& text, float size)
 {
     auto made = label(text, kBoldFont, size);

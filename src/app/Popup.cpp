@@ -113,7 +113,6 @@ engine::ColorLayer* Popup::show(Common& screen, const std::string& title, const 
         return nullptr;
     }
     dim->setName("popup");
-    modalLayer(dim.get());
     panel->setContentSize(engine::Size(kPanelWidth, kPanelHeight));
     panel->setPosition(screen.winWidth / 2, screen.winHeight / 2);
     panel->setName("panel");
@@ -132,17 +131,30 @@ engine::ColorLayer* Popup::show(Common& screen, const std::string& title, const 
     }
     std::erase(tap->buttons, nullptr);
 
-    popIn(*panel);
+    openModal(*dim, *panel);
     screen.addChild(dim, Common::kPopupZOrder);
     return dim.get();
 }
 
-void Popup::popIn(engine::Node& panel)
+void Popup::openModal(engine::ColorLayer& dim, engine::Node& panel, PopIn from)
 {
+    dim.setOpacity(127);
+    modalLayer(&dim);
+    popIn(panel, from);
+}
+
+void Popup::popIn(engine::Node& panel, PopIn from)
+{
+    auto scales = engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.1f),
+        engine::ScaleTo::create(0.1f, 0.95f), engine::ScaleTo::create(0.1f, 1.0f));
+    panel.setVisible(true);
+    if (from == PopIn::FromHalf) {
+        panel.setScale(0.5f);
+        panel.runAction(scales);
+        return;
+    }
     panel.setOpacityCascades(true);
     panel.setOpacity(0);
     panel.setScale(0);
-    panel.runAction(engine::Spawn::create(engine::FadeIn::create(0.3f),
-        engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.1f), engine::ScaleTo::create(0.1f, 0.95f),
-            engine::ScaleTo::create(0.1f, 1.0f))));
+    panel.runAction(engine::Spawn::create(engine::FadeIn::create(0.3f), scales));
 }

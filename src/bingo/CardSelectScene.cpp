@@ -2,6 +2,7 @@
 
 #include "app/Modal.h"
 #include "app/PanelKit.h"
+#include "app/Popup.h"
 #include "app/ReplyCheck.h"
 #include "app/RequestSender.h"
 #include "app/SceneFactory.h"
@@ -26,7 +27,6 @@
 #include "engine/Services.h"
 #include "engine/SheetCache.h"
 #include "engine/Spawn.h"
-#include "engine/TextureCache.h"
 #include "protocol/UserData.h"
 
 #include <array>
@@ -273,11 +273,7 @@ void CardSelectScene::onEnter()
 
 void CardSelectScene::onExit()
 {
-    const std::string texture = engine::SheetCache::shared().texturePathOf(kSheet);
-    engine::SheetCache::shared().removeSheet(kSheet);
-    if (!texture.empty()) {
-        engine::TextureCache::shared().remove(texture);
-    }
+    engine::SheetCache::shared().unloadSheet(kSheet);
     Common::onExit();
 }
 
@@ -557,7 +553,6 @@ void CardSelectScene::showWinningPattern()
         return;
     }
     dim->setName("patternsPopup");
-    modalLayer(dim.get());
     panel->setPosition(safeWidth / 2, winHeight / 2 - 20);
     panel->setName("panel");
     dim->addChild(panel);
@@ -594,8 +589,6 @@ void CardSelectScene::showWinningPattern()
         });
         panel->addChild(close);
     }
-    panel->setScale(0.5f);
-    panel->runAction(engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.1f),
-        engine::ScaleTo::create(0.1f, 0.95f), engine::ScaleTo::create(0.1f, 1.0f)));
+    Popup::openModal(*dim, *panel, Popup::PopIn::FromHalf);
     addChild(dim, kPopupZOrder);
 }

@@ -27,7 +27,6 @@
 #include "engine/SheetCache.h"
 #include "engine/Show.h"
 #include "engine/Spawn.h"
-#include "engine/TextureCache.h"
 #include "host/NativeHelper.h"
 #include "protocol/EncipheredInteger.h"
 #include "protocol/UserData.h"
@@ -43,7 +42,6 @@ using engine::Size;
 using engine::Vec2;
 
 constexpr const char* kGameSheet = "images/Pack/Game.plist";
-constexpr const char* kGameTexture = "images/Pack/Game.pvr.ccz";
 constexpr const char* kCallKey = "callNumber";
 constexpr const char* kFinishKey = "finishGame";
 constexpr float kCardWidth = 372;
@@ -308,8 +306,7 @@ void GameScene::onExit()
     engine::Director::getInstance().setKeepScreenOn(false);
     ballSprites_.clear();
     cards_.clear();
-    engine::SheetCache::shared().removeSheet(kGameSheet);
-    engine::TextureCache::shared().remove(kGameTexture);
+    engine::SheetCache::shared().unloadSheet(kGameSheet);
     Common::onExit();
 }
 

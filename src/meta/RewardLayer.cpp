@@ -15,7 +15,6 @@
 #include "engine/Services.h"
 #include "engine/SheetCache.h"
 #include "engine/Spawn.h"
-#include "engine/TextureCache.h"
 #include "meta/ChestRoll.h"
 #include "protocol/UserData.h"
 
@@ -125,11 +124,7 @@ void RewardLayer::onEnter()
 
 void RewardLayer::onExit()
 {
-    const std::string texture = engine::SheetCache::shared().texturePathOf(kSheet);
-    engine::SheetCache::shared().removeSheet(kSheet);
-    if (!texture.empty()) {
-        engine::TextureCache::shared().remove(texture);
-    }
+    engine::SheetCache::shared().unloadSheet(kSheet);
     Common::onExit();
 }
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-class ResponsePacket;
+class ShopPurchase;
 
 namespace engine {
 class Button;
@@ -23,7 +23,8 @@ class Sprite;
 /// The shop popup: power-item and key packs paid with coins through the game server, coin and Bingo
 /// Chip packs paid through the platform store, on four tabs. Callers add it on top of their screen
 /// (z-order 1000, 2000 over a popup) on a chosen tab; the close button removes it and then calls the
-/// close callback. Every purchase the server confirms refreshes the player profile. Main thread only.
+/// close callback. This is the view; its `ShopPurchase` runs the purchases, and every purchase the
+/// server confirms refreshes the player profile and the tab on show. Main thread only.
 class ShopLayer : public Common {
 public:
     /// Called once after the shop has been removed, with the pressed close button.
@@ -36,10 +37,6 @@ public:
     static constexpr int kBubbleZOrder = 100;
     /// How long the info bubble shows.
     static constexpr float kBubbleSeconds = 5;
-    /// How long a store failure waits before its alert shows.
-    static constexpr float kFailureAlertDelay = 0.5f;
-    /// The store's code for a purchase the player cancelled: logged, not shown.
-    static constexpr int kCancelledCode = 1;
 
     /// A shop showing `tab`; null if the base popup cannot be set up.
     static engine::RefPtr<ShopLayer> create(CloseCallback onClose, ShopTab tab);
@@ -87,7 +84,6 @@ private:
     void buildCloseButton();
     void buildTabButtons();
     void buildBubble();
-    void popIn();
     void close(engine::Button& button);
     void showTabButtons();
     void addTitle(ShopTab tab);
@@ -96,10 +92,8 @@ private:
     void buildStoreTab(ShopTab tab, float y);
     void buildKeysTab();
     engine::RefPtr<engine::Button> addBuyButton(int tag, float x, float y);
-    void afterPurchase(ResponsePacket& packet, bool fromCoins);
+    void showPurchase(bool fromCoins);
     void pulseChanges(const std::array<int, 6>& before);
-    void showConnectionError();
-    void showPurchaseFailed(int code);
 
     CloseCallback onClose_;
     ShopTab currentTab_ = ShopTab::None;
@@ -111,6 +105,5 @@ private:
     std::array<engine::RefPtr<engine::Button>, 6> itemButtons_;
     std::array<engine::RefPtr<engine::Label>, 6> itemCounts_;
     engine::RefPtr<engine::Label> keyCount_;
-    // The store's answer slot outlives the shop; it reaches the shop only while this is set.
-    std::shared_ptr<ShopLayer*> alive_;
+    std::unique_ptr<ShopPurchase> purchase_;
 };
