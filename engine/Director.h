@@ -2,9 +2,9 @@
 
 #include "engine/ActionRunner.h"
 #include "engine/AffineTransform.h"
+#include "engine/FitPolicy.h"
 #include "engine/Rect.h"
 #include "engine/RefPtr.h"
-#include "engine/FitPolicy.h"
 #include "engine/Scheduler.h"
 #include "engine/Size.h"
 #include "engine/Time.h"

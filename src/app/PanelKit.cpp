@@ -40,6 +40,18 @@ engine::RefPtr<engine::Label> label(const std::string& text, const std::string& 
     return made;
 }
 
+engine::RefPtr<engine::Label> paragraph(
+    const std::string& text, const std::string& font, float size, engine::Rgba color, engine::Size box)
+{
+    auto made = engine::Label::create(
+        text, font, size, box, engine::Label::HAlign::Center, engine::Label::VAlign::Top);
+    if (made) {
+        made->setTextColor(color);
+        made->setAnchor(engine::Vec2(0.5f, 0.5f));
+    }
+    return made;
+}
+
 engine::RefPtr<engine::Label> outlinedNumber(const std::string& text, float size)
 {
     auto made = label(text, kBoldFont, size);

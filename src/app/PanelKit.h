@@ -34,6 +34,11 @@ engine::RefPtr<engine::Label> label(const std::string& text, const std::string& 
 engine::RefPtr<engine::Label> label(const std::string& text, const std::string& font, float size,
     engine::Rgba color, engine::Vec2 anchor, engine::Vec2 position);
 
+/// Lines of text, each centred, the block centred on its position; with a `box`, the lines wrap
+/// within its width and start at its top (null if the font cannot be read).
+engine::RefPtr<engine::Label> paragraph(const std::string& text, const std::string& font, float size,
+    engine::Rgba color, engine::Size box = engine::Size());
+
 /// A label with a black outline of width 2 (the numbers of the popups).
 engine::RefPtr<engine::Label> outlinedNumber(const std::string& text, float size);
 

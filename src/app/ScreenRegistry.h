@@ -51,7 +51,8 @@ public:
         /// The social popup (friends, invites, inbox) at z-order 1000.
         std::function<engine::Node*(engine::Node& parent, Callback onClose)> social;
         /// A hotel's collection at a z-order: viewing it, or awarding a piece after a round.
-        std::function<engine::Node*(engine::Node& parent, int zOrder, int theme, bool award, Callback onClose)>
+        std::function<engine::Node*(
+            engine::Node& parent, int zOrder, int theme, bool award, Callback onClose)>
             collection;
         /// The Daily Bonus popup at z-order 1000.
         std::function<engine::Node*(engine::Node& parent, Callback onClose)> dailyBonus;
@@ -60,7 +61,8 @@ public:
         /// The round's rewards and treasure chests for a hotel at z-order 1000.
         std::function<engine::Node*(engine::Node& parent, int theme, Callback onClose)> rewards;
         /// The round summary: the best place and the number of bingo cards, at z-order 1000.
-        std::function<engine::Node*(engine::Node& parent, int place, int bingoCards, Callback onClose)> summary;
+        std::function<engine::Node*(engine::Node& parent, int place, int bingoCards, Callback onClose)>
+            summary;
     };
 
     /// The scene entries (replaceable in tests).

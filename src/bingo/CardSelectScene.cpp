@@ -371,11 +371,9 @@ void CardSelectScene::showTutorialOverlay()
         = panelkit::nineSlice("images/TutorialImages/tutorial_pop3.png", engine::Rect(), 579, 204)) {
         bubble->setPosition(one.x + 380, one.y + 20);
         overlay->addChild(bubble);
-        if (auto text = engine::Label::create(
+        if (auto text = panelkit::paragraph(
                 "You can buy up to\n4 Bingo Cards to play.\nBuy 1 card with Bingo Chips\nnow to play.",
-                panelkit::kItalicFont, 27, engine::Size(), engine::Label::HAlign::Center)) {
-            text->setTextColor(engine::Rgba(0, 0, 0, 255));
-            text->setAnchor(engine::Vec2(0.5f, 0.5f));
+                panelkit::kItalicFont, 27, engine::Rgba(0, 0, 0, 255))) {
             text->setPosition(579.0f / 2, 204.0f / 2);
             bubble->addChild(text);
         }

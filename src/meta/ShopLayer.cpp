@@ -384,10 +384,9 @@ void ShopLayer::showPowerItemInfo(engine::Node* node, int index)
     const ShopPowerItem& item = ShopProducts::powerItems()[static_cast<std::size_t>(index)];
     place(*bubble_, panelkit::label(std::string(item.name), kTabFont, 21, engine::Rgba(kWhite, 255)), half,
         86, "name");
-    auto description = engine::Label::create(
-        std::string(item.description), kTabFont, 18, engine::Size(), engine::Label::HAlign::Center);
+    auto description
+        = panelkit::paragraph(std::string(item.description), kTabFont, 18, engine::Rgba(kDark, 255));
     if (description) {
-        description->setTextColor(engine::Rgba(kDark, 255));
         description->setAnchor(engine::Vec2(0.5f, 1));
         description->setLineGap(-5);
     }

@@ -2,11 +2,11 @@
 #include "app/ScreenRegistry.h"
 #include "app/ServerUrl.h"
 #include "engine/Director.h"
+#include "engine/HttpResponse.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Scene.h"
 #include "engine/Services.h"
 #include "engine/SilentAudioEngine.h"
-#include "engine/HttpResponse.h"
-#include "engine/MainThreadQueue.h"
 #include "host/HostBridge.h"
 #include "host/NativeHelper.h"
 #include "host/jni/JniHostBridge.h"
@@ -340,7 +340,9 @@ TEST_F(JniHostTest, CallbacksFromAJavaThreadRunOnTheMainThreadAtTheLaunchedGames
     auto services = std::make_unique<engine::Services>();
     services->setAudio(std::make_unique<engine::SilentAudioEngine>());
     director.setServices(std::move(services));
-    ScreenRegistry::scenes().loading = [](bool) { return engine::Scene::create(); };
+    ScreenRegistry::scenes().loading = [](bool) {
+        return engine::Scene::create();
+    };
     std::optional<GameApp> game;
     game.emplace();
     ASSERT_TRUE(game->launch());
