@@ -1,6 +1,7 @@
 #include "lobby/DeleteDataDialog.h"
 
 #include "app/Common.h"
+#include "app/PanelKit.h"
 #include "engine/Button.h"
 #include "lobby/SettingsWidgets.h"
 
@@ -43,7 +44,7 @@ bool DeleteDataDialog::build(const engine::Size& areaSize, DeleteCallback onDele
     setName("deleteData");
     onDelete_ = std::move(onDelete);
     coverWindow(*this, areaSize, 127);
-    auto panel = nineSlice("pop_bg_ss.png", engine::Rect(40, 120, 20, 40), kPanelWidth, kPanelHeight, true);
+    auto panel = dialogPanel(kPanelWidth, kPanelHeight);
     if (!panel) {
         return false;
     }
@@ -97,8 +98,8 @@ void DeleteDataDialog::close()
 void DeleteDataDialog::showFailure(const std::string& reason)
 {
     auto layer = engine::ColorLayer::create(engine::Rgba(0, 0, 0, 128));
-    auto panel
-        = nineSlice("images/CommonImages/pop_bg_mini_scale9.png", engine::Rect(20, 20, 110, 110), 590, 300);
+    auto panel = panelkit::nineSlice(
+        "images/CommonImages/pop_bg_mini_scale9.png", engine::Rect(20, 20, 110, 110), 590, 300);
     if (!layer || !panel) {
         return;
     }
@@ -107,13 +108,10 @@ void DeleteDataDialog::showFailure(const std::string& reason)
     place(*layer, panel, window.width / 2, window.height / 2, "panel");
     place(*panel, wrappedLabel(failureText(reason), 25, engine::Rgba(43, 43, 43, 255), 560), 295, 180,
         "message");
-    auto closeButton = pictureButton("images/CommonImages/btn_blue.png", -0.1f, "Close");
+    auto closeButton
+        = panelkit::blueButton("images/CommonImages/btn_blue.png", "Close", engine::Rgba(23, 127, 214, 255));
     engine::Node* popup = layer.get();
     if (closeButton) {
-        closeButton->setTitleFont(kItalicFont, 40);
-        closeButton->setTitle("Close");
-        closeButton->setTitleOutline(engine::Rgba(23, 127, 214, 255), 2);
-        closeButton->setTitleBox(engine::Size(0, 65));
         closeButton->setClickCallback([popup](engine::Button&) {
             Common::playEffectSound(kClickSound);
             engine::RefPtr<engine::Node> keep(popup); // holds the button until its tap is over

@@ -1,6 +1,7 @@
 #include "lobby/RestoreDialog.h"
 
 #include "app/Common.h"
+#include "app/PanelKit.h"
 #include "engine/Button.h"
 #include "lobby/SettingsWidgets.h"
 
@@ -34,7 +35,7 @@ bool RestoreDialog::build(const engine::Size& areaSize, RestoreCallback onRestor
     setName("restore");
     onRestore_ = std::move(onRestore);
     coverWindow(*this, areaSize, 128);
-    auto panel = nineSlice("pop_bg_ss.png", engine::Rect(40, 120, 20, 40), kPanelWidth, kPanelHeight, true);
+    auto panel = dialogPanel(kPanelWidth, kPanelHeight);
     if (!panel) {
         return false;
     }
@@ -100,7 +101,8 @@ void RestoreDialog::close()
 void RestoreDialog::showInvalid()
 {
     auto layer = engine::ColorLayer::create(engine::Rgba(0, 0, 0, 128));
-    auto panel = nineSlice("images/CommonImages/pop_bg_scale9.png", engine::Rect(40, 40, 20, 20), 592, 304);
+    auto panel = panelkit::nineSlice(
+        "images/CommonImages/pop_bg_scale9.png", engine::Rect(40, 40, 20, 20), 592, 304);
     if (!layer || !panel) {
         return;
     }

@@ -1,6 +1,6 @@
 #include "lobby/SettingsLayer.h"
 
-#include "app/Modal.h"
+#include "app/PanelKit.h"
 #include "app/Popup.h"
 #include "app/ReplyCheck.h"
 #include "app/RequestSender.h"
@@ -52,15 +52,10 @@ engine::KeyValueStore& store()
     return engine::Director::getInstance().services().keyValueStore();
 }
 
-// The left-anchored texts of the rows and the support lines.
+// The left-anchored texts of the rows and the support line.
 engine::RefPtr<engine::Label> leftLabel(const std::string& text, float size, engine::Rgba color)
 {
-    auto made = engine::Label::create(text, kItalicFont, size);
-    if (made) {
-        made->setTextColor(color);
-        made->setAnchor(engine::Vec2(0, 0.5f));
-    }
-    return made;
+    return panelkit::label(text, kItalicFont, size, color, engine::Vec2(0, 0.5f), engine::Vec2());
 }
 
 // The gray buttons at the bottom: anchored at their bottom right, a little transparent.
@@ -93,47 +88,36 @@ bool SettingsLayer::build(CloseCallback closeCallback)
 {
     setName("SettingsLayer");
     contentNode->setName("content");
-    setOpacity(127);
     closeCallback_ = std::move(closeCallback);
     // The lobby has written all three switches before the popup can open.
     musicOn_ = store().getBool(kMusicKey, false);
     soundOn_ = store().getBool(kSoundKey, false);
     notificationOn_ = store().getBool(kNotificationKey, false);
 
-    panel_ = engine::NineSliceSprite::createFromFile(
-        "images/CommonImages/pop_bg_scale9.png", engine::Rect(40, 40, 20, 20));
+    panel_ = panelkit::bigPanel();
     if (!panel_) {
         return false;
     }
-    panel_->setContentSize(engine::Size(kPanelWidth, kPanelHeight));
     const engine::Size area = contentNode->getContentSize();
     place(*contentNode, panel_, area.width / 2, area.height / 2, "panel", 1);
-    modalLayer(this);
     buildTitle();
     buildRows();
     buildSupport();
     buildButtons();
-    Popup::popIn(*panel_);
+    Popup::openModal(*this, *panel_);
     return true;
 }
 
 void SettingsLayer::buildTitle()
 {
-    place(*panel_, nineSlice("images/CommonImages/label_title.png", engine::Rect(60, 0, 7, 70), 500, 70), 370,
-        474, "titlePlate");
-    auto title = label("Settings", 42, engine::Rgba(255, 255, 0, 255), "fonts/ProtestStrike-Regular.ttf");
-    if (title) {
-        title->setOutline(engine::Rgba(128, 64, 0, 255), 2);
-        title->setShadow(engine::Rgba(0, 0, 0, 64), engine::Vec2(2, -2));
-    }
-    place(*panel_, title, 370, 479, "title", 1);
+    panelkit::addTitle(*panel_, "Settings", 370, 474);
 }
 
 void SettingsLayer::buildRows()
 {
     for (int i = 0; i < 4; ++i) {
-        auto row = nineSlice("images/CommonImages/frame_inner1_scale9.png", engine::Rect(20, 20, 60, 60),
-            kRowWidth, kRowHeight);
+        auto row = panelkit::nineSlice("images/CommonImages/frame_inner1_scale9.png",
+            engine::Rect(20, 20, 60, 60), kRowWidth, kRowHeight);
         if (!row) {
             continue;
         }

@@ -1,44 +1,32 @@
 #include "lobby/SettingsWidgets.h"
 
 #include "app/Modal.h"
+#include "app/PanelKit.h"
 #include "engine/BackOutEase.h"
 #include "engine/Director.h"
 #include "engine/ScaleTo.h"
 
 namespace settingswidgets {
 
-engine::RefPtr<engine::NineSliceSprite> nineSlice(
-    const std::string& picture, const engine::Rect& centre, float width, float height, bool frame)
+engine::RefPtr<engine::NineSliceSprite> dialogPanel(float width, float height)
 {
-    auto sprite = frame ? engine::NineSliceSprite::createFromFrameName(picture, centre)
-                        : engine::NineSliceSprite::createFromFile(picture, centre);
+    auto sprite
+        = engine::NineSliceSprite::createFromFrameName("pop_bg_ss.png", engine::Rect(40, 120, 20, 40));
     if (sprite) {
         sprite->setContentSize(engine::Size(width, height));
     }
     return sprite;
 }
 
-engine::RefPtr<engine::Label> label(
-    const std::string& text, float size, engine::Rgba color, const std::string& font)
+engine::RefPtr<engine::Label> label(const std::string& text, float size, engine::Rgba color)
 {
-    auto made = engine::Label::create(text, font, size);
-    if (made) {
-        made->setTextColor(color);
-        made->setAnchor(engine::Vec2(0.5f, 0.5f));
-    }
-    return made;
+    return panelkit::label(text, kItalicFont, size, color);
 }
 
 engine::RefPtr<engine::Label> wrappedLabel(
     const std::string& text, float size, engine::Rgba color, float width)
 {
-    auto made = engine::Label::create(
-        text, kItalicFont, size, engine::Size(width, 0), engine::Label::HAlign::Center);
-    if (made) {
-        made->setTextColor(color);
-        made->setAnchor(engine::Vec2(0.5f, 0.5f));
-    }
-    return made;
+    return panelkit::paragraph(text, kItalicFont, size, color, engine::Size(width, 0));
 }
 
 engine::RefPtr<engine::Button> grayButton(

@@ -9,8 +9,8 @@
 
 #include <string>
 
-/// The pieces the settings popup and its dialogs are drawn from: 9-slice panels, the gray and blue
-/// buttons, labels, the edit box and the dim layer a dialog sits on.
+/// The pieces the settings popup and its dialogs add to the panel kit: the dialog panel, the gray
+/// buttons, the edit box and the dim layer a dialog sits on.
 namespace settingswidgets {
 
 inline constexpr const char* kItalicFont = "fonts/NotoSansDisplay-BoldItalic.ttf";
@@ -21,15 +21,13 @@ inline constexpr const char* kCloseButton = "images/CommonImages/btn_close.png";
 inline constexpr engine::Rgba kDarkText { 58, 58, 58, 255 };
 inline constexpr engine::Rgba kTitleBrown { 162, 101, 0, 255 };
 
-/// A 9-slice picture file (or, with `frame`, a sheet frame) stretched to a size.
-engine::RefPtr<engine::NineSliceSprite> nineSlice(
-    const std::string& picture, const engine::Rect& centre, float width, float height, bool frame = false);
+/// The dialogs' panel: the sheet frame "pop_bg_ss.png" as a 9-slice of a size.
+engine::RefPtr<engine::NineSliceSprite> dialogPanel(float width, float height);
 
-/// A label in a font, size and colour, centred on its position.
-engine::RefPtr<engine::Label> label(
-    const std::string& text, float size, engine::Rgba color, const std::string& font = kItalicFont);
+/// A label in the bold italic font at a size and colour, centred on its position.
+engine::RefPtr<engine::Label> label(const std::string& text, float size, engine::Rgba color);
 
-/// A label wrapped at `width`, its lines centred, growing in height with the text.
+/// A text in the bold italic font wrapped at `width`, its lines centred, growing with the text.
 engine::RefPtr<engine::Label> wrappedLabel(
     const std::string& text, float size, engine::Rgba color, float width);
 

@@ -1,5 +1,6 @@
 #include "meta/TutorialScene.h"
 
+#include "app/PanelKit.h"
 #include "app/ReplyCheck.h"
 #include "app/RequestSender.h"
 #include "app/SceneFactory.h"
@@ -67,12 +68,7 @@ RefPtr<engine::Sprite> frameSprite(const char* frame, Vec2 at, bool visible)
 
 RefPtr<engine::Label> makeLabel(const std::string& text, const char* font, float size, Rgba color)
 {
-    auto label = engine::Label::create(text, font, size);
-    if (label) {
-        label->setTextColor(color);
-        label->setAnchor(Vec2(0.5f, 0.5f));
-    }
-    return label;
+    return panelkit::label(text, font, size, color);
 }
 
 engine::Services& services()
@@ -508,16 +504,11 @@ RefPtr<engine::NineSliceSprite> TutorialScene::board(float height, int tag)
 
 RefPtr<engine::Button> TutorialScene::continueButton(float x, float y)
 {
-    auto button = engine::Button::create("images/CommonImages/btn_blue_l.png");
-    if (!button) {
-        return nullptr;
+    auto button
+        = panelkit::blueButton("images/CommonImages/btn_blue_l.png", "Continue", Rgba(23, 127, 214, 255));
+    if (button) {
+        button->setPosition(Vec2(x, y));
     }
-    button->setTitleFont(kItalicFont, 40);
-    button->setTitle("Continue");
-    button->setTitleOutline(Rgba(23, 127, 214, 255), 2);
-    button->setTitleBox(engine::Size(0, 65));
-    button->setPressZoom(-0.1f);
-    button->setPosition(Vec2(x, y));
     return button;
 }
 

@@ -9,7 +9,6 @@
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
-#include "meta/ScreenHandOver.h"
 #include "protocol/EncryptUtil.h"
 #include "protocol/UserData.h"
 
@@ -59,26 +58,31 @@ protected:
         StaticVars::newTheme = 0;
         StaticVars::tutorialState = 0;
         StaticVars::currentTheme = 0;
-        ScreenHandOver::reset();
-        ScreenHandOver::setLobby([] { return marked("lobby"); });
-        ScreenHandOver::setLoading([](bool) { return marked("loading"); });
         ScreenRegistry::reset();
-        ScreenRegistry::scenes().tutorial = [] {
+        ScreenRegistry::Scenes& scenes = ScreenRegistry::scenes();
+        scenes.lobby = [] {
+            return marked("lobby");
+        };
+        scenes.loading = [](bool) {
+            return marked("loading");
+        };
+        scenes.tutorial = [] {
             return marked("tutorial");
         };
-        ScreenHandOver::setRound([this](int theme, int cards) {
+        scenes.round = [this](int theme, int cards) {
             roundStarted = { theme, cards, harness->driver.time() };
             return marked("round");
-        });
-        ScreenHandOver::setShop([this](engine::Node&, int, int tab, std::function<void()> onClose) {
-            shopTabs.push_back(tab);
-            closeShop = std::move(onClose);
-        });
+        };
+        ScreenRegistry::popups().shop
+            = [this](engine::Node&, int, int tab, ScreenRegistry::Callback onClose) {
+                  shopTabs.push_back(tab);
+                  closeShop = std::move(onClose);
+                  return nullptr;
+              };
     }
 
     void TearDown() override
     {
-        ScreenHandOver::reset();
         ScreenRegistry::reset();
         UserData::resetInstance();
         harness.reset();
