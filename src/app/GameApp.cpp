@@ -5,6 +5,7 @@
 
 #include "app/Common.h"
 #include "app/SceneFactory.h"
+#include "app/ScreenRegistry.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
@@ -32,8 +33,7 @@ engine::RefPtr<engine::Scene> makeFirstScene()
     if (const auto& factory = firstSceneFactory()) {
         return factory(true);
     }
-    engine::Log::line("GameApp: LoadingScene not built yet; running an empty screen");
-    return makeScene<Common>();
+    return ScreenRegistry::scenes().loading(true);
 }
 
 } // namespace

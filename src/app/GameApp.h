@@ -31,8 +31,8 @@ public:
     /// Makes the first scene: the loading scene, `LoadingScene::scene(true)`.
     using FirstSceneFactory = std::function<engine::RefPtr<engine::Scene>(bool)>;
 
-    /// Installs the first scene's factory (the start-up screens do, once they exist). Without one the
-    /// launch logs "LoadingScene not built yet" and runs an empty screen.
+    /// Replaces the first scene's factory (tests). Without one the launch runs the screen registry's
+    /// loading scene.
     static void setFirstSceneFactory(FirstSceneFactory factory);
 
     /// What the host asks the view for before it creates it.

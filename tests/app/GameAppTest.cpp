@@ -6,6 +6,7 @@
 #include "app/SceneSwitch.h"
 #include "engine/FadeTransition.h"
 #include "engine/SheetCache.h"
+#include "lobby/LoadingScene.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ TEST(GameAppDesign, KeepsTheFramesAspectWithOneSideOfTheBaseSize)
     }
 }
 
-TEST(GameAppLaunch, SetsTheViewLoadsTheLaunchAssetsAndRunsAnEmptyScreenUntilTheLoadingSceneExists)
+TEST(GameAppLaunch, SetsTheViewLoadsTheLaunchAssetsAndRunsTheLoadingScene)
 {
     ScreenHarness harness({ 2048, 1536 });
     engine::SheetCache::shared().clear();
@@ -59,10 +60,9 @@ TEST(GameAppLaunch, SetsTheViewLoadsTheLaunchAssetsAndRunsAnEmptyScreenUntilTheL
         EXPECT_EQ(preloaded,
             (std::vector<std::string> { "sounds/buy_success.mp3", "sounds/click.mp3", "sounds/open_chest.mp3",
                 "sounds/ranked.mp3", "sounds/card_select.mp3" }));
-        EXPECT_TRUE(harness.logContains("LoadingScene not built yet"));
         ASSERT_NE(harness.driver.scene(), nullptr);
         ASSERT_EQ(harness.driver.scene()->getChildCount(), 1u);
-        EXPECT_NE(dynamic_cast<Common*>(harness.driver.scene()->getChildren().front().get()), nullptr);
+        EXPECT_NE(dynamic_cast<LoadingScene*>(harness.driver.scene()->getChildren().front().get()), nullptr);
     }
     EXPECT_FALSE(harness.logContains("could not be built"));
     auto* audio = dynamic_cast<engine::SilentAudioEngine*>(&harness.services().audio());
@@ -84,7 +84,6 @@ TEST(GameAppLaunch, TheFirstSceneComesFromTheInstalledFactoryAsTheLoadingSceneWi
     GameApp::setFirstSceneFactory(nullptr);
     EXPECT_EQ(flags, std::vector<bool> { true });
     EXPECT_EQ(harness.driver.scene(), first.get());
-    EXPECT_FALSE(harness.logContains("LoadingScene not built yet"));
 }
 
 TEST(GameAppLifecycle, BackgroundPausesLoopAndSoundsAndForegroundResumesTheSameMusic)

@@ -3,7 +3,9 @@
 #include "DesktopEventHandler.h"
 #include "DesktopInput.h"
 
+#include "app/Common.h"
 #include "app/GameApp.h"
+#include "app/SceneFactory.h"
 #include "engine/EditBox.h"
 #include "engine/TouchListener.h"
 
@@ -28,8 +30,10 @@ protected:
     DesktopEventHandlerTest()
         : harness({ 2048, 1536 })
     {
-        GameApp::setFirstSceneFactory(nullptr);
+        // A plain screen: the loading scene's busy indicator would take the clicks.
+        GameApp::setFirstSceneFactory([](bool) { return makeScene<Common>(); });
         app.launch();
+        GameApp::setFirstSceneFactory(nullptr);
         harness.audio->clearCalls();
     }
 
