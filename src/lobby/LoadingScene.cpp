@@ -258,9 +258,10 @@ void LoadingScene::facebookLogin()
         loginUser();
         return;
     }
-    // The host answers on a later frame; a scene that has left the stage by then does nothing.
-    NativeHelper::loginFacebook([self = engine::RefPtr<LoadingScene>(this)](const std::string& token) {
-        if (!self->isRunning()) {
+    // The host answers on a later frame; a scene that is gone or has left the stage by then does
+    // nothing. The host's slot keeps its answer, so it holds no reference to the scene.
+    NativeHelper::loginFacebook([self = this, alive = std::weak_ptr<char>(alive_)](const std::string& token) {
+        if (alive.expired() || !self->isRunning()) {
             return;
         }
         if (token.empty()) {

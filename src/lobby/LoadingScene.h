@@ -6,6 +6,7 @@
 #include "engine/RefPtr.h"
 #include "engine/Scene.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,4 +96,5 @@ private:
     void showConnectionAlert(bool withAutoLogin);
 
     bool serverChecked_ = false;
+    std::shared_ptr<char> alive_ = std::make_shared<char>(); // expires with the scene
 };

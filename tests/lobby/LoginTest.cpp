@@ -66,6 +66,15 @@ TEST_F(LoginTest, FacebookAsksTheHostAndACancelledSignInGivesTheChoiceBack)
     NativeHelper::onLoginFacebook("fb-new");
     EXPECT_EQ(scene->facebookToken, "fb-new");
     EXPECT_NE(fieldsSentTo("loginUser").find("::1.3.3::fb-new::"), std::string::npos);
+
+    // An answer that comes after the scene is gone does nothing.
+    start();
+    passServerCheck();
+    ASSERT_TRUE(harness.driver.tap("facebook"));
+    harness.driver.runScene(StandInScreen::scene("Elsewhere"));
+    harness.driver.advanceFrames(1);
+    NativeHelper::onLoginFacebook("fb-late");
+    EXPECT_EQ(sentTo("loginUser"), 1);
 }
 
 TEST_F(LoginTest, EveryFailedLoginRestartsWithItsAutoLogin)
