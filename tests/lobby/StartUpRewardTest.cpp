@@ -93,13 +93,15 @@ TEST_F(StartUpRewardTest, FailedRewardRepliesShowTheConnectionAlertAndLogInAgain
     struct Case {
         const char* name;
         const char* path; // the failing request
-        long status;
+        std::optional<long> status; // nothing: no reply at all
         std::string body;
     };
     const std::vector<Case> cases = {
+        { "check: no reply", "getRewardInfo", std::nullopt, "" },
         { "check: HTTP 500", "getRewardInfo", 500, "" },
         { "check: unreadable", "getRewardInfo", 200, "nope" },
         { "check: refused", "getRewardInfo", 200, R"({"result_packet":{"status":1}})" },
+        { "claim: no reply", "setRewardFromGame", std::nullopt, "" },
         { "claim: HTTP 503", "setRewardFromGame", 503, "" },
         { "claim: refused", "setRewardFromGame", 200, R"({"result_packet":{"status":4}})" },
     };
@@ -113,7 +115,7 @@ TEST_F(StartUpRewardTest, FailedRewardRepliesShowTheConnectionAlertAndLogInAgain
             tapPopup("yes");
         }
         LoadingScene* first = loading();
-        answer(c.path, c.status, c.body);
+        c.status ? answer(c.path, *c.status, c.body) : failRequest(c.path);
         EXPECT_EQ(popupText(),
             std::string(ReplyCheck::kConnectionErrorTitle) + "|" + ReplyCheck::kConnectionErrorMessage);
         EXPECT_FALSE(first->indicator);
