@@ -1,5 +1,8 @@
 #include "tests/app/ScreenTestSupport.h"
 
+#include "DesktopOptions.h"
+#include "HeadlessRun.h"
+
 #include "app/ProcessExit.h"
 #include "app/ScreenRegistry.h"
 #include "app/ServerRequest.h"
@@ -359,6 +362,24 @@ TEST_F(StartUpE2e, ARoundReportKeptFromAnEarlierRunIsSentAfterLoginAndPaidOnce)
 
     guestToLobby();
     EXPECT_EQ(account("coins", userId), coins + 120) << "paid once";
+}
+
+// The desktop program's headless run waits for the server's replies, so within a second of play it
+// has passed the server check and registered the device's token, and stops at the login choice.
+TEST(StartUpHeadlessRun, AgainstTheServerItReachesTheLoginChoice)
+{
+    ServerHarness server([](ServerConfig& c) { c.threads = 4; });
+    const std::string data = server.folder() + "/game";
+    const DesktopOptions options = DesktopOptions::parse(
+        { "--headless", "--shot", data + "/shot.png", "--seconds", "1", "--data-dir", data, "--server",
+            "https://127.0.0.1:" + std::to_string(server.clientPort()) + "/Pellamor", "--ca-file",
+            server.caFile() },
+        nullptr);
+    ASSERT_EQ(options.error, "");
+    ASSERT_EQ(HeadlessRun::run(options), 0);
+    EXPECT_TRUE(std::filesystem::exists(data + "/shot.png"));
+    EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM tokens"), 1) << "the login step was reached";
+    EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM accounts"), 0) << "nobody logs in without a tap";
 }
 
 } // namespace
