@@ -1,5 +1,6 @@
 #include "app/ProcessExit.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -19,7 +20,9 @@ void ProcessExit::now(int status)
         handler()(status);
         return;
     }
-    std::exit(status);
+    // At once: no static destructor runs under the screen whose button asked for it.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 void ProcessExit::setHandler(Handler replacement)

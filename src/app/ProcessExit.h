@@ -8,7 +8,7 @@ class ProcessExit {
 public:
     using Handler = std::function<void(int status)>;
 
-    /// Ends the process (or runs the test's handler).
+    /// Ends the process at once, output flushed (or runs the test's handler).
     static void now(int status);
 
     /// Replaces the handler; empty: the real exit.
