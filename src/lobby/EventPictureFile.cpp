@@ -37,6 +37,9 @@ bool EventPictureFile::isFetchable(const std::string& url)
 
 std::string EventPictureFile::refusal(const std::string& url)
 {
+    if (url.empty()) {
+        return "the record names no picture";
+    }
     if (!isFetchable(url)) {
         return "not an http or https address";
     }
