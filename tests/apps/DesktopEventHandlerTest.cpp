@@ -6,6 +6,7 @@
 #include "app/Common.h"
 #include "app/GameApp.h"
 #include "app/SceneFactory.h"
+#include "app/ScreenRegistry.h"
 #include "engine/EditBox.h"
 #include "engine/TouchListener.h"
 
@@ -30,12 +31,14 @@ protected:
     DesktopEventHandlerTest()
         : harness({ 2048, 1536 })
     {
-        // A plain screen: the loading scene's busy indicator would take the clicks.
-        GameApp::setFirstSceneFactory([](bool) { return makeScene<Common>(); });
+        // A plain first screen: the window's events are what is under test.
+        ScreenRegistry::scenes().loading = [](bool) {
+            return makeScene<Common>();
+        };
         app.launch();
-        GameApp::setFirstSceneFactory(nullptr);
         harness.audio->clearCalls();
     }
+    ~DesktopEventHandlerTest() override { ScreenRegistry::reset(); }
 
     bool feed(const SDL_Event& event)
     {

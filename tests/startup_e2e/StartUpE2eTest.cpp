@@ -8,6 +8,7 @@
 #include "app/ServerRequest.h"
 #include "app/ServerUrl.h"
 #include "app/StandInScreen.h"
+#include "app/StatusPanel.h"
 #include "bingo/PendingRoundReport.h"
 #include "data/Helpers.h"
 #include "data/StaticVars.h"
@@ -64,6 +65,7 @@ protected:
         NativeHelper::reset();
         ProcessExit::setHandler({});
         ScreenRegistry::reset();
+        StatusPanel::resetShared();
         UserData::resetInstance();
         StaticVars::eventData.reset();
         StaticVars::promotionDataList.reset();
@@ -261,10 +263,13 @@ TEST_F(StartUpE2e, AGuestReachesTheLobbyWithTheServersProfile)
     startServer();
     const int userId = guestToLobby();
     ASSERT_GE(userId, 1);
-    const UserDataPanelText& panel = UserData::getInstance()->panelText();
-    EXPECT_EQ(panel.name, "Guest");
-    EXPECT_EQ(panel.coins, toScoreString(account("coins", userId)));
-    EXPECT_EQ(panel.chips, toScoreString(account("chips", userId)));
+    // The lobby shows the game's status panel; it carries the server's record.
+    StatusPanel* panel = StatusPanel::shared();
+    ASSERT_NE(panel, nullptr);
+    harness.driver.advanceFrames(1);
+    EXPECT_EQ(panel->nameLabel->getText(), "Guest");
+    EXPECT_EQ(panel->coinsLabel->getText(), toScoreString(account("coins", userId)));
+    EXPECT_EQ(panel->chipsLabel->getText(), toScoreString(account("chips", userId)));
     EXPECT_EQ(server->scalar("SELECT COUNT(*) FROM tokens"), 1) << "the device's token report arrived";
 }
 
