@@ -1,6 +1,8 @@
 // The tutorial, the account restore and the account deletion against the reference server on
-// loopback over HTTPS, by taps on the game's own screens. Each "device" is the headless game with its
-// own data folder, key-value store and desktop host, so its device id is its own.
+// loopback over HTTPS, from launch by taps on the game's own screens: the loading scene's guest
+// login, card selection's tutorial offer, the settings popup the lobby opens. Each "device" is the
+// headless game with its own data folder, key-value store and desktop host, so its device id is its
+// own.
 
 #include "../app/ScreenTestSupport.h"
 
@@ -11,13 +13,16 @@
 #include "app/ScreenRegistry.h"
 #include "app/ServerRequest.h"
 #include "app/ServerUrl.h"
+#include "app/StatusPanel.h"
 #include "bingo/CardSelectScene.h"
 #include "data/StaticVars.h"
 #include "engine/EditBox.h"
 #include "engine/HttpClient.h"
 #include "engine/Label.h"
+#include "engine/MainThreadQueue.h"
 #include "host/NativeHelper.h"
 #include "host/desktop/DesktopHost.h"
+#include "lobby/LoadingScene.h"
 #include "meta/TutorialScene.h"
 #include "protocol/ProtocolLog.h"
 #include "protocol/UserData.h"
@@ -54,8 +59,8 @@ protected:
         ProtocolLog::setSink(nullptr);
     }
 
-    // A fresh device: a new data folder and store (so a new device id), the desktop host, the real
-    // HTTP client trusting the test CA, and start-up and lobby entries that say they were reached.
+    // A fresh device: a new data folder and store (so a new device id), the desktop host with its
+    // answers pumped each frame, and the real HTTP client trusting the test CA.
     void newDevice()
     {
         leaveDevice();
@@ -69,16 +74,10 @@ protected:
         NativeHelper::reset();
         NativeHelper::setServices(&device->services());
         NativeHelper::setHost(host.get());
+        pump = device->driver.director().addFramePump([] { NativeHelper::mainThreadQueue().drain(); });
         UserData::resetInstance();
+        StatusPanel::resetShared();
         ScreenRegistry::reset();
-        ScreenRegistry::scenes().loading = [this](bool autoLogin) {
-            restarts.push_back(autoLogin);
-            return marked("loading");
-        };
-        ScreenRegistry::scenes().lobby = [] {
-            return marked("lobby");
-        };
-        restarts.clear();
     }
 
     void leaveDevice()
@@ -87,36 +86,38 @@ protected:
             return;
         }
         device->services().httpClient().shutDown();
+        device->driver.director().removeFramePump(pump);
         NativeHelper::reset();
+        StatusPanel::resetShared();
         UserData::resetInstance();
         device.reset();
         host.reset();
     }
 
-    static engine::RefPtr<engine::Scene> marked(const std::string& name)
+    LoadingScene* loading() const
     {
-        auto scene = engine::Scene::create();
-        scene->setName(name);
-        return scene;
+        engine::Scene* scene = device->driver.scene();
+        return scene && scene->getChildCount()
+            ? dynamic_cast<LoadingScene*>(scene->getChildren().front().get())
+            : nullptr;
     }
 
-    // What the start-up's guest login does: the game's login request from this device's id; the
-    // profile takes the reply. The player's id, or 0.
+    // The start-up as the player sees it: the loading scene's login choice, then "guest", up to the
+    // lobby. On a start-up the game restarted itself, the loading scene is running already. The
+    // player's id, or 0.
     int startUp()
     {
-        const LoginRequest::Device values { NativeHelper::getDeviceID(), "Desktop", "6", "en",
-            ServerRequest::kPackageId, "", NativeHelper::getDeviceInfo(), "" };
-        engine::RefPtr<engine::HttpRequest> request = LoginRequest::create(values);
-        int userId = 0;
-        request->setCallback([&userId](engine::HttpClient*, engine::HttpResponse* response) {
-            if (ReplyCheck::Result result = ReplyCheck::check(response, true, true)) {
-                UserData::getInstance()->refreshWithResponsePacket(*result.packet);
-                userId = result.packet->playerData.userId;
-            }
-        });
-        device->services().httpClient().send(request);
+        if (!loading()) {
+            device->driver.runScene(ScreenRegistry::scenes().loading(true));
+        }
         settle();
-        return userId;
+        if (!device->driver.tap("guest")) {
+            ADD_FAILURE() << "no login choice";
+            return 0;
+        }
+        settle();
+        EXPECT_EQ(loading(), nullptr) << "still at the start-up";
+        return UserData::getInstance()->playerData.userId;
     }
 
     // Runs frames until every request has its reply (at most 10 s of real time).
@@ -124,19 +125,16 @@ protected:
     {
         for (int frame = 0; frame < 1000; ++frame) {
             device->driver.advanceFrames(1);
-            if (device->services().httpClient().pendingCount() == 0) {
-                device->driver.advanceFrames(1);
-                return;
+            if (device->services().httpClient().pendingCount() == 0
+                && NativeHelper::mainThreadQueue().size() == 0) {
+                device->driver.advanceFrames(3);
+                if (device->services().httpClient().pendingCount() == 0) {
+                    return;
+                }
             }
-            std::this_thread::sleep_for(10ms);
+            std::this_thread::sleep_for(5ms);
         }
         ADD_FAILURE() << "requests still on the way";
-    }
-
-    std::string runningScene() const
-    {
-        engine::Scene* scene = device->driver.scene();
-        return scene ? scene->getName() : std::string();
     }
 
     std::int64_t accounts(int userId) const
@@ -177,7 +175,7 @@ protected:
         ASSERT_TRUE(device->driver.tap("completedBoard/Continue"));
         device->driver.tap("completedBoard/Continue");
         settle();
-        EXPECT_EQ(runningScene(), "lobby");
+        EXPECT_EQ(device->driver.find("TutorialScene"), nullptr) << "the lobby follows the tutorial";
     }
 
     // The settings popup over a plain screen, as the lobby opens it.
@@ -202,10 +200,14 @@ protected:
         return label ? label->getText() : std::string();
     }
 
-    ServerHarness server;
+    // No start-up reward waits, so the guest login leads straight to the lobby.
+    ServerHarness server { [](ServerConfig& config) {
+        config.startupRewards.clear();
+        config.publicUrl.clear();
+    } };
     std::optional<screentest::ScreenHarness> device;
     std::unique_ptr<DesktopHost> host;
-    std::vector<bool> restarts;
+    int pump = 0;
 };
 
 TEST_F(SettingsTutorialE2e, TheTutorialPaysItsHundredCoinsOnce)
@@ -256,8 +258,7 @@ TEST_F(SettingsTutorialE2e, AnAccountRestoredOnASecondDeviceIsTheOneItsNextStart
     EXPECT_EQ(text("popup/panel/title"), "Account Restored");
     ASSERT_TRUE(device->driver.tap("popup/panel/yes"));
     device->driver.advance(0.1);
-    EXPECT_EQ(restarts, std::vector<bool> { true });
-    EXPECT_EQ(runningScene(), "loading");
+    ASSERT_NE(loading(), nullptr) << "the game starts over";
 
     EXPECT_EQ(startUp(), original);
     EXPECT_EQ(UserData::getInstance()->playerData.userCode, supportId);
@@ -277,7 +278,7 @@ TEST_F(SettingsTutorialE2e, ADeletedAccountIsGoneAndTheNextStartUpMakesANewGuest
     EXPECT_EQ(text("popup/panel/title"), "Data Deleted");
     ASSERT_TRUE(device->driver.tap("popup/panel/yes"));
     device->driver.advance(0.1);
-    EXPECT_EQ(restarts, std::vector<bool> { true });
+    ASSERT_NE(loading(), nullptr) << "the game starts over";
     EXPECT_EQ(accounts(userId), 0);
 
     const int next = startUp();
