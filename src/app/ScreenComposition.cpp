@@ -6,6 +6,8 @@
 #include "bingo/GameScene.h"
 #include "bingo/SummaryLayer.h"
 #include "engine/Director.h"
+#include "lobby/DailyBonusLayer.h"
+#include "lobby/MainScene.h"
 #include "meta/CollectionDetailLayer.h"
 #include "meta/LevelupLayer.h"
 #include "meta/RewardLayer.h"
@@ -30,11 +32,21 @@ engine::Node* addPopup(engine::Node& parent, const engine::RefPtr<Layer>& popup,
 
 void installScenes(ScreenRegistry::Scenes& scenes)
 {
-    scenes.loading = [](bool) { return StandInScreen::scene("Loading"); };
-    scenes.lobby = [] { return StandInScreen::scene("Lobby"); };
-    scenes.cardSelect = [](int theme) { return CardSelectScene::scene(theme); };
-    scenes.round = [](int theme, int cards) { return GameScene::scene(theme, cards); };
-    scenes.tutorial = [] { return StandInScreen::scene("Tutorial"); };
+    scenes.loading = [](bool) {
+        return StandInScreen::scene("Loading");
+    };
+    scenes.lobby = [] {
+        return MainScene::scene();
+    };
+    scenes.cardSelect = [](int theme) {
+        return CardSelectScene::scene(theme);
+    };
+    scenes.round = [](int theme, int cards) {
+        return GameScene::scene(theme, cards);
+    };
+    scenes.tutorial = [] {
+        return StandInScreen::scene("Tutorial");
+    };
 }
 
 void installPopups(ScreenRegistry::Popups& popups)
@@ -55,8 +67,13 @@ void installPopups(ScreenRegistry::Popups& popups)
     popups.social = [](engine::Node& parent, ScreenRegistry::Callback onClose) {
         return StandInScreen::popup(parent, Common::kPopupZOrder, "Social", std::move(onClose));
     };
-    popups.dailyBonus = [](engine::Node& parent, ScreenRegistry::Callback onClose) {
-        return StandInScreen::popup(parent, Common::kPopupZOrder, "Daily Bonus", std::move(onClose));
+    popups.dailyBonus
+        = [](engine::Node& parent, ScreenRegistry::Callback onClaim, ScreenRegistry::Callback onClose) {
+              return addPopup(parent, DailyBonusLayer::create(std::move(onClaim), std::move(onClose)),
+                  Common::kPopupZOrder, "dailyBonus");
+          };
+    popups.event = [](Common& lobby) {
+        StandInScreen::popup(lobby, Common::kPopupZOrder, "Event", {});
     };
     popups.collection
         = [](engine::Node& parent, int zOrder, int theme, bool award, ScreenRegistry::Callback onClose) {
@@ -67,7 +84,8 @@ void installPopups(ScreenRegistry::Popups& popups)
         return addPopup(parent, LevelupLayer::create(std::move(onClose)), zOrder, "levelup");
     };
     popups.rewards = [](engine::Node& parent, int theme, ScreenRegistry::Callback onClose) {
-        return addPopup(parent, RewardLayer::create(std::move(onClose), theme), Common::kPopupZOrder, "rewards");
+        return addPopup(
+            parent, RewardLayer::create(std::move(onClose), theme), Common::kPopupZOrder, "rewards");
     };
     popups.summary = [](engine::Node& parent, int place, int bingoCards, ScreenRegistry::Callback onClose) {
         return addPopup(parent, SummaryLayer::create(std::move(onClose), place, bingoCards, false),

@@ -1,5 +1,6 @@
 #include "meta/ScreenHandOver.h"
 
+#include "app/ScreenRegistry.h"
 #include "bingo/GameScene.h"
 #include "engine/Log.h"
 #include "meta/ShopLayer.h"
@@ -38,8 +39,7 @@ void ScreenHandOver::setLobby(SceneFactory factory)
 engine::RefPtr<engine::Scene> ScreenHandOver::lobby()
 {
     if (!factories().lobby) {
-        notBuilt("MainScene");
-        return nullptr;
+        return ScreenRegistry::scenes().lobby();
     }
     return factories().lobby();
 }

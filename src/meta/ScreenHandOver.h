@@ -23,7 +23,7 @@ public:
     /// Opens the settings popup above `parent` at z-order 1000.
     using SettingsOpener = std::function<void(engine::Node& parent)>;
 
-    /// `MainScene::scene()`.
+    /// `MainScene::scene()`; without an installed factory, the screen registry's lobby.
     static void setLobby(SceneFactory factory);
     static engine::RefPtr<engine::Scene> lobby();
     /// `LoadingScene::scene(bool)`.
