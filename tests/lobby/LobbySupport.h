@@ -61,7 +61,9 @@ protected:
         const engine::Size design = GameApp::designSizeFor(frame);
         harness->driver.director().setDesignResolution(
             design.width, design.height, engine::FitPolicy::NoBorder);
+        host.calls.clear();
         NativeHelper::setHost(&host);
+        NativeHelper::setServices(&harness->services());
         UserData& profile = *UserData::getInstance();
         profile.playerData.userId = 7;
         profile.playerData.level = 4;

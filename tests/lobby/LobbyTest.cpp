@@ -140,6 +140,7 @@ TEST_F(LobbyTest, ArrivingOpensTheReadyBonusOrNowAndThenChecksTheEvent)
     for (std::uint32_t roll : { 29u, 30u, 100u, 199u, 229u }) {
         SCOPED_TRACE(roll);
         fresh({ 1136, 640 });
+        harness->store().setBool("isNotificationOn", false); // the dated notifications roll too
         harness->random->push({ roll });
         runLobby();
         EXPECT_EQ(harness->driver.find("dailyBonus"), nullptr);
@@ -147,7 +148,7 @@ TEST_F(LobbyTest, ArrivingOpensTheReadyBonusOrNowAndThenChecksTheEvent)
     }
 }
 
-TEST_F(LobbyTest, TheSwitchesAreWrittenWithTheirDefaults)
+TEST_F(LobbyTest, TheSwitchesAreWrittenWithTheirDefaultsAndTheNotificationsPlanned)
 {
     harness->store().setBool("isSoundOn", false);
     runLobby();
@@ -155,7 +156,41 @@ TEST_F(LobbyTest, TheSwitchesAreWrittenWithTheirDefaults)
     EXPECT_TRUE(harness->store().getBool("isMusicOn", false));
     EXPECT_FALSE(harness->store().getBool("isSoundOn", true));
     EXPECT_TRUE(harness->store().getBool("isNotificationOn", false));
-    EXPECT_FALSE(host.callsOf("requestNotificationPermission").empty());
+    // A host without the permission dialog answers at once: plan anew, then once more.
+    EXPECT_EQ(host.callsOf("requestNotificationPermission").size(), 1u);
+    EXPECT_EQ(host.callsOf("unscheduleAllNotifications").size(), 1u);
+    int bonusNotifications = 0;
+    for (const auto& call : host.callsOf("scheduleNotification")) {
+        bonusNotifications += std::get<std::int32_t>(call.arguments[0]) == 100 ? 1 : 0;
+    }
+    EXPECT_EQ(bonusNotifications, 2);
+
+    fresh({ 1136, 640 });
+    harness->store().setBool("isNotificationOn", false);
+    runLobby();
+    EXPECT_TRUE(host.callsOf("unscheduleAllNotifications").empty());
+    EXPECT_TRUE(host.callsOf("scheduleNotification").empty());
+}
+
+TEST_F(LobbyTest, TheMoreGamesColumnStacksItsButtonsUnderItsCaption)
+{
+    MainScene* lobby = runLobby();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(harness->driver.find("moreGames"), nullptr) << "no promotions, no column";
+    std::vector<engine::RefPtr<engine::Button>> buttons { engine::Button::create(
+                                                              "images/MainImages/icon_shop.png"),
+        engine::Button::create("images/MainImages/icon_event.png") };
+    lobby->showMoreGames(buttons);
+    engine::Node* column = harness->driver.find("moreGames");
+    ASSERT_NE(column, nullptr);
+    const float top = lobby->winHeight;
+    EXPECT_FLOAT_EQ(buttons[0]->getPositionY(), top - 260);
+    EXPECT_FLOAT_EQ(buttons[1]->getPositionY(), top - 365);
+    EXPECT_FLOAT_EQ(buttons[1]->getPositionX(), 55);
+    EXPECT_EQ(lobby->promotionButtons.size(), 2u);
+    lobby->showMoreGames({});
+    EXPECT_EQ(harness->driver.find("moreGames"), nullptr);
+    EXPECT_TRUE(lobby->promotionButtons.empty());
 }
 
 TEST_F(LobbyTest, AHotelLeadsToItsCardSelectionAndStopsTheBonusTimer)
