@@ -1,38 +1,26 @@
 #include "lobby/MainScene.h"
 
-#include "app/Modal.h"
 #include "app/ReplyCheck.h"
 #include "app/SceneFactory.h"
 #include "app/SceneSwitch.h"
 #include "app/ScreenRegistry.h"
 #include "app/ServerRequest.h"
-#include "data/Helpers.h"
 #include "data/StaticVars.h"
-#include "engine/CallAction.h"
-#include "engine/CardinalSplineBy.h"
-#include "engine/Delay.h"
 #include "engine/Director.h"
-#include "engine/FadeOut.h"
 #include "engine/HttpResponse.h"
 #include "engine/KeyValueStore.h"
-#include "engine/Log.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/RandomSource.h"
-#include "engine/RemoveSelf.h"
-#include "engine/Repeat.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
 #include "engine/Services.h"
-#include "engine/Spawn.h"
 #include "engine/TextureCache.h"
 #include "host/NativeHelper.h"
 #include "host/NotificationSchedule.h"
+#include "lobby/ChipPayout.h"
 #include "lobby/LobbyRules.h"
 #include "lobby/TutorialOffer.h"
 #include "protocol/UserData.h"
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -481,48 +469,11 @@ void MainScene::onHttpRequestCompleted_ResetBonusTime(engine::HttpClient*, engin
             static_cast<std::int64_t>(bonusDate), NotificationSchedule::kDailyBonusTitle,
             NotificationSchedule::kDailyBonusBody);
     }
-    if (profile.playerData.chips > oldChips) {
-        payOutChips(oldChips, profile.playerData.chips);
+    if (profile.playerData.chips > oldChips && profile.getStatusPan()) {
+        ChipPayout::play(*profile.getStatusPan()->contentNode, profile.chipsLabel.get(), oldChips,
+            profile.playerData.chips, safeWidth, winHeight);
     }
     stopIndicator();
-}
-
-// A chip flies from the bonus corner to the chip counter, which then counts up to the new balance.
-void MainScene::payOutChips(long oldChips, long newChips)
-{
-    UserData& profile = *UserData::getInstance();
-    Common* status = profile.getStatusPan();
-    if (!status) {
-        return;
-    }
-    if (auto chip = engine::Sprite::createFromFile("images/MainImages/payout_icon_chip.png")) {
-        chip->setPosition(safeWidth - 178, 52);
-        chip->setName("payoutChip");
-        status->contentNode->addChild(chip, 10);
-        const float left = 960 - safeWidth;
-        chip->runAction(engine::Sequence::create(
-            engine::CardinalSplineBy::create(1.0f,
-                { engine::Vec2(0, 0), engine::Vec2(left - 160, 170), engine::Vec2(left - 212, 354),
-                    engine::Vec2(left - 152, winHeight - 640 + 552) },
-                0),
-            engine::Spawn::create(engine::FadeOut::create(0.3f), engine::ScaleTo::create(0.3f, 2.0f)),
-            engine::CallAction::create([] { playEffectSound("sounds/item_drop.mp3"); }),
-            engine::RemoveSelf::create()));
-    }
-    engine::RefPtr<engine::Label> counter = profile.chipsLabel;
-    if (!counter) {
-        return;
-    }
-    counter->setText(toScoreString(oldChips));
-    auto shown = std::make_shared<long>(oldChips);
-    const auto steps = static_cast<unsigned>(newChips - oldChips);
-    counter->runAction(engine::Sequence::create(engine::Delay::create(1.0f),
-        engine::Repeat::create(engine::Sequence::create(
-                                   engine::Delay::create(0.05f), engine::CallAction::create([counter, shown] {
-                                       ++*shown;
-                                       counter->setText(toScoreString(*shown));
-                                   })),
-            steps)));
 }
 
 void MainScene::firstRun()

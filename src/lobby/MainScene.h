@@ -83,7 +83,6 @@ private:
     void showBonusButton();
     void firstRun();
     void enterHotel(engine::Button& hotel, int theme);
-    void payOutChips(long oldChips, long newChips);
 
     engine::RefPtr<engine::Node> moreGames_;
 };
