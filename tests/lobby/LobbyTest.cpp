@@ -212,6 +212,63 @@ TEST_F(LobbyTest, AHotelLeadsToItsCardSelectionAndStopsTheBonusTimer)
     EXPECT_EQ(harness->driver.scene()->getName(), "cardSelect");
 }
 
+TEST_F(LobbyTest, TheButtonsOpenTheirScreens)
+{
+    std::vector<std::string> opened;
+    ScreenRegistry::Callback socialClosed;
+    ScreenRegistry::popups().settings = [&](engine::Node&, ScreenRegistry::Callback) {
+        opened.push_back("settings");
+        return nullptr;
+    };
+    ScreenRegistry::popups().shop = [&](engine::Node&, int zOrder, int tab, ScreenRegistry::Callback) {
+        opened.push_back("shop " + std::to_string(zOrder) + " " + std::to_string(tab));
+        return nullptr;
+    };
+    ScreenRegistry::popups().social = [&](engine::Node&, ScreenRegistry::Callback onClose) {
+        opened.push_back("social");
+        socialClosed = std::move(onClose);
+        return nullptr;
+    };
+    ScreenRegistry::popups().collection
+        = [&](engine::Node&, int zOrder, int theme, bool award, ScreenRegistry::Callback onClose) {
+              opened.push_back("collection " + std::to_string(zOrder) + " " + std::to_string(theme)
+                  + (award ? " award" : ""));
+              socialClosed = std::move(onClose);
+              return nullptr;
+          };
+    MainScene* lobby = runLobby();
+    ASSERT_NE(lobby, nullptr);
+    const int eventsOnArrival = events; // the arrival's own roll may have checked it
+    for (const char* button : { "settings", "shop", "event", "share" }) {
+        EXPECT_TRUE(harness->driver.tap(button)) << button;
+    }
+    EXPECT_EQ(events, eventsOnArrival + 1);
+    const auto shared = host.callsOf("showShareLink");
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(shared[0].arguments[0]), "Pellamor!");
+
+    // The social popup's close redraws the badge.
+    UserData::getInstance()->playerData.msgCount = 0;
+    ASSERT_TRUE(harness->driver.tap("social"));
+    UserData::getInstance()->playerData.msgCount = 4;
+    ASSERT_TRUE(socialClosed);
+    socialClosed();
+    ASSERT_NE(lobby->messageCountLabel, nullptr);
+    EXPECT_EQ(lobby->messageCountLabel->getText(), "4");
+
+    // A collection button stays off while its popup is open.
+    ASSERT_TRUE(harness->driver.tap("collect0"));
+    auto* collect = dynamic_cast<engine::Button*>(harness->driver.find("collect0"));
+    ASSERT_NE(collect, nullptr);
+    EXPECT_FALSE(collect->isTouchable());
+    socialClosed();
+    EXPECT_TRUE(collect->isTouchable());
+    EXPECT_EQ(
+        opened, (std::vector<std::string> { "settings", "shop 2000 1", "social", "collection 1000 0" }));
+    const auto effects = screentest::effectsPlayed(*harness->audio);
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "sounds/click.mp3"), 6);
+}
+
 TEST_F(LobbyTest, TheRoundsWayBackReachesTheLobby)
 {
     ScreenHandOver::reset();
