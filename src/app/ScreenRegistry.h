@@ -22,7 +22,9 @@ class Common;
 /// Tests replace single entries (`ScreenRegistry::scenes().lobby = …`) and put every entry back with
 /// `ScreenRegistry::reset()`. A scene factory returns null when the screen cannot be built (the
 /// switch then logs and changes nothing); a popup opener adds the popup to `parent` and returns it,
-/// or null. Every `onClose` runs once, after the popup has left its parent. Main thread only.
+/// or null. Every `onClose` runs once, when the player is done with the popup: the shop, the collection
+/// and a stand-in have left their parent by then; the summary, the level-up and the rewards call it from
+/// their last button (the rewards stay up while the round report goes out). Main thread only.
 class ScreenRegistry {
 public:
     using SceneFactory = std::function<engine::RefPtr<engine::Scene>()>;

@@ -1,7 +1,7 @@
 #include "lobby/DailyBonusLayer.h"
 
 #include "app/Common.h"
-#include "app/Modal.h"
+#include "app/PanelKit.h"
 #include "app/Popup.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
@@ -9,7 +9,6 @@
 #include "engine/NineSliceSprite.h"
 #include "engine/Sprite.h"
 #include "lobby/LobbyRules.h"
-#include "meta/PanelKit.h"
 #include "protocol/UserData.h"
 
 #include <utility>
@@ -52,9 +51,7 @@ bool DailyBonusLayer::build(std::function<void()> onClaim, std::function<void()>
     }
     const engine::Size window = engine::Director::getInstance().getWindowSize();
     setColor(engine::Rgb(0, 0, 0));
-    setOpacity(127);
     setContentSize(window);
-    modalLayer(this);
     onClaim_ = std::move(onClaim);
     onClose_ = std::move(onClose);
     const UserData& profile = *UserData::getInstance();
@@ -79,7 +76,7 @@ bool DailyBonusLayer::build(std::function<void()> onClaim, std::function<void()>
         ->setName("collectionBonus");
     addTotalRow(*panel);
     addButtons(*panel);
-    Popup::popIn(*panel);
+    Popup::openModal(*this, *panel);
     return true;
 }
 

@@ -1,10 +1,12 @@
 #include "lobby/MainScene.h"
 
+#include "app/PanelKit.h"
 #include "app/ReplyCheck.h"
 #include "app/SceneFactory.h"
 #include "app/SceneSwitch.h"
 #include "app/ScreenRegistry.h"
 #include "app/ServerRequest.h"
+#include "app/StatusPanel.h"
 #include "data/StaticVars.h"
 #include "engine/Director.h"
 #include "engine/HttpResponse.h"
@@ -24,9 +26,9 @@
 
 namespace {
 
-constexpr const char* kClickSound = "sounds/click.mp3";
-constexpr const char* kBoldFont = "fonts/NotoSansDisplay-Bold.ttf";
-constexpr const char* kItalicFont = "fonts/NotoSansDisplay-BoldItalic.ttf";
+using panelkit::kBoldFont;
+using panelkit::kClickSound;
+using panelkit::kItalicFont;
 constexpr const char* kSwitches[] = { "isMusicOn", "isSoundOn", "isNotificationOn" };
 constexpr int kShopTab = 1; // power items
 constexpr int kShopZOrder = 2000;
@@ -43,16 +45,6 @@ std::string numbered(const char* format, int number)
     char text[96];
     std::snprintf(text, sizeof text, format, number);
     return text;
-}
-
-engine::RefPtr<engine::Label> label(const std::string& text, const char* font, float size, engine::Rgba color)
-{
-    auto made = engine::Label::create(text, font, size);
-    if (made) {
-        made->setTextColor(color);
-        made->setAnchor(engine::Vec2(0.5f, 0.5f));
-    }
-    return made;
 }
 
 } // namespace
@@ -108,15 +100,15 @@ void MainScene::readSwitches()
 
 void MainScene::takeStatusPanel()
 {
-    UserData& profile = *UserData::getInstance();
-    profile.setLevelBarVisible(true);
-    profile.refreshPicture();
-    engine::RefPtr<Common> status(profile.getStatusPan());
-    if (status) {
-        status->removeFromParent(false);
-        status->setPosition(0, 0);
-        addChild(status, kStatusPanelZOrder);
+    engine::RefPtr<StatusPanel> status(StatusPanel::shared());
+    if (!status) {
+        return;
     }
+    status->setLevelBarVisible(true);
+    status->refreshPicture();
+    status->removeFromParent(false);
+    status->setPosition(0, 0);
+    addChild(status, kStatusPanelZOrder);
 }
 
 void MainScene::planNotifications()
@@ -226,8 +218,8 @@ void MainScene::addCollectionButton(int hotel, const engine::Button& hotelButton
     button->setPosition(at.x, hotel % 2 == 0 ? at.y - offset : at.y + offset);
     button->setName("collect" + std::to_string(hotel));
     const engine::Size size = button->getContentSize();
-    if (auto count = label(numbered("%d/16", UserData::getInstance()->getCollectionCount(hotel)), kBoldFont,
-            27, engine::Rgba(59, 64, 31, 255))) {
+    if (auto count = panelkit::label(numbered("%d/16", UserData::getInstance()->getCollectionCount(hotel)),
+            kBoldFont, 27, engine::Rgba(59, 64, 31, 255))) {
         count->setPosition(size.width / 2 + 20, size.height / 2 + 5);
         count->setName("count");
         button->addChild(count);
@@ -325,7 +317,7 @@ void MainScene::showMoreGames(std::vector<engine::RefPtr<engine::Button>> button
         frame->setPosition(55, winHeight - 205 - static_cast<float>(n * 105 / 2));
         moreGames_->addChild(frame);
     }
-    if (auto caption = label("More Games", kItalicFont, 20, engine::Rgba(255, 255, 0, 255))) {
+    if (auto caption = panelkit::label("More Games", kItalicFont, 20, engine::Rgba(255, 255, 0, 255))) {
         caption->setOutline(engine::Rgba(79, 49, 32, 255), 3);
         caption->setPosition(55, winHeight - 195);
         moreGames_->addChild(caption);
@@ -370,7 +362,8 @@ void MainScene::showMessageBadge(int count, float labelScale)
     if (messageCountLabel) {
         messageCountLabel->setText(std::to_string(count));
     } else {
-        messageCountLabel = label(std::to_string(count), kBoldFont, 27, engine::Rgba(255, 216, 0, 255));
+        messageCountLabel
+            = panelkit::label(std::to_string(count), kBoldFont, 27, engine::Rgba(255, 216, 0, 255));
         if (!messageCountLabel) {
             return;
         }
@@ -391,7 +384,7 @@ void MainScene::showBonusPlate(const std::string& text)
     bonusTimerBackground->setPosition(safeWidth - kBonusCornerInset, kBonusCornerY);
     bonusTimerBackground->setName("bonusTimer");
     contentNode->addChild(bonusTimerBackground);
-    bonusTimerLabel = label(text, kBoldFont, 35, engine::Rgba(160, 160, 160, 255));
+    bonusTimerLabel = panelkit::label(text, kBoldFont, 35, engine::Rgba(160, 160, 160, 255));
     if (bonusTimerLabel) {
         bonusTimerLabel->setPosition(bonusTimerBackground->getContentSize().width / 2, 27);
         bonusTimerLabel->setName("time");
@@ -469,9 +462,14 @@ void MainScene::onHttpRequestCompleted_ResetBonusTime(engine::HttpClient*, engin
             static_cast<std::int64_t>(bonusDate), NotificationSchedule::kDailyBonusTitle,
             NotificationSchedule::kDailyBonusBody);
     }
-    if (profile.playerData.chips > oldChips && profile.getStatusPan()) {
-        ChipPayout::play(*profile.getStatusPan()->contentNode, profile.chipsLabel.get(), oldChips,
-            profile.playerData.chips, safeWidth, winHeight);
+    StatusPanel* status = StatusPanel::shared();
+    if (status) {
+        // The panel shows the new balance now, so the payout's count-up is not overtaken next frame.
+        status->refreshNumber();
+    }
+    if (profile.playerData.chips > oldChips && status) {
+        ChipPayout::play(*status->contentNode, status->chipsLabel.get(), oldChips, profile.playerData.chips,
+            safeWidth, winHeight);
     }
     stopIndicator();
 }

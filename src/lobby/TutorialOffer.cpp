@@ -2,6 +2,7 @@
 
 #include "app/Common.h"
 #include "app/Modal.h"
+#include "app/PanelKit.h"
 #include "app/SceneSwitch.h"
 #include "app/ScreenRegistry.h"
 #include "data/StaticVars.h"
@@ -17,7 +18,6 @@
 #include "engine/Spawn.h"
 #include "engine/Sprite.h"
 #include "lobby/LobbyRules.h"
-#include "meta/PanelKit.h"
 
 namespace {
 
@@ -65,10 +65,9 @@ bool TutorialOffer::build(float safeWidth)
         title->setPosition(310, 296);
         box->addChild(title);
     }
-    if (auto text = engine::Label::create(
+    if (auto text = panelkit::paragraph(
             "Welcome to Pellamor!\nThis quick guide will help you\nhow to play this game at ease!!",
-            panelkit::kItalicFont, 28, engine::Size(), engine::Label::HAlign::Center)) {
-        text->setTextColor(engine::Rgba(0, 0, 0, 255));
+            panelkit::kItalicFont, 28, engine::Rgba(0, 0, 0, 255))) {
         text->setAnchor(engine::Vec2(0.5f, 1));
         text->setPosition(310, 256);
         box->addChild(text);

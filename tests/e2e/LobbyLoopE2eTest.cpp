@@ -10,16 +10,15 @@
 #include "app/ScreenRegistry.h"
 #include "app/ServerRequest.h"
 #include "app/ServerUrl.h"
+#include "app/StatusPanel.h"
 #include "bingo/CardSelectScene.h"
 #include "bingo/GameScene.h"
-#include "bingo/RoundFlowLinks.h"
 #include "data/Helpers.h"
 #include "data/StaticVars.h"
 #include "engine/HttpClient.h"
 #include "lobby/LobbyRules.h"
 #include "lobby/MainScene.h"
 #include "meta/LevelupLayer.h"
-#include "meta/ScreenHandOver.h"
 #include "protocol/UserData.h"
 #include "tests/server/ServerHarness.h"
 #include "tests/server/TestCertificates.h"
@@ -45,9 +44,7 @@ protected:
         newHttpClient();
         // A low level table: the first experience point completes level 1.
         startServer({ 1, 1'000'000'000 });
-        ScreenHandOver::reset();
         ScreenRegistry::reset();
-        RoundFlowLinks::install();
         StaticVars::newTheme = 0;
         StaticVars::currentTheme = 0;
         StaticVars::tutorialState = 0;
@@ -56,8 +53,6 @@ protected:
     void TearDown() override
     {
         harness.services().httpClient().shutDown();
-        GameScene::setLinks({});
-        ScreenHandOver::reset();
         ScreenRegistry::reset();
         ServerUrl::reset();
     }
@@ -208,8 +203,8 @@ protected:
     void expectPanelShowsTheAccount() const
     {
         const UserData& profile = *UserData::getInstance();
-        EXPECT_EQ(profile.chipsLabel->getText(), toScoreString(account("chips")));
-        EXPECT_EQ(profile.coinsLabel->getText(), toScoreString(account("coins")));
+        EXPECT_EQ(StatusPanel::shared()->chipsLabel->getText(), toScoreString(account("chips")));
+        EXPECT_EQ(StatusPanel::shared()->coinsLabel->getText(), toScoreString(account("coins")));
         EXPECT_EQ(profile.playerData.level, account("level"));
     }
 

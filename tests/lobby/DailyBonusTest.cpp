@@ -2,6 +2,7 @@
 
 #include "LobbySupport.h"
 
+#include "app/StatusPanel.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "host/NotificationSchedule.h"
@@ -148,13 +149,13 @@ TEST_F(ClaimTest, NewChipsFlyToTheCounterWhichCountsUpToTheBalance)
     EXPECT_EQ(profile.playerData.chips, 70);
     EXPECT_EQ(harness->driver.find("indicator"), nullptr);
     EXPECT_EQ(bonusNotificationDelays(), std::vector<std::int64_t> { 86400 });
-    ASSERT_NE(profile.getStatusPan()->contentNode->childNamed("payoutChip"), nullptr);
-    EXPECT_EQ(profile.chipsLabel->getText(), "50");
+    ASSERT_NE(StatusPanel::shared()->contentNode->childNamed("payoutChip"), nullptr);
+    EXPECT_EQ(StatusPanel::shared()->chipsLabel->getText(), "50");
     harness->driver.advance(1.0 + 10 * 0.05 + 0.01);
-    EXPECT_EQ(profile.chipsLabel->getText(), "60") << "one chip every 0.05 s after a second";
+    EXPECT_EQ(StatusPanel::shared()->chipsLabel->getText(), "60") << "one chip every 0.05 s after a second";
     harness->driver.advance(10 * 0.05);
-    EXPECT_EQ(profile.chipsLabel->getText(), "70");
-    EXPECT_EQ(profile.getStatusPan()->contentNode->childNamed("payoutChip"), nullptr);
+    EXPECT_EQ(StatusPanel::shared()->chipsLabel->getText(), "70");
+    EXPECT_EQ(StatusPanel::shared()->contentNode->childNamed("payoutChip"), nullptr);
     const auto effects = screentest::effectsPlayed(*harness->audio);
     EXPECT_NE(std::find(effects.begin(), effects.end(), "sounds/item_drop.mp3"), effects.end());
     harness->driver.advance(0.15);
@@ -168,7 +169,7 @@ TEST_F(ClaimTest, UnchangedChipsPlayNoPayoutButTheNotificationIsPlanned)
     host.calls.clear();
     ASSERT_TRUE(harness->transport->reply(kClaimPath, 200, lobbytest::reply(50, 7200)));
     harness->driver.advanceFrames(2);
-    EXPECT_EQ(UserData::getInstance()->getStatusPan()->contentNode->childNamed("payoutChip"), nullptr);
+    EXPECT_EQ(StatusPanel::shared()->contentNode->childNamed("payoutChip"), nullptr);
     EXPECT_EQ(bonusNotificationDelays(), std::vector<std::int64_t> { 7200 });
 }
 

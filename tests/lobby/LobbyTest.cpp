@@ -8,7 +8,6 @@
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "lobby/LobbyRules.h"
-#include "meta/ScreenHandOver.h"
 
 namespace {
 
@@ -269,10 +268,10 @@ TEST_F(LobbyTest, TheButtonsOpenTheirScreens)
     EXPECT_EQ(std::count(effects.begin(), effects.end(), "sounds/click.mp3"), 6);
 }
 
-TEST_F(LobbyTest, TheRoundsWayBackReachesTheLobby)
+TEST_F(LobbyTest, TheRegistrysLobbyIsTheLobby)
 {
-    ScreenHandOver::reset();
-    engine::RefPtr<engine::Scene> scene = ScreenHandOver::lobby();
+    ScreenRegistry::reset();
+    engine::RefPtr<engine::Scene> scene = ScreenRegistry::scenes().lobby();
     ASSERT_NE(scene, nullptr);
     EXPECT_NE(dynamic_cast<MainScene*>(scene->getChildren().front().get()), nullptr);
 }
