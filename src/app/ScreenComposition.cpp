@@ -7,6 +7,7 @@
 #include "bingo/SummaryLayer.h"
 #include "engine/Director.h"
 #include "lobby/DailyBonusLayer.h"
+#include "lobby/LoadingScene.h"
 #include "lobby/MainScene.h"
 #include "meta/CollectionDetailLayer.h"
 #include "meta/LevelupLayer.h"
@@ -32,8 +33,8 @@ engine::Node* addPopup(engine::Node& parent, const engine::RefPtr<Layer>& popup,
 
 void installScenes(ScreenRegistry::Scenes& scenes)
 {
-    scenes.loading = [](bool) {
-        return StandInScreen::scene("Loading");
+    scenes.loading = [](bool autoLogin) {
+        return LoadingScene::scene(autoLogin);
     };
     scenes.lobby = [] {
         return MainScene::scene();
