@@ -1,14 +1,13 @@
 // The loop a player lives in, against the reference server on loopback over HTTPS, by taps on the
-// headless game: the lobby, the daily bonus, a hotel, card selection, a whole round, its summary and
-// rewards, back to the lobby; then a level-up that opens the second hotel and brings the lobby to it.
+// headless game from its launch: the guest login, the lobby, the daily bonus, a hotel, card selection,
+// a whole round, its summary and rewards, back to the lobby; then a level-up that opens the second
+// hotel and brings the lobby to it.
 
 #include "../bingo_round/RoundScreen.h"
 
-#include "app/LoginRequest.h"
-#include "app/ReplyCheck.h"
+#include "app/GameApp.h"
 #include "app/SceneSwitch.h"
 #include "app/ScreenRegistry.h"
-#include "app/ServerRequest.h"
 #include "app/ServerUrl.h"
 #include "app/StatusPanel.h"
 #include "bingo/CardSelectScene.h"
@@ -16,6 +15,10 @@
 #include "data/Helpers.h"
 #include "data/StaticVars.h"
 #include "engine/HttpClient.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/UrlOpener.h"
+#include "host/NativeHelper.h"
+#include "host/desktop/DesktopHost.h"
 #include "lobby/LobbyRules.h"
 #include "lobby/MainScene.h"
 #include "meta/LevelupLayer.h"
@@ -42,6 +45,9 @@ protected:
     {
         ASSERT_FALSE(databaseFolder.path.empty());
         newHttpClient();
+        host = std::make_unique<DesktopHost>(harness.services());
+        NativeHelper::setHost(host.get());
+        harness.services().urlOpener().setHandler([](const std::string&) { return true; });
         // A low level table: the first experience point completes level 1.
         startServer({ 1, 1'000'000'000 });
         ScreenRegistry::reset();
@@ -53,6 +59,8 @@ protected:
     void TearDown() override
     {
         harness.services().httpClient().shutDown();
+        app.reset();
+        NativeHelper::reset();
         ScreenRegistry::reset();
         ServerUrl::reset();
     }
@@ -72,6 +80,7 @@ protected:
         const std::string database = databaseFolder.path + "/pellamor.db";
         server.emplace([&database, &levels](ServerConfig& config) {
             config.databasePath = database;
+            config.startupRewards.clear();
             if (!levels.empty()) {
                 config.levelMaxExp = levels;
             }
@@ -87,32 +96,34 @@ protected:
         startServer(std::move(levels));
     }
 
-    // A guest login by the game's own login request; the profile takes the reply.
-    int logIn(const std::string& deviceId)
+    // The game's launch (the first time) or its restart of the start-up (after that), up to the login
+    // choice; a tap on "guest" logs in and the start-up hands over to the lobby. The player's id.
+    int launchAsGuest()
     {
-        const LoginRequest::Device device { deviceId, "Pixel 7", "14", "en", ServerRequest::kPackageId, "",
-            "sdk=34 abi=arm64", "" };
-        engine::RefPtr<engine::HttpRequest> request = LoginRequest::create(device);
-        int userId = 0;
-        request->setCallback([&userId](engine::HttpClient*, engine::HttpResponse* response) {
-            ReplyCheck::Result result = ReplyCheck::check(response, true, true);
-            if (result) {
-                UserData::getInstance()->refreshWithResponsePacket(*result.packet);
-                userId = result.packet->playerData.userId;
-            }
-        });
-        harness.services().httpClient().send(request);
+        if (!app) {
+            app.emplace();
+            EXPECT_TRUE(app->launch());
+        } else {
+            ScreenRegistry::restartStartUp();
+        }
         settle();
-        return userId;
+        EXPECT_TRUE(harness.driver.tap("guest")) << "the login choice";
+        settle();
+        harness.driver.advance(0.5);
+        EXPECT_NE(running<MainScene>(), nullptr) << "the start-up ends in the lobby";
+        return UserData::getInstance()->playerData.userId;
     }
 
     void settle()
     {
         for (int frame = 0; frame < 1000; ++frame) {
             harness.driver.advanceFrames(1);
-            if (harness.services().httpClient().pendingCount() == 0) {
-                harness.driver.advanceFrames(1);
-                return;
+            if (harness.services().httpClient().pendingCount() == 0
+                && NativeHelper::mainThreadQueue().size() == 0) {
+                harness.driver.advanceFrames(3);
+                if (harness.services().httpClient().pendingCount() == 0) {
+                    return;
+                }
             }
             std::this_thread::sleep_for(10ms);
         }
@@ -225,19 +236,19 @@ protected:
     DatabaseFolder databaseFolder;
     std::optional<ServerHarness> server;
     roundtest::RoundHarness harness { 11 };
+    std::unique_ptr<DesktopHost> host;
+    std::optional<GameApp> app; // goes before the harness's services
     int userId = 0;
 };
 
 TEST_F(LobbyLoopE2e, FromTheLobbyThroughARoundBackToTheLobbyAndToTheHotelALevelUpOpened)
 {
-    userId = logIn("device-lobby-loop");
+    userId = launchAsGuest();
     ASSERT_GE(userId, 1);
     UserData& profile = *UserData::getInstance();
     ASSERT_LE(profile.playerData.bonusDate, 0) << "a new account's first bonus is ready";
 
     // The lobby of a new player: the tutorial offer, skipped.
-    harness.driver.runScene(ScreenRegistry::scenes().lobby());
-    harness.driver.advance(0.5);
     ASSERT_NE(running<MainScene>(), nullptr);
     ASSERT_TRUE(harness.driver.tap("tutorialOffer/box/Skip"));
     EXPECT_TRUE(harness.store().getBool("didTutorial", false));
@@ -286,10 +297,8 @@ TEST_F(LobbyLoopE2e, FromTheLobbyThroughARoundBackToTheLobbyAndToTheHotelALevelU
     ASSERT_EQ(account("level"), 2);
     const std::int64_t exp = account("exp");
     restartServer({ 1, exp + 1, 1'000'000'000 });
-    ASSERT_EQ(logIn("device-lobby-loop"), userId);
+    ASSERT_EQ(launchAsGuest(), userId);
     ASSERT_EQ(profile.playerData.level, 2);
-    harness.driver.runScene(ScreenRegistry::scenes().lobby());
-    harness.driver.advance(0.5);
     EXPECT_FALSE(static_cast<engine::Button*>(harness.driver.find("hotel1"))->isEnabled());
 
     playHotelZeroUpToTheReport();
