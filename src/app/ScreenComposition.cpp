@@ -74,7 +74,8 @@ void installPopups(ScreenRegistry::Popups& popups)
                   Common::kPopupZOrder, "dailyBonus");
           };
     popups.event = [](Common& lobby) {
-        StandInScreen::popup(lobby, Common::kPopupZOrder, "Event", {});
+        // The stand-in needs a close callback to offer its "Close" button.
+        StandInScreen::popup(lobby, Common::kPopupZOrder, "Event", [] {});
     };
     popups.collection
         = [](engine::Node& parent, int zOrder, int theme, bool award, ScreenRegistry::Callback onClose) {
