@@ -8,11 +8,15 @@
 //   pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]   the popups after a round
 //   pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]   the start-up: the loading screen, the
 //                                                  login choice, the start-up reward offer
+//   pellamor-shot lobby1|lobby30|dailybonus|tutorialoffer OUT.png [WIDTHxHEIGHT]   the lobby of a level 1
+//                                                  and a level 30 player, the Daily Bonus popup, the
+//                                                  tutorial offer
 //
 // Assets come from $PELLAMOR_ASSET_DIR, else from the asset pack the build made.
 
 #include "FrameShot.h"
 #include "GalleryScene.h"
+#include "LobbyShot.h"
 #include "RoundFlowShot.h"
 #include "RoundShot.h"
 #include "ShopShot.h"
@@ -46,7 +50,8 @@ constexpr const char* kUsage
     = "usage: pellamor-shot gallery|frame|round OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n"
-      "       pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]\n";
+      "       pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot lobby1|lobby30|dailybonus|tutorialoffer OUT.png [WIDTHxHEIGHT]\n";
 
 // Services that stay off the network, the speakers and the player's own store.
 std::unique_ptr<engine::Services> offlineServices()
@@ -112,7 +117,7 @@ int main(int argc, char** argv)
     const int shift = mode == "shop" ? 1 : 0;
     int tab = 0;
     const bool known = mode == "gallery" || mode == "frame" || mode == "round" || mode == "shop"
-        || RoundFlowShot::isMode(mode) || StartUpShot::isMode(mode);
+        || RoundFlowShot::isMode(mode) || StartUpShot::isMode(mode) || LobbyShot::isMode(mode);
     if (argc < 3 + shift || argc > 4 + shift || !known || (shift && !parseTab(argv[2], tab))) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -154,6 +159,9 @@ int main(int argc, char** argv)
         scene = roundFlowScene(director, DesktopLaunch::assetFolder(), mode);
     } else if (StartUpShot::isMode(mode)) {
         scene = startUpScene(director, DesktopLaunch::assetFolder(), mode);
+    } else if (LobbyShot::isMode(mode)) {
+        gameSetUp(director, DesktopLaunch::assetFolder());
+        scene = LobbyShot::create(mode);
     } else {
         gameSetUp(director, DesktopLaunch::assetFolder());
         scene = mode == "frame" ? FrameShot::create() : ShopShot::scene(tab);
@@ -166,6 +174,7 @@ int main(int argc, char** argv)
     const int frames = RoundFlowShot::isMode(mode)
         ? static_cast<int>(RoundFlowShot::settleSeconds(mode) * 60 + 0.5)
         : StartUpShot::isMode(mode) ? static_cast<int>(StartUpShot::settleSeconds(mode) * 60 + 0.5)
+        : LobbyShot::isMode(mode)   ? static_cast<int>(LobbyShot::settleSeconds(mode) * 60 + 0.5)
         : mode == "gallery"         ? 12
                                     : 40;
     for (int i = 0; i < frames; ++i) {
