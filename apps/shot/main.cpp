@@ -8,6 +8,9 @@
 //   pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]   the popups after a round
 //   pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]   the start-up: the loading screen, the
 //                                                  login choice, the start-up reward offer
+//   pellamor-shot lobby1|lobby30|dailybonus|tutorialoffer OUT.png [WIDTHxHEIGHT]   the lobby of a level 1
+//                                                  and a level 30 player, the Daily Bonus popup, the
+//                                                  tutorial offer
 //   pellamor-shot settings|settings-facebook|restore|restore-invalid|delete|delete-failed OUT.png
 //                [WIDTHxHEIGHT]                    the settings popup (a guest; a linked player), its
 //                                                  two dialogs and their failure popups
@@ -17,6 +20,7 @@
 
 #include "FrameShot.h"
 #include "GalleryScene.h"
+#include "LobbyShot.h"
 #include "MetaShot.h"
 #include "RoundFlowShot.h"
 #include "RoundShot.h"
@@ -52,6 +56,7 @@ constexpr const char* kUsage
       "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot lobby1|lobby30|dailybonus|tutorialoffer OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot settings|settings-facebook|restore|restore-invalid|delete|delete-failed OUT.png "
       "[WIDTHxHEIGHT]\n"
       "       pellamor-shot tutorial0|1|2|3|4|8 OUT.png [WIDTHxHEIGHT]\n";
@@ -120,7 +125,8 @@ int main(int argc, char** argv)
     const int shift = mode == "shop" ? 1 : 0;
     int tab = 0;
     const bool known = mode == "gallery" || mode == "frame" || mode == "round" || mode == "shop"
-        || RoundFlowShot::isMode(mode) || StartUpShot::isMode(mode) || MetaShot::isMode(mode);
+        || RoundFlowShot::isMode(mode) || StartUpShot::isMode(mode) || LobbyShot::isMode(mode)
+        || MetaShot::isMode(mode);
     if (argc < 3 + shift || argc > 4 + shift || !known || (shift && !parseTab(argv[2], tab))) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -172,6 +178,9 @@ int main(int argc, char** argv)
         scene = roundFlowScene(director, DesktopLaunch::assetFolder(), mode);
     } else if (StartUpShot::isMode(mode)) {
         scene = startUpScene(director, DesktopLaunch::assetFolder(), mode);
+    } else if (LobbyShot::isMode(mode)) {
+        gameSetUp(director, DesktopLaunch::assetFolder());
+        scene = LobbyShot::create(mode);
     } else {
         gameSetUp(director, DesktopLaunch::assetFolder());
         scene = mode == "frame" ? FrameShot::create() : ShopShot::scene(tab);
@@ -184,6 +193,7 @@ int main(int argc, char** argv)
     const int frames = RoundFlowShot::isMode(mode)
         ? static_cast<int>(RoundFlowShot::settleSeconds(mode) * 60 + 0.5)
         : StartUpShot::isMode(mode) ? static_cast<int>(StartUpShot::settleSeconds(mode) * 60 + 0.5)
+        : LobbyShot::isMode(mode)   ? static_cast<int>(LobbyShot::settleSeconds(mode) * 60 + 0.5)
         : mode == "gallery"         ? 12
                                     : 40;
     for (int i = 0; i < frames; ++i) {
