@@ -1,6 +1,6 @@
 // The tutorial, the account restore and the account deletion against the reference server on
 // loopback over HTTPS, from launch by taps on the game's own screens: the loading scene's guest
-// login, card selection's tutorial offer, the settings popup the lobby opens. Each "device" is the
+// login, the lobby's tutorial offer, card selection, the lobby's settings button. Each "device" is the
 // headless game with its own data folder, key-value store and desktop host, so its device id is its
 // own.
 
@@ -9,7 +9,6 @@
 #include "app/Common.h"
 #include "app/LoginRequest.h"
 #include "app/ReplyCheck.h"
-#include "app/SceneFactory.h"
 #include "app/ScreenRegistry.h"
 #include "app/ServerRequest.h"
 #include "app/ServerUrl.h"
@@ -147,12 +146,19 @@ protected:
         return server.scalar("SELECT coins FROM accounts WHERE id = " + std::to_string(userId));
     }
 
-    // Card selection with the lobby's tutorial offer accepted, then every step of the tutorial by taps
-    // up to its report and the lobby.
-    void playTutorialFromCardSelection()
+    // From the lobby's tutorial offer (or, once the tutorial is done, straight from card selection
+    // with the offer taken) through every step of the tutorial by taps, up to its report and back.
+    void playTutorial(bool fromTheOffer)
     {
-        StaticVars::tutorialState = 1;
-        device->driver.runScene(CardSelectScene::scene(0));
+        if (fromTheOffer) {
+            ASSERT_TRUE(device->driver.tap("tutorialOffer/box/Continue"));
+            ASSERT_TRUE(device->driver.tap("tutorialOffer/hotel"));
+            device->driver.advance(0.6);
+            settle();
+        } else {
+            StaticVars::tutorialState = 1;
+            device->driver.runScene(CardSelectScene::scene(0));
+        }
         device->driver.advance(1);
         ASSERT_TRUE(device->driver.tap("tutorial/card1"));
         device->driver.advance(0.6);
@@ -176,15 +182,16 @@ protected:
         device->driver.tap("completedBoard/Continue");
         settle();
         EXPECT_EQ(device->driver.find("TutorialScene"), nullptr) << "the lobby follows the tutorial";
+        EXPECT_NE(device->driver.find("lobby"), nullptr);
     }
 
-    // The settings popup over a plain screen, as the lobby opens it.
+    // The lobby's settings button, once its tutorial offer is skipped.
     void openSettings()
     {
-        auto scene = makeScene<Common>();
-        device->driver.runScene(scene);
-        ASSERT_NE(ScreenRegistry::popups().settings(*scene->getChildren().front(), nullptr), nullptr);
+        ASSERT_TRUE(device->driver.tap("tutorialOffer/box/Skip"));
+        ASSERT_TRUE(device->driver.tap("settings"));
         device->driver.advance(0.5);
+        ASSERT_NE(device->driver.find("SettingsLayer"), nullptr);
     }
 
     void type(const std::string& path, const std::string& text)
@@ -216,13 +223,15 @@ TEST_F(SettingsTutorialE2e, TheTutorialPaysItsHundredCoinsOnce)
     ASSERT_GE(userId, 1);
     const std::int64_t before = coins(userId);
 
-    playTutorialFromCardSelection();
+    ASSERT_NE(device->driver.find("tutorialOffer"), nullptr) << "a new guest is offered the tutorial";
+    playTutorial(true);
     EXPECT_EQ(coins(userId), before + 100);
     EXPECT_EQ(UserData::getInstance()->playerData.coins, before + 100);
     EXPECT_TRUE(device->store().getBool("didTutorial", false));
     EXPECT_EQ(StaticVars::tutorialState, 3);
 
-    playTutorialFromCardSelection();
+    EXPECT_EQ(device->driver.find("tutorialOffer"), nullptr) << "the lobby offers it once";
+    playTutorial(false); // played again, its report pays nothing
     EXPECT_EQ(coins(userId), before + 100);
     EXPECT_EQ(UserData::getInstance()->playerData.coins, before + 100);
 }
