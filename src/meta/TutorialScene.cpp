@@ -66,9 +66,15 @@ RefPtr<engine::Sprite> frameSprite(const char* frame, Vec2 at, bool visible)
     return sprite;
 }
 
+// A centred label a little wider than its text, so the last italic letter is not cut.
 RefPtr<engine::Label> makeLabel(const std::string& text, const char* font, float size, Rgba color)
 {
-    return panelkit::label(text, font, size, color);
+    auto label = panelkit::label(text, font, size, color);
+    if (label) {
+        label->setBox(label->getContentSize().width + size / 2, 0);
+        label->setHAlign(engine::Label::HAlign::Center);
+    }
+    return label;
 }
 
 engine::Services& services()
