@@ -6,9 +6,13 @@
 //   pellamor-shot shop TAB OUT.png [WIDTHxHEIGHT]  the shop on tab 1 to 4 (Power Items, Coins, Bingo
 //                                                  Chips, Keys)
 //   pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]   the popups after a round
+//   pellamor-shot assets OUT.png [WIDTHxHEIGHT]    the contact sheet of every picture in the pack (WIDTH
+//                                                  wide, as tall as needed); fails on a missing or
+//                                                  empty picture
 //
 // Assets come from $PELLAMOR_ASSET_DIR, else from the asset pack the build made.
 
+#include "AssetsShot.h"
 #include "FrameShot.h"
 #include "GalleryScene.h"
 #include "RoundFlowShot.h"
@@ -42,7 +46,8 @@ namespace {
 constexpr const char* kUsage
     = "usage: pellamor-shot gallery|frame|round OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n"
-      "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n";
+      "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot assets OUT.png [WIDTHxHEIGHT]\n";
 
 // Services that stay off the network, the speakers and the player's own store.
 std::unique_ptr<engine::Services> offlineServices()
@@ -97,7 +102,7 @@ int main(int argc, char** argv)
     const int shift = mode == "shop" ? 1 : 0;
     int tab = 0;
     const bool known = mode == "gallery" || mode == "frame" || mode == "round" || mode == "shop"
-        || RoundFlowShot::isMode(mode);
+        || mode == "assets" || RoundFlowShot::isMode(mode);
     if (argc < 3 + shift || argc > 4 + shift || !known || (shift && !parseTab(argv[2], tab))) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -111,6 +116,10 @@ int main(int argc, char** argv)
     }
     const int width = static_cast<int>(size->width);
     const int height = static_cast<int>(size->height);
+
+    if (mode == "assets") {
+        return AssetsShot::render(out, argc == 4 ? width : 2400) ? 0 : 1;
+    }
 
     engine::FileSystem files;
     files.addSearchPath(DesktopLaunch::assetFolder());
