@@ -53,6 +53,7 @@ struct PuzzleCut {
     int areaHeight = 0;
     int pieceWidth = 0;
     int pieceHeight = 0;
+    std::array<int, 4> picture {}; // where the whole picture lies in the area: x, y, width, height
     std::vector<std::array<float, 2>> centres; // in the area, top-left origin
 };
 
@@ -63,6 +64,7 @@ struct PictureEntry {
     int width = 0;
     int height = 0;
     std::string svgFile; // vector art drawn under the layers; empty for none
+    std::string artFolder; // absolute folder the SVG's <image> references are named from
     std::vector<std::pair<std::string, std::string>> svgVars; // "{{name}}" values for the SVG
     std::shared_ptr<const PuzzleCut> puzzle; // set for a collection piece or the board they lie on
     int puzzlePiece = -1; // the piece this picture is; -1 for the board

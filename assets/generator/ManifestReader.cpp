@@ -190,7 +190,9 @@ void readVectorArt(const Value& v, const std::string& artRoot, EntryReader& r, P
         r.fail("\"svg\" must be a plain relative path \"....svg\" below the assets folder");
         return;
     }
-    out.svgFile = artRoot.empty() ? svg : (std::filesystem::path(artRoot) / svg).string();
+    const std::filesystem::path root = std::filesystem::absolute(artRoot.empty() ? "." : artRoot);
+    out.svgFile = (root / svg).string();
+    out.artFolder = (root / "art").lexically_normal().string();
     const auto vars = v.FindMember("vars");
     if (vars == v.MemberEnd()) {
         return;
@@ -501,7 +503,13 @@ bool readCut(const Value& v, EntryReader& r, PuzzleCut& cut)
         r.fail("a puzzle needs \"area\" and \"pieceSize\" as [width, height]");
         return false;
     }
-    cut = PuzzleCut { area[0], area[1], piece[0], piece[1], {} };
+    cut = PuzzleCut { area[0], area[1], piece[0], piece[1], { 0, 0, area[0], area[1] }, {} };
+    if (v.HasMember("picture")
+        && (!r.intArray(v, "picture", cut.picture) || cut.picture[2] < 1 || cut.picture[3] < 1
+            || cut.picture[2] > kMaxPictureSide || cut.picture[3] > kMaxPictureSide)) {
+        r.fail("\"picture\" must be the rectangle [x, y, width, height] the whole picture covers");
+        return false;
+    }
     const auto centres = v.FindMember("centres");
     if (centres == v.MemberEnd() || !centres->value.IsArray() || centres->value.Empty()) {
         r.fail("a puzzle needs \"centres\": [[x, y], ...]");

@@ -60,19 +60,21 @@ SDL_Surface* Painter::renderVector(const PictureEntry& entry, std::string& error
     }
     const PuzzleCut* cut = entry.puzzle.get();
     if (!cut) {
-        return SvgRenderer::render(svg, entry.width, entry.height, 0, 0, entry.width, entry.height, error);
+        return SvgRenderer::render(
+            svg, entry.artFolder, entry.width, entry.height, 0, 0, entry.width, entry.height, error);
     }
     if (entry.puzzlePiece < 0) {
-        SDL_Surface* board
-            = SvgRenderer::render(svg, entry.width, entry.height, 0, 0, entry.width, entry.height, error);
+        SDL_Surface* board = SvgRenderer::render(
+            svg, entry.artFolder, entry.width, entry.height, 0, 0, entry.width, entry.height, error);
         if (board) {
             PuzzleCutter::drawBoard(*cut, board);
         }
         return board;
     }
     const SDL_FPoint at = PuzzleCutter::pieceOrigin(*cut, entry.puzzlePiece);
+    const auto& art = cut->picture;
     SDL_Surface* piece = SvgRenderer::render(
-        svg, cut->areaWidth, cut->areaHeight, at.x, at.y, entry.width, entry.height, error);
+        svg, entry.artFolder, art[2], art[3], at.x - art[0], at.y - art[1], entry.width, entry.height, error);
     if (piece) {
         PuzzleCutter::cutPiece(*cut, entry.puzzlePiece, piece);
     }

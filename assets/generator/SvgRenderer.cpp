@@ -1,6 +1,7 @@
 #include "SvgRenderer.h"
 
 #include <cairo.h>
+#include <gio/gio.h>
 #include <librsvg/rsvg.h>
 
 #include <cmath>
@@ -104,13 +105,21 @@ bool SvgRenderer::load(const std::string& file, const Vars& vars, std::string& s
     return true;
 }
 
-SDL_Surface* SvgRenderer::render(const std::string& svg, int areaWidth, int areaHeight, double x, double y,
-    int width, int height, std::string& error)
+SDL_Surface* SvgRenderer::render(const std::string& svg, const std::string& artFolder, int areaWidth,
+    int areaHeight, double x, double y, int width, int height, std::string& error)
 {
     GError* gerror = nullptr;
-    std::unique_ptr<RsvgHandle, HandleFree> handle(
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &gerror));
-    if (!handle) {
+    std::unique_ptr<RsvgHandle, HandleFree> handle(rsvg_handle_new_with_flags(RSVG_HANDLE_FLAGS_NONE));
+    if (!artFolder.empty()) {
+        // Pictures may place other drawings with <image href="common/coin.svg">, named from the art
+        // folder: the base is a (notional) file in it, and librsvg loads only files below the base's folder.
+        rsvg_handle_set_base_uri(handle.get(), ("file://" + artFolder + "/picture.svg").c_str());
+    }
+    GInputStream* stream
+        = g_memory_input_stream_new_from_data(svg.data(), static_cast<gssize>(svg.size()), nullptr);
+    const bool read = rsvg_handle_read_stream_sync(handle.get(), stream, nullptr, &gerror);
+    g_object_unref(stream);
+    if (!read) {
         error = "not an SVG document: " + takeMessage(gerror);
         return nullptr;
     }

@@ -21,9 +21,10 @@ public:
     /// Renders the document scaled to `areaWidth` x `areaHeight` and returns the part of it at
     /// (`x`, `y`) of size `width` x `height` as a new RGBA32 surface the caller frees (straight alpha).
     /// The document's own aspect ratio must match the area's within 1 %: art drawn for another shape
-    /// would be letter-boxed. Null with `error` set on failure.
-    static SDL_Surface* render(const std::string& svg, int areaWidth, int areaHeight, double x, double y,
-        int width, int height, std::string& error);
+    /// would be letter-boxed. `<image>` elements name other drawings from `artFolder` (an absolute path;
+    /// empty for none). Null with `error` set on failure.
+    static SDL_Surface* render(const std::string& svg, const std::string& artFolder, int areaWidth,
+        int areaHeight, double x, double y, int width, int height, std::string& error);
 };
 
 } // namespace assetgen
