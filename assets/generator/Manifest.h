@@ -66,6 +66,8 @@ struct PictureEntry {
     std::string svgFile; // vector art drawn under the layers; empty for none
     std::string artFolder; // absolute folder the SVG's <image> references are named from
     std::vector<std::pair<std::string, std::string>> svgVars; // "{{name}}" values for the SVG
+    bool hasPart = false;
+    std::array<int, 4> part {}; // drawing size and window origin: the picture is that window of it
     std::shared_ptr<const PuzzleCut> puzzle; // set for a collection piece or the board they lie on
     int puzzlePiece = -1; // the piece this picture is; -1 for the board
     std::vector<Layer> layers;

@@ -190,6 +190,12 @@ void readVectorArt(const Value& v, const std::string& artRoot, EntryReader& r, P
         r.fail("\"svg\" must be a plain relative path \"....svg\" below the assets folder");
         return;
     }
+    out.hasPart = r.intArray(v, "part", out.part);
+    if (out.hasPart
+        && (out.part[0] < 1 || out.part[1] < 1 || out.part[0] > kMaxPictureSide * 2
+            || out.part[1] > kMaxPictureSide * 2)) {
+        r.fail("\"part\" must be [drawing width, drawing height, x, y]");
+    }
     const std::filesystem::path root = std::filesystem::absolute(artRoot.empty() ? "." : artRoot);
     out.svgFile = (root / svg).string();
     out.artFolder = (root / "art").lexically_normal().string();

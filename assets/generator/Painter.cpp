@@ -58,6 +58,10 @@ SDL_Surface* Painter::renderVector(const PictureEntry& entry, std::string& error
     if (!SvgRenderer::load(entry.svgFile, entry.svgVars, svg, error)) {
         return nullptr;
     }
+    if (entry.hasPart) {
+        const auto& [w, h, x, y] = entry.part;
+        return SvgRenderer::render(svg, entry.artFolder, w, h, x, y, entry.width, entry.height, error);
+    }
     const PuzzleCut* cut = entry.puzzle.get();
     if (!cut) {
         return SvgRenderer::render(

@@ -158,6 +158,18 @@ TEST_F(Generator, DrawingsTakeTheirValuesPlaceOtherDrawingsAndCarryLayers)
     EXPECT_EQ(pixel("images/tile.png", 5, 5), 0xFF0000FFu) << "the layer over it";
 }
 
+TEST_F(Generator, APartIsAWindowOfTheDrawingAtItsFullSize)
+{
+    art("halves.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10">
+        <rect width="10" height="10" fill="#FF0000"/><rect x="10" width="10" height="10" fill="#0000FF"/></svg>)");
+    ASSERT_TRUE(generate(R"({ "pictures": [
+        { "path": "images/left.png", "size": [40, 40], "svg": "art/halves.svg", "part": [80, 40, 0, 0] },
+        { "path": "images/right.png", "size": [40, 40], "svg": "art/halves.svg", "part": [80, 40, 40, 0] } ] })"))
+        << allErrors();
+    EXPECT_EQ(pixel("images/left.png", 39, 20), 0xFF0000FFu);
+    EXPECT_EQ(pixel("images/right.png", 0, 20), 0x0000FFFFu);
+}
+
 TEST_F(Generator, UnreadableManifestIsAnError)
 {
     EXPECT_FALSE(generate("{ \"pictures\": [ "));
