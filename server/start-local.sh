@@ -27,6 +27,12 @@ if [ ! -f "$config" ]; then
 JSON
 fi
 mkdir -p "$home/pictures"
+# The event and promotion pictures the asset pack draws for local play; a configuration names them
+# by file name ("event": {"picture": "event_bonanza.png", ...}, "promotions": [{"picture": "promo_1.png",
+# "picture_pop": "promo_1_pop.png", ...}]).
+if [ -d "$build/assets/pack/images/ServerPictures" ]; then
+  cp "$build/assets/pack/images/ServerPictures/"*.png "$home/pictures/"
+fi
 if [ ! -x "$build/server/pellamor-server" ]; then
   cmake --build "$build" --target pellamor-server >&2
 fi
