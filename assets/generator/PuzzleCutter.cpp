@@ -53,6 +53,17 @@ bool nearEdge(const PuzzleCut& cut, int index, float x, float y, float reach)
     });
 }
 
+// True for a point outside every piece with pieces close on both sides of it (across or down).
+bool betweenPieces(const PuzzleCut& cut, float x, float y)
+{
+    constexpr float kSliver = 6.0f;
+    const auto piece = [&](float px, float py) {
+        return PuzzleCutter::owner(cut, px, py) >= 0;
+    };
+    return (piece(x - kSliver, y) && piece(x + kSliver, y))
+        || (piece(x, y - kSliver) && piece(x, y + kSliver));
+}
+
 uint8_t* pixelAt(SDL_Surface* s, int x, int y)
 {
     return static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch + x * 4;
@@ -126,10 +137,17 @@ void PuzzleCutter::drawBoard(const PuzzleCut& cut, SDL_Surface* board)
         for (int x = 0; x < board->w; ++x) {
             const float ax = (x + 0.5f) * sx, ay = (y + 0.5f) * sy;
             const int index = owner(cut, ax, ay);
+            uint8_t* p = pixelAt(board, x, y);
             if (index < 0) {
+                // A sliver no piece reaches, between two that do: part of the groove.
+                if (betweenPieces(cut, ax, ay)) {
+                    for (int c = 0; c < 3; ++c) {
+                        p[c] = toward(p[c], 40.0f, 0.7f);
+                    }
+                    p[3] = std::max<uint8_t>(p[3], 235);
+                }
                 continue;
             }
-            uint8_t* p = pixelAt(board, x, y);
             const bool groove = nearEdge(cut, index, ax, ay, 1.0f);
             for (int c = 0; c < 3; ++c) {
                 p[c] = toward(p[c], 0.0f, groove ? 0.55f : 0.22f);
