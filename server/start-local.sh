@@ -22,7 +22,9 @@ if [ ! -f "$config" ]; then
   "key_file": "$home/dev-ca/server.key",
   "database": "$home/pellamor-$port.db",
   "public_url": "https://127.0.0.1:$port/Pellamor",
-  "pictures_dir": "$home/pictures"
+  "pictures_dir": "$home/pictures",
+  "facebook_sandbox": [{"token": "SANDBOX-FACEBOOK-TOKEN", "id": "100000000000001",
+                        "name": "Desktop Player", "picture": "", "friends": []}]
 }
 JSON
 fi

@@ -6,6 +6,8 @@
 //   pellamor-shot shop TAB OUT.png [WIDTHxHEIGHT]  the shop on tab 1 to 4 (Power Items, Coins, Bingo
 //                                                  Chips, Keys)
 //   pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]   the popups after a round
+//   pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]   the start-up: the loading screen, the
+//                                                  login choice, the start-up reward offer
 //   pellamor-shot assets OUT.png [WIDTHxHEIGHT]    the contact sheet of every picture in the pack (WIDTH
 //                                                  wide, as tall as needed); fails on a missing or
 //                                                  empty picture
@@ -18,6 +20,7 @@
 #include "RoundFlowShot.h"
 #include "RoundShot.h"
 #include "ShopShot.h"
+#include "StartUpShot.h"
 
 #include "DesktopLaunch.h"
 
@@ -47,6 +50,7 @@ constexpr const char* kUsage
     = "usage: pellamor-shot gallery|frame|round OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot assets OUT.png [WIDTHxHEIGHT]\n";
 
 // Services that stay off the network, the speakers and the player's own store.
@@ -83,6 +87,17 @@ engine::RefPtr<engine::Scene> roundFlowScene(
     return RoundFlowShot::create(mode, transport);
 }
 
+// The start-up: the game's set-up, with the server answered by the shot itself.
+engine::RefPtr<engine::Scene> startUpScene(
+    engine::Director& director, const std::string& assets, const std::string& mode)
+{
+    gameSetUp(director, assets);
+    auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
+    engine::ScriptedHttpTransport& transport = *scripted;
+    director.services().setHttpClient(std::make_unique<engine::HttpClient>(std::move(scripted)));
+    return StartUpShot::create(mode, transport);
+}
+
 // The shop's tab from its argument: "1" to "4".
 bool parseTab(const std::string& text, int& tab)
 {
@@ -102,7 +117,8 @@ int main(int argc, char** argv)
     const int shift = mode == "shop" ? 1 : 0;
     int tab = 0;
     const bool known = mode == "gallery" || mode == "frame" || mode == "round" || mode == "shop"
-        || mode == "assets" || RoundFlowShot::isMode(mode);
+        || RoundFlowShot::isMode(mode) || StartUpShot::isMode(mode)
+        || mode == "assets";
     if (argc < 3 + shift || argc > 4 + shift || !known || (shift && !parseTab(argv[2], tab))) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -146,6 +162,8 @@ int main(int argc, char** argv)
         scene = GalleryScene::create(random);
     } else if (RoundFlowShot::isMode(mode)) {
         scene = roundFlowScene(director, DesktopLaunch::assetFolder(), mode);
+    } else if (StartUpShot::isMode(mode)) {
+        scene = startUpScene(director, DesktopLaunch::assetFolder(), mode);
     } else {
         gameSetUp(director, DesktopLaunch::assetFolder());
         scene = mode == "frame" ? FrameShot::create() : ShopShot::scene(tab);
@@ -157,10 +175,14 @@ int main(int argc, char** argv)
     // A few frames so the sparkles have flown out; half a second so a popup has popped in.
     const int frames = RoundFlowShot::isMode(mode)
         ? static_cast<int>(RoundFlowShot::settleSeconds(mode) * 60 + 0.5)
-        : mode == "gallery" ? 12
-                            : 40;
+        : StartUpShot::isMode(mode) ? static_cast<int>(StartUpShot::settleSeconds(mode) * 60 + 0.5)
+        : mode == "gallery"         ? 12
+                                    : 40;
     for (int i = 0; i < frames; ++i) {
         director.step(1.0 / 60.0);
+        if (i == 0 && StartUpShot::isMode(mode)) {
+            StartUpShot::afterFirstFrame(mode, *scene);
+        }
     }
     bool saved = engine::Screenshot::captureRunningScene(out);
     DesktopLaunch::tearDown();

@@ -6,6 +6,7 @@
 #include "bingo/GameScene.h"
 #include "bingo/SummaryLayer.h"
 #include "engine/Director.h"
+#include "lobby/LoadingScene.h"
 #include "meta/CollectionDetailLayer.h"
 #include "meta/LevelupLayer.h"
 #include "meta/RewardLayer.h"
@@ -30,11 +31,21 @@ engine::Node* addPopup(engine::Node& parent, const engine::RefPtr<Layer>& popup,
 
 void installScenes(ScreenRegistry::Scenes& scenes)
 {
-    scenes.loading = [](bool) { return StandInScreen::scene("Loading"); };
-    scenes.lobby = [] { return StandInScreen::scene("Lobby"); };
-    scenes.cardSelect = [](int theme) { return CardSelectScene::scene(theme); };
-    scenes.round = [](int theme, int cards) { return GameScene::scene(theme, cards); };
-    scenes.tutorial = [] { return StandInScreen::scene("Tutorial"); };
+    scenes.loading = [](bool autoLogin) {
+        return LoadingScene::scene(autoLogin);
+    };
+    scenes.lobby = [] {
+        return StandInScreen::scene("Lobby");
+    };
+    scenes.cardSelect = [](int theme) {
+        return CardSelectScene::scene(theme);
+    };
+    scenes.round = [](int theme, int cards) {
+        return GameScene::scene(theme, cards);
+    };
+    scenes.tutorial = [] {
+        return StandInScreen::scene("Tutorial");
+    };
 }
 
 void installPopups(ScreenRegistry::Popups& popups)
@@ -67,7 +78,8 @@ void installPopups(ScreenRegistry::Popups& popups)
         return addPopup(parent, LevelupLayer::create(std::move(onClose)), zOrder, "levelup");
     };
     popups.rewards = [](engine::Node& parent, int theme, ScreenRegistry::Callback onClose) {
-        return addPopup(parent, RewardLayer::create(std::move(onClose), theme), Common::kPopupZOrder, "rewards");
+        return addPopup(
+            parent, RewardLayer::create(std::move(onClose), theme), Common::kPopupZOrder, "rewards");
     };
     popups.summary = [](engine::Node& parent, int place, int bingoCards, ScreenRegistry::Callback onClose) {
         return addPopup(parent, SummaryLayer::create(std::move(onClose), place, bingoCards, false),
