@@ -8,6 +8,9 @@
 //   pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]   the popups after a round
 //   pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]   the start-up: the loading screen, the
 //                                                  login choice, the start-up reward offer
+//   pellamor-shot lobby1|lobby30|dailybonus|tutorialoffer OUT.png [WIDTHxHEIGHT]   the lobby of a level 1
+//                                                  and a level 30 player, the Daily Bonus popup, the
+//                                                  tutorial offer
 //   pellamor-shot assets OUT.png [WIDTHxHEIGHT]    the contact sheet of every picture in the pack (WIDTH
 //                                                  wide, as tall as needed); fails on a missing or
 //                                                  empty picture
@@ -17,6 +20,7 @@
 #include "AssetsShot.h"
 #include "FrameShot.h"
 #include "GalleryScene.h"
+#include "LobbyShot.h"
 #include "RoundFlowShot.h"
 #include "RoundShot.h"
 #include "ShopShot.h"
@@ -51,6 +55,7 @@ constexpr const char* kUsage
       "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot lobby1|lobby30|dailybonus|tutorialoffer OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot assets OUT.png [WIDTHxHEIGHT]\n";
 
 // Services that stay off the network, the speakers and the player's own store.
@@ -117,7 +122,7 @@ int main(int argc, char** argv)
     const int shift = mode == "shop" ? 1 : 0;
     int tab = 0;
     const bool known = mode == "gallery" || mode == "frame" || mode == "round" || mode == "shop"
-        || RoundFlowShot::isMode(mode) || StartUpShot::isMode(mode)
+        || RoundFlowShot::isMode(mode) || StartUpShot::isMode(mode) || LobbyShot::isMode(mode)
         || mode == "assets";
     if (argc < 3 + shift || argc > 4 + shift || !known || (shift && !parseTab(argv[2], tab))) {
         std::fputs(kUsage, stderr);
@@ -164,6 +169,9 @@ int main(int argc, char** argv)
         scene = roundFlowScene(director, DesktopLaunch::assetFolder(), mode);
     } else if (StartUpShot::isMode(mode)) {
         scene = startUpScene(director, DesktopLaunch::assetFolder(), mode);
+    } else if (LobbyShot::isMode(mode)) {
+        gameSetUp(director, DesktopLaunch::assetFolder());
+        scene = LobbyShot::create(mode);
     } else {
         gameSetUp(director, DesktopLaunch::assetFolder());
         scene = mode == "frame" ? FrameShot::create() : ShopShot::scene(tab);
@@ -176,6 +184,7 @@ int main(int argc, char** argv)
     const int frames = RoundFlowShot::isMode(mode)
         ? static_cast<int>(RoundFlowShot::settleSeconds(mode) * 60 + 0.5)
         : StartUpShot::isMode(mode) ? static_cast<int>(StartUpShot::settleSeconds(mode) * 60 + 0.5)
+        : LobbyShot::isMode(mode)   ? static_cast<int>(LobbyShot::settleSeconds(mode) * 60 + 0.5)
         : mode == "gallery"         ? 12
                                     : 40;
     for (int i = 0; i < frames; ++i) {

@@ -6,7 +6,9 @@
 #include "bingo/GameScene.h"
 #include "bingo/SummaryLayer.h"
 #include "engine/Director.h"
+#include "lobby/DailyBonusLayer.h"
 #include "lobby/LoadingScene.h"
+#include "lobby/MainScene.h"
 #include "meta/CollectionDetailLayer.h"
 #include "meta/LevelupLayer.h"
 #include "meta/RewardLayer.h"
@@ -35,7 +37,7 @@ void installScenes(ScreenRegistry::Scenes& scenes)
         return LoadingScene::scene(autoLogin);
     };
     scenes.lobby = [] {
-        return StandInScreen::scene("Lobby");
+        return MainScene::scene();
     };
     scenes.cardSelect = [](int theme) {
         return CardSelectScene::scene(theme);
@@ -66,8 +68,14 @@ void installPopups(ScreenRegistry::Popups& popups)
     popups.social = [](engine::Node& parent, ScreenRegistry::Callback onClose) {
         return StandInScreen::popup(parent, Common::kPopupZOrder, "Social", std::move(onClose));
     };
-    popups.dailyBonus = [](engine::Node& parent, ScreenRegistry::Callback onClose) {
-        return StandInScreen::popup(parent, Common::kPopupZOrder, "Daily Bonus", std::move(onClose));
+    popups.dailyBonus
+        = [](engine::Node& parent, ScreenRegistry::Callback onClaim, ScreenRegistry::Callback onClose) {
+              return addPopup(parent, DailyBonusLayer::create(std::move(onClaim), std::move(onClose)),
+                  Common::kPopupZOrder, "dailyBonus");
+          };
+    popups.event = [](Common& lobby) {
+        // The stand-in needs a close callback to offer its "Close" button.
+        StandInScreen::popup(lobby, Common::kPopupZOrder, "Event", [] {});
     };
     popups.collection
         = [](engine::Node& parent, int zOrder, int theme, bool award, ScreenRegistry::Callback onClose) {
