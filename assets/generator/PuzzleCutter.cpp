@@ -1,7 +1,9 @@
 #include "PuzzleCutter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace assetgen {
 
@@ -19,14 +21,25 @@ bool inBox(const PuzzleCut& cut, int i, float x, float y)
 }
 
 // Distance to a centre, bent by a wave that depends on the pair of pieces, so neighbouring borders
-// swing in and out like jigsaw tabs instead of running straight.
+// swing in and out like jigsaw tabs instead of running straight: r + 3.2 sin(4 angle + 1.7 i), with the
+// sine of the fourfold angle taken from the offset itself (no trigonometry in the cutter's inner loop).
 float bentDistance(const PuzzleCut& cut, int i, float x, float y)
 {
     const auto& c = cut.centres[static_cast<size_t>(i)];
     const float dx = x - c[0], dy = y - c[1];
-    const float angle = std::atan2(dy, dx);
-    const float wave = 3.2f * std::sin(angle * 4.0f + static_cast<float>(i) * 1.7f);
-    return std::hypot(dx, dy) + wave;
+    const float r2 = dx * dx + dy * dy;
+    if (r2 <= 0.0f) {
+        return 0.0f;
+    }
+    const float cos2 = (dx * dx - dy * dy) / r2, sin2 = 2.0f * dx * dy / r2;
+    const float cos4 = cos2 * cos2 - sin2 * sin2, sin4 = 2.0f * sin2 * cos2;
+    static thread_local std::vector<std::array<float, 2>> turns; // cos and sin of each piece's phase
+    while (turns.size() <= static_cast<size_t>(i)) {
+        const float p = static_cast<float>(turns.size()) * 1.7f;
+        turns.push_back({ std::cos(p), std::sin(p) });
+    }
+    const auto& [cosPhase, sinPhase] = turns[static_cast<size_t>(i)];
+    return std::sqrt(r2) + 3.2f * (sin4 * cosPhase + cos4 * sinPhase);
 }
 
 // How much of pixel (px, py) of the picture whose top-left lies at `origin` belongs to `index`, 0..1.
