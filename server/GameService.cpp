@@ -19,7 +19,27 @@ GameService::GameService(ServerConfig config, Services services)
 
 bool GameService::open()
 {
-    return db_.open(config_.databasePath, config_.syncFull ? Database::Sync::Full : Database::Sync::Normal);
+    if (!db_.open(config_.databasePath, config_.syncFull ? Database::Sync::Full : Database::Sync::Normal)) {
+        return false;
+    }
+    openSandboxPlayers();
+    return true;
+}
+
+void GameService::openSandboxPlayers()
+{
+    for (const SandboxFacebookUser& user : config_.facebookSandbox) {
+        if (user.playingLevel <= 0 || user.id.empty() || accounts_.byFacebook(user.id)) {
+            continue;
+        }
+        Account account = createAccount("FB");
+        account.facebookId = user.id;
+        account.facebookName = user.name;
+        account.facebookPic = user.picture;
+        account.exp = levels_.startOf(user.playingLevel);
+        account.level = levels_.levelFor(account.exp).level;
+        accounts_.save(account);
+    }
 }
 
 Account GameService::requireAccount(std::int64_t userId)

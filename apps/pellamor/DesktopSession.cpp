@@ -93,6 +93,7 @@ void DesktopSession::installHost()
     engine::Director& director = engine::Director::getInstance();
     ProtocolLogBridge::install();
     host_ = std::make_unique<DesktopHost>(director.services());
+    host_->config().useFacebookAccount(options_.facebookAccount);
     host_->config().onRestart = [this] {
         restartRequested_ = true;
     };

@@ -11,6 +11,7 @@
 #include "meta/RewardLayer.h"
 #include "meta/ShopLayer.h"
 #include "meta/ShopTab.h"
+#include "meta/SocialLayer.h"
 
 #include <utility>
 
@@ -30,11 +31,21 @@ engine::Node* addPopup(engine::Node& parent, const engine::RefPtr<Layer>& popup,
 
 void installScenes(ScreenRegistry::Scenes& scenes)
 {
-    scenes.loading = [](bool) { return StandInScreen::scene("Loading"); };
-    scenes.lobby = [] { return StandInScreen::scene("Lobby"); };
-    scenes.cardSelect = [](int theme) { return CardSelectScene::scene(theme); };
-    scenes.round = [](int theme, int cards) { return GameScene::scene(theme, cards); };
-    scenes.tutorial = [] { return StandInScreen::scene("Tutorial"); };
+    scenes.loading = [](bool) {
+        return StandInScreen::scene("Loading");
+    };
+    scenes.lobby = [] {
+        return StandInScreen::scene("Lobby");
+    };
+    scenes.cardSelect = [](int theme) {
+        return CardSelectScene::scene(theme);
+    };
+    scenes.round = [](int theme, int cards) {
+        return GameScene::scene(theme, cards);
+    };
+    scenes.tutorial = [] {
+        return StandInScreen::scene("Tutorial");
+    };
 }
 
 void installPopups(ScreenRegistry::Popups& popups)
@@ -53,7 +64,7 @@ void installPopups(ScreenRegistry::Popups& popups)
         return StandInScreen::popup(parent, Common::kPopupZOrder, "Settings", std::move(onClose));
     };
     popups.social = [](engine::Node& parent, ScreenRegistry::Callback onClose) {
-        return StandInScreen::popup(parent, Common::kPopupZOrder, "Social", std::move(onClose));
+        return addPopup(parent, SocialLayer::create(std::move(onClose)), Common::kPopupZOrder, "SocialLayer");
     };
     popups.dailyBonus = [](engine::Node& parent, ScreenRegistry::Callback onClose) {
         return StandInScreen::popup(parent, Common::kPopupZOrder, "Daily Bonus", std::move(onClose));
@@ -67,7 +78,8 @@ void installPopups(ScreenRegistry::Popups& popups)
         return addPopup(parent, LevelupLayer::create(std::move(onClose)), zOrder, "levelup");
     };
     popups.rewards = [](engine::Node& parent, int theme, ScreenRegistry::Callback onClose) {
-        return addPopup(parent, RewardLayer::create(std::move(onClose), theme), Common::kPopupZOrder, "rewards");
+        return addPopup(
+            parent, RewardLayer::create(std::move(onClose), theme), Common::kPopupZOrder, "rewards");
     };
     popups.summary = [](engine::Node& parent, int place, int bingoCards, ScreenRegistry::Callback onClose) {
         return addPopup(parent, SummaryLayer::create(std::move(onClose), place, bingoCards, false),
