@@ -45,6 +45,12 @@ $(player SANDBOX-FRIEND-3 9103 "June Park" 3)
 JSON
 fi
 mkdir -p "$home/pictures"
+# The sandbox friends' pictures and the sample event pictures, from the asset pack when it is built.
+samples="$build/assets/pack/images/Samples"
+if [ -d "$samples" ]; then
+  for n in 1 2 3; do cp -f "$samples/friend_$n.png" "$home/pictures/fb910$n.png" 2>/dev/null || true; done
+  cp -f "$samples/friend_4.png" "$home/pictures/fb9002.png" 2>/dev/null || true
+fi
 if [ ! -x "$build/server/pellamor-server" ]; then
   cmake --build "$build" --target pellamor-server >&2
 fi

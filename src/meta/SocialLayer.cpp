@@ -586,7 +586,7 @@ void SocialLayer::addPicture(engine::Node& row, const std::string& url)
     const std::string file = UserDataPictureCache::path(services().fileSystem().writablePath(), url);
     if (!file.empty() && engine::FileSystem::exists(file)) {
         auto picture = engine::Sprite::createFromFile(file);
-        if (picture && picture->getContentSize().width > 0) {
+        if (picture && !picture->isPlaceholder()) {
             picture->setScale(kCachedPictureScale);
             place(row, picture, 56, 45, "picture", 1);
             return;

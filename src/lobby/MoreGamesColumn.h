@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/RefPtr.h"
+#include "protocol/EventData.h"
+
+#include <vector>
+
+namespace engine {
+class Button;
+class Node;
+} // namespace engine
+
+/// The lobby's "More Games" column at the left edge: a framed column of buttons, one per promotion
+/// shown as a button (status 1 or 3) whose picture is on the device; a tap opens the promotion's
+/// address. Nothing shows when no promotion qualifies.
+class MoreGamesColumn {
+public:
+    /// Whether a promotion of this status shows in the column.
+    static bool showsInColumn(int status) { return status == 1 || status == 3; }
+
+    /// Adds the column to `content` (the lobby's content node, `winHeight` high) and returns its
+    /// buttons in promotion order (named "promotion0", "promotion1", ...).
+    static std::vector<engine::RefPtr<engine::Button>> build(
+        engine::Node& content, float winHeight, const std::vector<EventData>& promotions);
+
+    MoreGamesColumn() = delete;
+};
