@@ -2,6 +2,7 @@
 
 #include "engine/AssetLocator.h"
 #include "engine/QuadBatch.h"
+#include "engine/Renderer.h"
 #include "engine/SheetCache.h"
 #include "engine/TextureCache.h"
 
@@ -82,7 +83,7 @@ Rect NineSliceSprite::atlasRect(float x, float y, float w, float h) const
 void NineSliceSprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld,
     std::uint8_t effectiveOpacity, const Rgb& effectiveColor)
 {
-    if (!frame_ || !frame_->getTexture()) {
+    if (!renderer.textureRenderer() || !frame_ || !frame_->getTexture()) {
         return;
     }
     Size picture = frame_->getTrimmedSize();

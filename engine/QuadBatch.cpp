@@ -40,31 +40,92 @@ void QuadBatch::addQuad(const AffineTransform& nodeToWorld, const Rect& dest, co
     std::array<Vec2, 4> corners { Vec2(dest.getMinX(), dest.getMinY()), Vec2(dest.getMaxX(), dest.getMinY()),
         Vec2(dest.getMaxX(), dest.getMaxY()), Vec2(dest.getMinX(), dest.getMaxY()) };
 
-    int base = static_cast<int>(vertices_.size());
+    int base = static_cast<int>(vertexCount_);
     for (int i = 0; i < 4; ++i) {
-        vertices_.push_back({ nodeToWorld.apply(corners[i]), uv[i], color });
+        pushVertex({ nodeToWorld.apply(corners[i]), uv[i], color });
     }
     for (int offset : { 0, 1, 2, 0, 2, 3 }) {
-        indices_.push_back(base + offset);
+        pushIndex(base + offset);
     }
 }
 
 void QuadBatch::addTriangle(const TexturedVertex& a, const TexturedVertex& b, const TexturedVertex& c)
 {
-    int base = static_cast<int>(vertices_.size());
-    vertices_.push_back(a);
-    vertices_.push_back(b);
-    vertices_.push_back(c);
-    indices_.insert(indices_.end(), { base, base + 1, base + 2 });
+    int base = static_cast<int>(vertexCount_);
+    pushVertex(a);
+    pushVertex(b);
+    pushVertex(c);
+    for (int offset : { 0, 1, 2 }) {
+        pushIndex(base + offset);
+    }
 }
 
 void QuadBatch::draw(Renderer& renderer)
 {
-    if (TextureRenderer* target = TextureRenderer::from(renderer); target && !indices_.empty()) {
-        target->drawTriangles(texture_, vertices_, indices_);
+    if (TextureRenderer* target = renderer.textureRenderer()) {
+        draw(*target);
     }
-    vertices_.clear();
-    indices_.clear();
+    clear();
+}
+
+void QuadBatch::draw(TextureRenderer& renderer)
+{
+    if (indexCount_ > 0) {
+        renderer.drawTriangles(texture_, vertices(), indices());
+    }
+    clear();
+}
+
+// The inline arrays fill first; the first vertex or index past them moves both lists to the heap.
+void QuadBatch::pushVertex(const TexturedVertex& vertex)
+{
+    if (!spilled_ && vertexCount_ == inlineVertices_.size()) {
+        spilled_ = true;
+        heapVertices_.assign(inlineVertices_.begin(), inlineVertices_.begin() + vertexCount_);
+        heapIndices_.assign(inlineIndices_.begin(), inlineIndices_.begin() + indexCount_);
+    }
+    if (spilled_) {
+        heapVertices_.push_back(vertex);
+    } else {
+        inlineVertices_[vertexCount_] = vertex;
+    }
+    ++vertexCount_;
+}
+
+void QuadBatch::pushIndex(int index)
+{
+    if (!spilled_ && indexCount_ == inlineIndices_.size()) {
+        spilled_ = true;
+        heapVertices_.assign(inlineVertices_.begin(), inlineVertices_.begin() + vertexCount_);
+        heapIndices_.assign(inlineIndices_.begin(), inlineIndices_.begin() + indexCount_);
+    }
+    if (spilled_) {
+        heapIndices_.push_back(index);
+    } else {
+        inlineIndices_[indexCount_] = index;
+    }
+    ++indexCount_;
+}
+
+std::span<const TexturedVertex> QuadBatch::vertices() const
+{
+    return spilled_ ? std::span<const TexturedVertex>(heapVertices_)
+                    : std::span<const TexturedVertex>(inlineVertices_.data(), vertexCount_);
+}
+
+std::span<const int> QuadBatch::indices() const
+{
+    return spilled_ ? std::span<const int>(heapIndices_)
+                    : std::span<const int>(inlineIndices_.data(), indexCount_);
+}
+
+void QuadBatch::clear()
+{
+    vertexCount_ = 0;
+    indexCount_ = 0;
+    spilled_ = false;
+    heapVertices_.clear();
+    heapIndices_.clear();
 }
 
 } // namespace engine

@@ -5,12 +5,16 @@
 #include "engine/Rgba.h"
 #include "engine/TexturedVertex.h"
 
+#include <array>
+#include <cstddef>
+#include <span>
 #include <vector>
 
 namespace engine {
 
 class Renderer;
 class Texture;
+class TextureRenderer;
 
 /// How a source rectangle sits in its texture.
 struct QuadOrientation {
@@ -23,7 +27,9 @@ struct QuadOrientation {
 };
 
 /// Collects rectangles of one picture (or plain colour) and draws them in one renderer call: sprites,
-/// the nine pieces of a 9-slice, a clipped progress bar, a cloud of particles.
+/// the nine pieces of a 9-slice, a clipped progress bar, a cloud of particles. Up to nine quads live
+/// in the batch itself, so the widgets drawn every frame allocate nothing; larger batches (particles)
+/// spill to the heap.
 class QuadBatch {
 public:
     /// A batch for this texture (null: colour fills).
@@ -38,15 +44,31 @@ public:
     void addTriangle(const TexturedVertex& a, const TexturedVertex& b, const TexturedVertex& c);
 
     /// True when nothing was added.
-    bool empty() const { return indices_.empty(); }
+    bool empty() const { return indexCount_ == 0; }
 
     /// Draws what was added (nothing on renderers that cannot draw pictures) and empties the batch.
     void draw(Renderer& renderer);
+    /// Draws what was added into a renderer known to draw pictures and empties the batch.
+    void draw(TextureRenderer& renderer);
+
+    /// The quads kept inside the batch before it spills to the heap.
+    static constexpr std::size_t kInlineQuads = 9;
 
 private:
+    void pushVertex(const TexturedVertex& vertex);
+    void pushIndex(int index);
+    std::span<const TexturedVertex> vertices() const;
+    std::span<const int> indices() const;
+    void clear();
+
     const Texture* texture_;
-    std::vector<TexturedVertex> vertices_;
-    std::vector<int> indices_;
+    std::size_t vertexCount_ = 0;
+    std::size_t indexCount_ = 0;
+    bool spilled_ = false;
+    std::array<TexturedVertex, kInlineQuads * 4> inlineVertices_;
+    std::array<int, kInlineQuads * 6> inlineIndices_;
+    std::vector<TexturedVertex> heapVertices_;
+    std::vector<int> heapIndices_;
 };
 
 } // namespace engine

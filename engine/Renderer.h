@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/AffineTransform.h"
-#include "engine/Rgba.h"
 #include "engine/Rect.h"
+#include "engine/Rgba.h"
 #include "engine/Size.h"
 
 namespace engine {
+
+class TextureRenderer;
 
 /// What the node tree draws against. The Director calls beginFrame, visits the running scene (each node's
 /// draw hook receives its node-to-world transform in design points) and calls endFrame. The SDL renderer
@@ -23,6 +25,10 @@ public:
 
     /// Fills `rect` (in node space) mapped by `nodeToWorld` with one colour (colour layers, fades).
     virtual void fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Rgba color) = 0;
+
+    /// This renderer as one that draws pictures, or null when it draws none (widgets then skip their
+    /// drawing work entirely). Known from the renderer's type, so asking costs one call.
+    virtual TextureRenderer* textureRenderer() { return nullptr; }
 };
 
 } // namespace engine

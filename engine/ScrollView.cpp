@@ -35,7 +35,7 @@ bool ScrollView::initScrollView(const Size& viewSize, Direction direction)
         return false;
     }
     setOpacityCascades(true);
-    container_ = Node::create();
+    container_ = CullingNode::create();
     container_->setOpacityCascades(true);
     Node::addChild(container_);
     direction_ = direction;
@@ -276,6 +276,13 @@ void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld)
 {
     ClipScope clip(renderer, (parentToWorld * getLocalTransform()).apply(Rect(Vec2(), getContentSize())),
         clipping_ && isVisible());
+    // What the clip would cut away entirely is not drawn at all.
+    if (clipping_) {
+        container_->setVisibleRect(
+            container_->getLocalTransform().inverse().apply(Rect(Vec2(), getContentSize())));
+    } else {
+        container_->clearVisibleRect();
+    }
     Node::visit(renderer, parentToWorld);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CullingNode.h"
 #include "engine/Node.h"
 
 #include <functional>
@@ -89,7 +90,7 @@ private:
     void stopGlide();
     void stepGlide(float dt);
 
-    RefPtr<Node> container_;
+    RefPtr<CullingNode> container_;
     Direction direction_ = Direction::Vertical;
     bool bounce_ = false;
     bool touchEnabled_ = true;

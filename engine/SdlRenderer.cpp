@@ -256,7 +256,9 @@ bool SdlRenderer::copyAligned(SDL_Texture* native, const Texture* texture, const
     SDL_SetTextureColorMod(native, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(native, c.a);
     // The software renderer's plain copy is much faster than its flipping one.
-    if (flip == SDL_FLIP_NONE) {
+    if (flip == SDL_FLIP_NONE && c.a == 255 && source.w == dest.w && source.h == dest.h) {
+        copyWithOpaqueBody(native, *texture, source, dest);
+    } else if (flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(renderer_, native, &source, &dest);
     } else {
         SDL_RenderCopyExF(renderer_, native, &source, &dest, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -264,6 +266,33 @@ bool SdlRenderer::copyAligned(SDL_Texture* native, const Texture* texture, const
     SDL_SetTextureColorMod(native, 255, 255, 255);
     SDL_SetTextureAlphaMod(native, 255);
     return true;
+}
+
+// An unscaled copy at full opacity: the fully opaque rows cover what lies below, so they are copied
+// without blending (several times faster in software), and only the rows above and below them (rounded
+// corners, soft edges) are blended. The pixels come out the same.
+void SdlRenderer::copyWithOpaqueBody(
+    SDL_Texture* native, const Texture& texture, const SDL_Rect& source, const SDL_FRect& dest)
+{
+    constexpr int kWorthSplitting = 8; // rows; a thinner body is not worth three copies
+    const Texture::OpaqueRows body = texture.opaqueRows(source.x, source.y, source.w, source.h);
+    if (body.count < kWorthSplitting) {
+        SDL_RenderCopyF(renderer_, native, &source, &dest);
+        return;
+    }
+    auto copyRows = [&](int first, int count, bool blend) {
+        if (count <= 0) {
+            return;
+        }
+        const SDL_Rect part { source.x, source.y + first, source.w, count };
+        const SDL_FRect to { dest.x, dest.y + static_cast<float>(first), dest.w, static_cast<float>(count) };
+        SDL_SetTextureBlendMode(native, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_RenderCopyF(renderer_, native, &part, &to);
+    };
+    copyRows(0, body.first, true);
+    copyRows(body.first, body.count, false);
+    copyRows(body.first + body.count, source.h - body.first - body.count, true);
+    SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
 }
 
 // SDL's software triangle filler overflows on triangles that are large for their texture; such

@@ -10,6 +10,8 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
 struct SDL_Vertex;
 struct SDL_Window;
 
@@ -57,6 +59,8 @@ private:
     SDL_Surface* readBack() const;
     static bool isQuad(std::span<const int> six);
     bool copyQuad(SDL_Texture* native, const Texture* texture, int base);
+    void copyWithOpaqueBody(
+        SDL_Texture* native, const Texture& texture, const SDL_Rect& source, const SDL_FRect& dest);
     bool copyAligned(SDL_Texture* native, const Texture* texture, const SDL_Vertex* quad);
     void addTriangle(int a, int b, int c, int textureSide);
     void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int side, int depth);

@@ -4,6 +4,7 @@
 #include "engine/QuadBatch.h"
 #include "engine/SheetCache.h"
 #include "engine/TextureCache.h"
+#include "engine/TextureRenderer.h"
 
 namespace engine {
 
@@ -99,7 +100,8 @@ void Sprite::setAnimationFrame(const RefPtr<RefCounted>& frame)
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t effectiveOpacity,
     const Rgb& effectiveColor)
 {
-    if (!frame_ || !frame_->getTexture()) {
+    TextureRenderer* target = renderer.textureRenderer();
+    if (!target || !frame_ || !frame_->getTexture()) {
         return;
     }
     Size original = frame_->getFullSize();
@@ -117,7 +119,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::u
     QuadBatch batch(frame_->getTexture().get());
     batch.addQuad(nodeToWorld, dest, frame_->getRect(), Rgba(effectiveColor, effectiveOpacity),
         { flipX_, flipY_, frame_->isRotated() });
-    batch.draw(renderer);
+    batch.draw(*target);
 }
 
 } // namespace engine

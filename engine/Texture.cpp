@@ -117,6 +117,43 @@ SDL_Texture* Texture::nativeTextureFor(SdlRenderer& owner, SDL_Renderer* rendere
     return native;
 }
 
+Texture::OpaqueRows Texture::opaqueRows(int x, int y, int width, int height) const
+{
+    if (!surface_ || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > width_
+        || y + height > height_) {
+        return {};
+    }
+    const std::uint64_t key = (static_cast<std::uint64_t>(x) << 48) | (static_cast<std::uint64_t>(y) << 32)
+        | (static_cast<std::uint64_t>(width & 0xFFFF) << 16) | static_cast<std::uint64_t>(height & 0xFFFF);
+    if (auto found = opaqueRegions_.find(key); found != opaqueRegions_.end()) {
+        return found->second;
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(surface_->pixels);
+    auto rowOpaque = [&](int row) {
+        const auto* pixel
+            = reinterpret_cast<const std::uint32_t*>(bytes + static_cast<std::size_t>(row) * surface_->pitch);
+        for (int col = x; col < x + width; ++col) {
+            if ((pixel[col] >> 24) != 0xFF) {
+                return false;
+            }
+        }
+        return true;
+    };
+    OpaqueRows best;
+    int runStart = 0;
+    for (int row = 0; row <= height; ++row) {
+        if (row < height && rowOpaque(y + row)) {
+            continue;
+        }
+        if (row - runStart > best.count) {
+            best = { runStart, row - runStart };
+        }
+        runStart = row + 1;
+    }
+    opaqueRegions_.emplace(key, best);
+    return best;
+}
+
 void Texture::forgetRenderer(const SdlRenderer* owner) const
 {
     std::erase_if(uploads_, [&](const auto& upload) { return upload.first == owner; });

@@ -3,7 +3,9 @@
 #include "engine/RefPtr.h"
 #include "engine/Size.h"
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,15 @@ public:
     /// The pixels (ARGB8888), owned by the texture.
     SDL_Surface* surface() const { return surface_; }
 
+    /// The longest run of fully opaque rows inside a rectangle (pixels, from the top-left corner).
+    struct OpaqueRows {
+        int first = 0; // rows from the rectangle's top
+        int count = 0; // 0: no row is fully opaque
+    };
+    /// The rows of a rectangle that may be copied without blending (a panel's or card's body between
+    /// its rounded corners). Worked out once per rectangle and kept.
+    OpaqueRows opaqueRows(int x, int y, int width, int height) const;
+
     /// The SDL texture of this picture for `owner` (made on first use); null when SDL refuses.
     SDL_Texture* nativeTextureFor(SdlRenderer& owner, SDL_Renderer* renderer) const;
     /// Called by a renderer that is going away: its textures die with it.
@@ -57,6 +68,7 @@ private:
     int height_ = 0;
     bool placeholder_ = false;
     mutable std::vector<std::pair<SdlRenderer*, SDL_Texture*>> uploads_;
+    mutable std::unordered_map<std::uint64_t, OpaqueRows> opaqueRegions_;
 };
 
 } // namespace engine

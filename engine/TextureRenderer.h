@@ -16,7 +16,9 @@ class Texture;
 class TextureRenderer : public Renderer {
 public:
     /// The renderer as a TextureRenderer, or null when it cannot draw pictures.
-    static TextureRenderer* from(Renderer& renderer) { return dynamic_cast<TextureRenderer*>(&renderer); }
+    static TextureRenderer* from(Renderer& renderer) { return renderer.textureRenderer(); }
+
+    TextureRenderer* textureRenderer() override { return this; }
 
     /// Draws indexed triangles in world points; a null texture fills them with the vertex colours.
     virtual void drawTriangles(

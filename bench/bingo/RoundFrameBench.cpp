@@ -1,7 +1,9 @@
 // One simulated frame of a running round: four cards, 30 simulated opponents, numbers called every
 // 5 s, the opponents' 0.5 s tick, actions and drawing. The counter "budget_fraction" is the frame's
 // time over the 1/60 s frame budget (1.0 = the whole frame). Drawn once with the null renderer (the
-// round's own work and the tree walk) and once with SDL2's software renderer at 1136x640.
+// round's own work and the tree walk) and once with SDL2's software renderer at 1136x640, each with 30
+// and with 1,000 opponents (the players list then holds thousands of rows); and a whole round on the
+// null renderer as a multiple of real time.
 
 #include "bingo/GameScene.h"
 #include "engine/AssetLocator.h"
@@ -29,7 +31,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kWarmUp = 20; // seconds into the round: balls, daubs of the opponents, rows
 constexpr double kRoundSpan = 250; // rounds are rebuilt before their calls run out
 
-GameScene* buildRound(bool draw)
+GameScene* buildRound(bool draw, int opponents = 30)
 {
     engine::Director::resetInstance();
     UserData::resetInstance();
@@ -50,7 +52,7 @@ GameScene* buildRound(bool draw)
     }
     engine::SheetCache::shared().loadSheet("images/Pack/Popup.plist");
     GameConfig& config = UserData::getInstance()->config;
-    config.playerCount = 30;
+    config.playerCount = opponents;
     config.percent = 100;
     config.itemA = { 1, 1, 1, 1, 1, 1 };
     config.itemP = { 1, 1, 1, 1, 1, 1 };
@@ -63,10 +65,10 @@ GameScene* buildRound(bool draw)
     return round;
 }
 
-void roundFrame(benchmark::State& state, bool draw)
+void roundFrame(benchmark::State& state, bool draw, int opponents = 30)
 {
     engine::Log::setQuiet(true);
-    GameScene* round = buildRound(draw);
+    GameScene* round = buildRound(draw, opponents);
     engine::Director& director = engine::Director::getInstance();
     std::chrono::steady_clock::duration stepping {};
     for (auto _ : state) {
@@ -75,7 +77,7 @@ void roundFrame(benchmark::State& state, bool draw)
         stepping += std::chrono::steady_clock::now() - start;
         if (!round->isRoundRunning() || director.getTime() > kRoundSpan) {
             state.PauseTiming();
-            round = buildRound(draw);
+            round = buildRound(draw, opponents);
             state.ResumeTiming();
         }
     }
@@ -97,7 +99,43 @@ void BM_RoundFrameSoftwareRenderer(benchmark::State& state)
     roundFrame(state, true);
 }
 
+void BM_RoundFrameThousandOpponentsNullRenderer(benchmark::State& state)
+{
+    roundFrame(state, false, 1000);
+}
+
+void BM_RoundFrameThousandOpponentsSoftwareRenderer(benchmark::State& state)
+{
+    roundFrame(state, true, 1000);
+}
+
+// A whole round from its first frame to its end on the null renderer; "times_real_time" is the
+// round's virtual length over the wall time it took (the headless speed of tests and autoplay).
+void BM_WholeRoundNullRenderer(benchmark::State& state)
+{
+    engine::Log::setQuiet(true);
+    double virtualSeconds = 0;
+    std::chrono::steady_clock::duration wall {};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        GameScene* round = buildRound(false);
+        engine::Director& director = engine::Director::getInstance();
+        while (round->isRoundRunning() && director.getTime() < kRoundSpan) {
+            director.step(kFrame);
+        }
+        wall += std::chrono::steady_clock::now() - start;
+        virtualSeconds += director.getTime();
+    }
+    state.counters["times_real_time"] = virtualSeconds / std::chrono::duration<double>(wall).count();
+    engine::Director::resetInstance();
+    UserData::resetInstance();
+    engine::AssetLocator::setFileSystem(nullptr);
+}
+
 } // namespace
 
 BENCHMARK(BM_RoundFrameNullRenderer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundFrameSoftwareRenderer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundFrameThousandOpponentsNullRenderer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundFrameThousandOpponentsSoftwareRenderer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WholeRoundNullRenderer)->Unit(benchmark::kMillisecond);

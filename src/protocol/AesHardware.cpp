@@ -87,7 +87,60 @@ PELLAMOR_AES_TARGET inline void loadKeys(const std::uint8_t (*keys)[16], int rou
     }
 }
 
+// One step of the AES-128 key schedule: `assist` is aeskeygenassist of the previous key with the
+// round constant; its top word (RotWord, SubWord, Rcon) is spread over the four words of the key.
+PELLAMOR_AES_TARGET inline __m128i nextKey128(__m128i key, __m128i assist)
+{
+    assist = _mm_shuffle_epi32(assist, 0xFF);
+    key = _mm_xor_si128(key, _mm_slli_si128(key, 4));
+    key = _mm_xor_si128(key, _mm_slli_si128(key, 4));
+    key = _mm_xor_si128(key, _mm_slli_si128(key, 4));
+    return _mm_xor_si128(key, assist);
+}
+
 } // namespace
+
+bool keyScheduleAvailable()
+{
+    return available();
+}
+
+PELLAMOR_AES_TARGET void expandKey128(const std::uint8_t* key, std::uint8_t (*encKeys)[16])
+{
+    // The round constant must be an immediate operand, so the ten steps are written out.
+    __m128i k = load(key);
+    store(encKeys[0], k);
+    k = nextKey128(k, _mm_aeskeygenassist_si128(k, 0x01));
+    store(encKeys[1], k);
+    k = nextKey128(k, _mm_aeskeygenassist_si128(k, 0x02));
+    store(encKeys[2], k);
+    k = nextKey128(k, _mm_aeskeygenassist_si128(k, 0x04));
+    store(encKeys[3], k);
+    k = nextKey128(k, _mm_aeskeygenassist_si128(k, 0x08));
+    store(encKeys[4], k);
+    k = nextKey128(k, _mm_aeskeygenassist_si128(k, 0x10));
+    store(encKeys[5], k);
+    k = nextKey128(k, _mm_aeskeygenassist_si128(k, 0x20));
+    store(encKeys[6], k);
+    k = nextKey128(k, _mm_aeskeygenassist_si128(k, 0x40));
+    store(encKeys[7], k);
+    k = nextKey128(k, _mm_aeskeygenassist_si128(k, 0x80));
+    store(encKeys[8], k);
+    k = nextKey128(k, _mm_aeskeygenassist_si128(k, 0x1B));
+    store(encKeys[9], k);
+    k = nextKey128(k, _mm_aeskeygenassist_si128(k, 0x36));
+    store(encKeys[10], k);
+}
+
+PELLAMOR_AES_TARGET void inverseKeys(
+    const std::uint8_t (*encKeys)[16], int rounds, std::uint8_t (*decKeys)[16])
+{
+    store(decKeys[0], load(encKeys[rounds]));
+    for (int r = 1; r < rounds; ++r) {
+        store(decKeys[r], _mm_aesimc_si128(load(encKeys[rounds - r])));
+    }
+    store(decKeys[rounds], load(encKeys[0]));
+}
 
 PELLAMOR_AES_TARGET void encryptEcb(const std::uint8_t (*encKeys)[16], int rounds, const std::uint8_t* in,
     std::uint8_t* out, std::size_t blocks)
@@ -166,6 +219,19 @@ bool available()
     return true;
 }
 
+bool keyScheduleAvailable()
+{
+    return false;
+}
+void expandKey128(const std::uint8_t*, std::uint8_t (*)[16])
+{
+    std::abort();
+}
+void inverseKeys(const std::uint8_t (*)[16], int, std::uint8_t (*)[16])
+{
+    std::abort();
+}
+
 namespace {
 
 // AESE = AddRoundKey + SubBytes + ShiftRows, AESMC = MixColumns; the final round key is XORed last.
@@ -235,6 +301,19 @@ bool available()
 {
     return false;
 }
+bool keyScheduleAvailable()
+{
+    return false;
+}
+void expandKey128(const std::uint8_t*, std::uint8_t (*)[16])
+{
+    std::abort();
+}
+void inverseKeys(const std::uint8_t (*)[16], int, std::uint8_t (*)[16])
+{
+    std::abort();
+}
+
 void encryptEcb(const std::uint8_t (*)[16], int, const std::uint8_t*, std::uint8_t*, std::size_t)
 {
     std::abort();

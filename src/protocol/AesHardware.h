@@ -12,6 +12,16 @@ namespace aes_hardware {
 /// True when this build has an AES-instruction path and the processor supports it.
 bool available();
 
+/// True when the key schedule below has instructions of its own (x86-64); elsewhere the caller
+/// computes the round keys in software.
+bool keyScheduleAvailable();
+
+/// The eleven round keys of a 16-byte key, made with the key-generation instruction.
+void expandKey128(const std::uint8_t* key, std::uint8_t (*encKeys)[16]);
+
+/// The equivalent-inverse-cipher keys from the enciphering keys.
+void inverseKeys(const std::uint8_t (*encKeys)[16], int rounds, std::uint8_t (*decKeys)[16]);
+
 /// Enciphers `blocks` independent 16-byte blocks.
 void encryptEcb(const std::uint8_t (*encKeys)[16], int rounds, const std::uint8_t* in, std::uint8_t* out,
     std::size_t blocks);

@@ -223,6 +223,14 @@ bool CRijndael::MakeKey(const std::uint8_t* key, const std::uint8_t* chain, int 
 // The key schedule of the Rijndael cipher (FIPS-197), for any key and block size.
 void CRijndael::expandKey(const std::uint8_t* key)
 {
+    // The game's 16-byte key on the AES-instruction path: the instructions make the round keys, and the
+    // table path's words are not needed.
+    if (hardware_ && keyLength_ == 16 && aes_hardware::keyScheduleAvailable()) {
+        aes_hardware::expandKey128(key, hardwareEncryptKeys_);
+        hardwareSchedule_ = true;
+        return;
+    }
+    hardwareSchedule_ = false;
     const int keyWords = keyLength_ / 4;
     const int columns = blockSize_ / 4;
     const int total = (rounds_ + 1) * columns;
@@ -256,6 +264,11 @@ void CRijndael::expandKey(const std::uint8_t* key)
 void CRijndael::prepareDecryptKeys()
 {
     if (decryptKeysReady_) {
+        return;
+    }
+    if (hardwareSchedule_) {
+        aes_hardware::inverseKeys(hardwareEncryptKeys_, rounds_, hardwareDecryptKeys_);
+        decryptKeysReady_ = true;
         return;
     }
     const int columns = blockSize_ / 4;

@@ -91,7 +91,9 @@ private:
     std::uint32_t encryptKeys_[kMaxRounds + 1][kMaxColumns]; // encryption round keys, one word per column
     std::uint32_t decryptKeys_[kMaxRounds + 1]
                               [kMaxColumns]; // decryption round keys (equivalent inverse cipher)
-    bool decryptKeysReady_ = false; // decryptKeys_ is derived on the first deciphering call
+    bool decryptKeysReady_ = false;
+    bool hardwareSchedule_ = false; // round keys made by the AES instructions only // decryptKeys_ is derived
+                                    // on the first deciphering call
     int keyLength_ = 0;
     int blockSize_ = 0;
     int rounds_ = 0;

@@ -18,6 +18,12 @@ namespace {
 // text reads exactly the body.
 constexpr unsigned kParseFlags = rapidjson::kParseDefaultFlags;
 constexpr size_t kFirstChunkSize = 16 * 1024;
+constexpr size_t kStackChunkSize = 4 * 1024;
+
+// The parser's working stack draws from a pool too, so a reply of ordinary size is parsed without a
+// single heap allocation; the values are the same `Value` type every reader takes.
+using PooledDocument = rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<>,
+    rapidjson::MemoryPoolAllocator<>>;
 
 // A section counts as present when its member exists and is not null.
 template <size_t N> const Value* section(const Value& root, const char (&name)[N])
@@ -214,11 +220,14 @@ bool ResponsePacket::fill(const std::string& body)
 {
     // Parsed in place in a copy of the body: the document's texts point into the copy instead of
     // being copied once more before the fields copy them. A login reply's document fits in the
-    // first pool chunk on the stack; bigger ones continue on the heap.
+    // first pool chunk on the stack, and the parser's own stack in another; bigger ones continue on
+    // the heap.
     std::string text = body;
     alignas(std::max_align_t) char firstChunk[kFirstChunkSize];
+    alignas(std::max_align_t) char stackChunk[kStackChunkSize];
     rapidjson::MemoryPoolAllocator<> pool(firstChunk, sizeof firstChunk);
-    rapidjson::Document document(&pool);
+    rapidjson::MemoryPoolAllocator<> stackPool(stackChunk, sizeof stackChunk);
+    PooledDocument document(&pool, kStackChunkSize / 4, &stackPool);
     if (!JsonTextGuard::accepts(body) || document.ParseInsitu<kParseFlags>(text.data()).HasParseError()) {
         ProtocolLog::write("Invalid data");
         return false;

@@ -261,3 +261,48 @@ TEST_F(SdlRendererTest, DrawsIntoAWindowToo)
 }
 
 } // namespace
+
+TEST_F(SdlRendererTest, APictureWithAnOpaqueBodyBlendsOnlyItsSoftRows)
+{
+    // 20 x 20 over a red layer: rows 0-3 clear, row 4 half-transparent white, rows 5-16 opaque blue with
+    // one clear pixel in row 10, rows 17-19 clear. Only fully opaque rows may hide the red.
+    ASSERT_TRUE(enginetest::writePng(dir_.file("card.png"), 20, 20, [](int x, int y) -> Uint32 {
+        if (y < 4 || y > 16 || (y == 10 && x == 3)) {
+            return 0x00000000;
+        }
+        return y == 4 ? 0x80FFFFFF : 0xFF0000FF;
+    }));
+    scene_->addChild(ColorLayer::create(Rgba(255, 0, 0, 255)));
+    auto card = Sprite::createFromFile(dir_.file("card.png"));
+    card->setAnchor(Vec2());
+    card->setPosition(40, 40); // picture row r lands on scene y = 59 - r
+    scene_->addChild(card);
+    render();
+    struct Case {
+        int x, row;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        { 45, 1, Rgba(255, 0, 0, 255) }, // clear top
+        { 45, 18, Rgba(255, 0, 0, 255) }, // clear bottom
+        { 45, 7, Rgba(0, 0, 255, 255) }, // opaque body
+        { 45, 15, Rgba(0, 0, 255, 255) },
+        { 43, 10, Rgba(255, 0, 0, 255) }, // the one clear pixel inside the body
+        { 45, 10, Rgba(0, 0, 255, 255) },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            pixelAtScene(*renderer_, static_cast<float>(c.x), static_cast<float>(59 - c.row)), c.expected)
+            << "x " << c.x << " row " << c.row;
+    }
+    Rgba soft = pixelAtScene(*renderer_, 45, 59 - 4);
+    EXPECT_NEAR(soft.r, 255, 3);
+    EXPECT_NEAR(soft.g, 128, 3);
+
+    // Faded, the body blends too.
+    card->setOpacity(128);
+    render();
+    Rgba faded = pixelAtScene(*renderer_, 45, 59 - 7);
+    EXPECT_NEAR(faded.r, 127, 3);
+    EXPECT_NEAR(faded.b, 128, 3);
+}
