@@ -4,6 +4,7 @@
 #include "app/Modal.h"
 #include "app/Popup.h"
 #include "engine/Button.h"
+#include "engine/FileSystem.h"
 #include "engine/Sprite.h"
 #include "lobby/DevicePicture.h"
 
@@ -35,7 +36,9 @@ bool EventPopup::build(const EventData& event, const engine::Size& windowSize, B
     picture->setPosition(windowSize.width / 2, windowSize.height / 2);
     addChild(picture, 1000, "picture");
     for (std::size_t k = 0; k < buttonCount(event); ++k) {
-        auto button = engine::Button::create("images/EventImages/" + event.buttonNames[k]);
+        // The server names the picture; only a plain file name of the event folder is looked up.
+        const std::string name = engine::FileSystem::safeFileName(event.buttonNames[k]);
+        auto button = name.empty() ? nullptr : engine::Button::create("images/EventImages/" + name);
         if (!button) {
             continue;
         }

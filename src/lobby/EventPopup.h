@@ -9,7 +9,8 @@
 
 /// The current event over the lobby: a dimmed window with the event picture, centred, its buy buttons
 /// where the event places them, and a close button. A buy button hands its store product to the
-/// lobby, which runs the purchase; the popup stays until it is closed or a purchase succeeds.
+/// lobby, which runs the purchase; the popup stays until it is closed or a purchase succeeds. A button
+/// whose picture name is not a plain file name is left out.
 class EventPopup : public engine::ColorLayer {
 public:
     /// Runs the purchase of one store product.

@@ -280,11 +280,13 @@ TEST_F(LobbyEventsTest, AnEventShowsOnlyTheButtonsThatHaveANamePositionAndProduc
 
     storePicture("e.png", "images/Samples/event_sample.png");
     event.buttonPositions = { { 100, 70 }, { 300, 70 }, { 500, 70 } };
-    event.buttonNames = { "btn_event_buy1.png", "btn_event_buy2.png" };
+    event.buttonNames = { "../../LoadingImages/btn_facebook.png", "btn_event_buy2.png" };
     event.productIds = { "p1", "p2", "p3" };
     StaticVars::eventData = std::make_shared<EventData>(event);
     events->showEvent();
     harness.driver.advance(0.5);
+    // A picture name that climbs out of the event folder is not looked up.
+    EXPECT_EQ(find("eventPopup/picture/buy0"), nullptr);
     EXPECT_NE(find("eventPopup/picture/buy1"), nullptr);
     EXPECT_EQ(find("eventPopup/picture/buy2"), nullptr);
     ASSERT_TRUE(harness.driver.tap("eventPopup/picture/buy1"));
