@@ -76,8 +76,13 @@ void LobbyEvents::getEventData()
 {
     auto request
         = ServerRequest::createEventCheck(services().locale().languageCode(), NativeHelper::getBundleID());
-    lobby_.sendRequest(request, [this](engine::HttpClient* client, engine::HttpResponse* response) {
-        onHttpRequestCompleted_CheckEvent(client, response);
+    // The lobby detaches the request when it leaves the stage; the owner may go first.
+    std::weak_ptr<LobbyEvents*> events = alive_;
+    lobby_.sendRequest(request, [events](engine::HttpClient* client, engine::HttpResponse* response) {
+        const auto alive = events.lock();
+        if (alive && *alive) {
+            (*alive)->onHttpRequestCompleted_CheckEvent(client, response);
+        }
     });
 }
 
