@@ -36,15 +36,21 @@ engine::RefPtr<engine::Button> promotionButton(const EventData& promotion)
 
 } // namespace
 
+std::vector<engine::RefPtr<engine::Button>> MoreGamesColumn::buttons(const std::vector<EventData>& promotions)
+{
+    std::vector<engine::RefPtr<engine::Button>> shown;
+    for (const EventData& promotion : promotions) {
+        if (auto button = promotionButton(promotion)) {
+            shown.push_back(button);
+        }
+    }
+    return shown;
+}
+
 std::vector<engine::RefPtr<engine::Button>> MoreGamesColumn::build(
     engine::Node& content, float winHeight, const std::vector<EventData>& promotions)
 {
-    std::vector<engine::RefPtr<engine::Button>> buttons;
-    for (const EventData& promotion : promotions) {
-        if (auto button = promotionButton(promotion)) {
-            buttons.push_back(button);
-        }
-    }
+    std::vector<engine::RefPtr<engine::Button>> buttons = MoreGamesColumn::buttons(promotions);
     if (buttons.empty()) {
         return buttons;
     }

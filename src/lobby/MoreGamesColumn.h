@@ -18,6 +18,10 @@ public:
     /// Whether a promotion of this status shows in the column.
     static bool showsInColumn(int status) { return status == 1 || status == 3; }
 
+    /// The column's buttons for these promotions, in order: one per promotion shown in the column whose
+    /// picture is on the device, showing that picture; a tap opens the promotion's address.
+    static std::vector<engine::RefPtr<engine::Button>> buttons(const std::vector<EventData>& promotions);
+
     /// Adds the column to `content` (the lobby's content node, `winHeight` high) and returns its
     /// buttons in promotion order (named "promotion0", "promotion1", ...).
     static std::vector<engine::RefPtr<engine::Button>> build(
