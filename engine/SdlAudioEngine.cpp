@@ -4,9 +4,13 @@
 #include "engine/Log.h"
 
 #include <SDL.h>
+
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 
@@ -29,12 +33,41 @@ SdlAudioEngine::~SdlAudioEngine()
     shutDown();
 }
 
+namespace {
+
+// Whether this machine has anything to play sound on: a sound card, a sound server's socket, or a
+// driver the user chose. Without one, opening the device only fills the log with the sound
+// library's complaints before failing.
+bool soundOutputPresent()
+{
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) {
+        return true;
+    }
+    std::error_code ignored;
+    if (std::filesystem::exists("/dev/snd", ignored)) {
+        return true;
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) {
+        return false;
+    }
+    const std::filesystem::path dir(runtime);
+    return std::filesystem::exists(dir / "pulse" / "native", ignored)
+        || std::filesystem::exists(dir / "pipewire-0", ignored);
+}
+
+} // namespace
+
 bool SdlAudioEngine::ensureDevice()
 {
     if (state_ != DeviceState::Closed) {
         return state_ == DeviceState::Open;
     }
     state_ = DeviceState::Unavailable;
+    if (!soundOutputPresent()) {
+        Log::print("AudioEngine: no audio device on this machine; the game plays silently");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::print("AudioEngine: no audio (%s); sounds are silent", SDL_GetError());
         return false;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using engine::AudioEngine;
@@ -113,6 +115,24 @@ TEST_F(SdlAudioEngineTest, WithoutADeviceLogsOnceAndStaysSilent)
     EXPECT_FLOAT_EQ(audio.effectsVolume(), 0.85f);
     EXPECT_EQ(log.count("silent"), 1) << log.joined();
     EXPECT_EQ(log.lines().size(), 1u) << log.joined();
+}
+
+TEST_F(SdlAudioEngineTest, AMachineWithNoSoundOutputGetsOneLineAndNoLibraryNoise)
+{
+    if (std::filesystem::exists("/dev/snd")) {
+        GTEST_SKIP() << "this machine has a sound card";
+    }
+    enginetest::TestTempDirectory runtime; // no sound server's socket in it
+    enginetest::TestScopedEnv noDriver("SDL_AUDIODRIVER", nullptr);
+    enginetest::TestScopedEnv noServer("PULSE_SERVER", nullptr);
+    enginetest::TestScopedEnv runtimeDir("XDG_RUNTIME_DIR", runtime.path().c_str());
+    enginetest::TestLogCapture log;
+    engine::SdlAudioEngine audio(files);
+    audio.playMusic("sounds/tone.wav");
+    EXPECT_NE(audio.playEffect("sounds/tone.wav"), AudioEngine::kNoEffect);
+    EXPECT_FALSE(audio.isDeviceOpen());
+    EXPECT_EQ(log.lines().size(), 1u) << log.joined();
+    EXPECT_EQ(log.count("no audio device"), 1) << log.joined();
 }
 
 } // namespace
