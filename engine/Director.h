@@ -2,9 +2,9 @@
 
 #include "engine/ActionRunner.h"
 #include "engine/AffineTransform.h"
+#include "engine/FitPolicy.h"
 #include "engine/Rect.h"
 #include "engine/RefPtr.h"
-#include "engine/FitPolicy.h"
 #include "engine/Scheduler.h"
 #include "engine/Size.h"
 #include "engine/Time.h"
@@ -115,8 +115,8 @@ public:
     void setRenderer(std::shared_ptr<Renderer> renderer);
     Renderer& getRenderer() const { return *renderer_; }
     /// The platform services (files, storage, audio, HTTP, clock, random, entropy, system), made with
-    /// their real implementations on first use. Queued HTTP replies are delivered at the start of
-    /// every frame once they exist.
+    /// their real implementations on first use. While services are set, queued HTTP replies are
+    /// delivered at the start of every frame.
     Services& services();
     /// Replaces every service at once (tests: fakes and silent backends).
     void setServices(std::unique_ptr<Services> services);

@@ -2,12 +2,10 @@
 
 #include "DesktopLaunch.h"
 
-#include "app/ProtocolLogBridge.h"
 #include "app/ServerUrl.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
-#include "engine/MainThreadQueue.h"
 #include "engine/Services.h"
 #include "engine/SilentAudioEngine.h"
 #include "host/NativeHelper.h"
@@ -44,7 +42,6 @@ DesktopSession::~DesktopSession()
     // The application first: it shuts the audio engine of the Director's services down.
     app_.reset();
     NativeHelper::reset();
-    ProtocolLogBridge::uninstall();
     ServerUrl::reset();
     DesktopLaunch::tearDown();
     host_.reset();
@@ -90,17 +87,14 @@ void DesktopSession::installServices(bool silent)
 
 void DesktopSession::installHost()
 {
-    engine::Director& director = engine::Director::getInstance();
-    ProtocolLogBridge::install();
-    host_ = std::make_unique<DesktopHost>(director.services());
+    host_ = std::make_unique<DesktopHost>(engine::Director::getInstance().services());
     host_->config().useFacebookAccount(options_.facebookAccount);
     host_->config().onRestart = [this] {
         restartRequested_ = true;
     };
-    NativeHelper::setServices(&director.services());
+    // The launch installs the rest: NativeHelper's services, the frame pump that runs the host's
+    // answers, the protocol log bridge.
     NativeHelper::setHost(host_.get());
-    // Host answers (purchases, logins, permissions) wait in this queue until the next frame.
-    director.addFramePump([] { NativeHelper::mainThreadQueue().drain(); });
 }
 
 engine::Rect DesktopSession::safeAreaFor(const engine::Size& frame, const SafeInset& inset)

@@ -2,6 +2,9 @@
 
 #include "app/Modal.h"
 #include "app/SceneFactory.h"
+#include "app/ScreenRegistry.h"
+#include "app/StatusPanel.h"
+#include "bingo/RoundResult.h"
 #include "bingo/RoundServices.h"
 #include "bingo/rules/ChanceRolls.h"
 #include "bingo/rules/ItemKindDraw.h"
@@ -24,7 +27,6 @@
 #include "engine/SheetCache.h"
 #include "engine/Show.h"
 #include "engine/Spawn.h"
-#include "engine/TextureCache.h"
 #include "host/NativeHelper.h"
 #include "protocol/EncipheredInteger.h"
 #include "protocol/UserData.h"
@@ -40,7 +42,6 @@ using engine::Size;
 using engine::Vec2;
 
 constexpr const char* kGameSheet = "images/Pack/Game.plist";
-constexpr const char* kGameTexture = "images/Pack/Game.pvr.ccz";
 constexpr const char* kCallKey = "callNumber";
 constexpr const char* kFinishKey = "finishGame";
 constexpr float kCardWidth = 372;
@@ -51,12 +52,6 @@ constexpr float kPanelHeight = 500;
 constexpr float kPanelShift = 360;
 constexpr std::size_t kBallsShown = 5;
 constexpr int kBackgrounds = 5;
-
-GameSceneLinks& sharedLinks()
-{
-    static GameSceneLinks links;
-    return links;
-}
 
 std::string formatted(const char* format, int value)
 {
@@ -101,16 +96,6 @@ RefPtr<GameScene> GameScene::create(int theme, int cards)
 {
     RefPtr<GameScene> round(new GameScene());
     return round->initRound(theme, cards) ? round : nullptr;
-}
-
-void GameScene::setLinks(GameSceneLinks links)
-{
-    sharedLinks() = std::move(links);
-}
-
-const GameSceneLinks& GameScene::links()
-{
-    return sharedLinks();
 }
 
 bool GameScene::initRound(int theme, int cards)
@@ -321,8 +306,7 @@ void GameScene::onExit()
     engine::Director::getInstance().setKeepScreenOn(false);
     ballSprites_.clear();
     cards_.clear();
-    engine::SheetCache::shared().removeSheet(kGameSheet);
-    engine::TextureCache::shared().remove(kGameTexture);
+    engine::SheetCache::shared().unloadSheet(kGameSheet);
     Common::onExit();
 }
 
@@ -367,14 +351,7 @@ void GameScene::callNumber()
         stopRound();
         showAlert(
             "Connection Error!", "Internet connection is constantly\nrequired to play this game.",
-            [] {
-                if (sharedLinks().restart) {
-                    sharedLinks().restart();
-                } else {
-                    engine::Log::line("GameScene: no start-up screen to return to");
-                }
-            },
-            false, false);
+            [] { ScreenRegistry::restartStartUp(); }, false, false);
         return;
     }
     const RoundRules::Call call = rules_->callNumber();
@@ -522,51 +499,42 @@ void GameScene::showResult()
             places.push_back(card->getPlace());
         }
     }
-    std::optional<GameSceneLinks::Result> result;
-    if (const auto summary = RoundRules::summarize(places)) {
-        result = GameSceneLinks::Result { summary->bestPlace, summary->bingoCards };
+    const auto summary = RoundRules::summarize(places);
+    if (!summary) {
+        showRewards();
+        return;
     }
-    if (sharedLinks().showResult) {
-        sharedLinks().showResult(*this, result);
-    } else {
-        engine::Log::line("GameScene: the round's result screens are not built yet");
-    }
+    ScreenRegistry::popups().summary(
+        *this, summary->bestPlace, summary->bingoCards, [this] { showRewards(); });
+}
+
+void GameScene::showRewards()
+{
+    // The popups are the round's children, so the round outlives their callbacks.
+    ScreenRegistry::popups().rewards(*this, theme_, [this] { RoundResult::sendResult(*this); });
 }
 
 void GameScene::goLobby()
 {
     stopRound();
-    if (sharedLinks().goLobby) {
-        sharedLinks().goLobby(*this);
-    } else {
-        engine::Log::line("GameScene: the lobby is not built yet");
-    }
+    // The round has stopped its calls and opponents already; nothing more to stop on the reply.
+    RoundResult::goLobby(*this, nullptr);
 }
 
 void GameScene::showShop(int tab)
 {
     using namespace engine;
     // The profile's status panel comes down over the round while the shop is open.
-    RefPtr<Common> panel(UserData::getInstance()->getStatusPan());
+    RefPtr<StatusPanel> panel(StatusPanel::shared());
     if (panel) {
-        panel->removeFromParent(false);
-        addChild(panel, 100);
-        UserData::getInstance()->setLevelBarVisible(false);
-        UserData::getInstance()->refreshNumber();
-        panel->setPosition(Vec2(-70, 100));
-        panel->runAction(
-            Sequence::create(MoveTo::create(0.3f, Vec2(-70, 90)), MoveTo::create(0.1f, Vec2(-70, 0))));
+        panel->comeDownOver(*this);
     }
-    if (sharedLinks().openShop) {
-        sharedLinks().openShop(*this, tab, [this, panel] {
-            if (panel) {
-                panel->runAction(MoveTo::create(0.3f, Vec2(-70, 100)));
-            }
-            refreshPowerItem();
-        });
-    } else {
-        engine::Log::print("GameScene: the shop is not built yet (tab %d)", tab);
-    }
+    ScreenRegistry::popups().shop(*this, kPopupZOrder, tab, [this, panel] {
+        if (panel) {
+            panel->goBackUp();
+        }
+        refreshPowerItem();
+    });
 }
 
 void GameScene::menuActionAll()

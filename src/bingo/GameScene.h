@@ -4,7 +4,6 @@
 #include "bingo/AutoPlayerManager.h"
 #include "bingo/CardHost.h"
 #include "bingo/CardObject.h"
-#include "bingo/GameSceneLinks.h"
 #include "bingo/ItemType.h"
 #include "bingo/NumberStatusLayer.h"
 #include "bingo/PlayerStatusLayer.h"
@@ -43,12 +42,6 @@ public:
     /// A new round for a hotel and a number of cards; null on failure.
     static engine::RefPtr<GameScene> create(int theme, int cards);
 
-    /// Sets where every round hands over to the screens around it.
-    static void setLinks(GameSceneLinks links);
-
-    /// The hand-overs in use.
-    static const GameSceneLinks& links();
-
     // ---- CardHost -------------------------------------------------------------------------------
     int theme() const override { return theme_; }
     bool isNumberCalled(int number) const override;
@@ -80,10 +73,11 @@ public:
     /// Ends the round once: the round-over banner, then the result.
     void finishGame();
 
-    /// The banner's hand-over to the summary or the rewards.
+    /// The banner's hand-over: the summary with a bingo, then the rewards, whose close sends the
+    /// round report.
     void showResult();
 
-    /// Leaves for the lobby: the opponents and the calls stop.
+    /// Leaves for the lobby: the opponents and the calls stop, and the exit report goes out.
     void goLobby();
 
     /// Switches between the players panel and the called-numbers panel.
@@ -129,6 +123,7 @@ private:
     void turnPage();
     void onPageTurned();
     void showBingosLeft(int left, bool half);
+    void showRewards();
     ItemType drawPowerItem() const;
     std::array<int, 6> ownedPowerItems() const;
 

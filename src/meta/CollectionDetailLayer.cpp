@@ -1,6 +1,6 @@
 #include "meta/CollectionDetailLayer.h"
 
-#include "app/Modal.h"
+#include "app/PanelKit.h"
 #include "app/Popup.h"
 #include "app/ReplyCheck.h"
 #include "app/RequestSender.h"
@@ -19,7 +19,6 @@
 #include "engine/Show.h"
 #include "engine/Spawn.h"
 #include "engine/TextureCache.h"
-#include "meta/PanelKit.h"
 #include "protocol/UserData.h"
 
 #include <array>
@@ -76,8 +75,6 @@ bool CollectionDetailLayer::init(std::function<void()> callback, int theme, bool
     if (!Common::init()) {
         return false;
     }
-    setOpacity(127);
-    modalLayer(this);
     callback_ = std::move(callback);
     theme_ = theme;
     picture_ = engine::Sprite::createFromFile("images/CollectionDetailImages/collection_bg.png");
@@ -88,7 +85,7 @@ bool CollectionDetailLayer::init(std::function<void()> callback, int theme, bool
     const engine::Size area = contentNode->getContentSize();
     picture_->setPosition(area.width / 2, area.height / 2);
     contentNode->addChild(picture_);
-    Popup::popIn(*picture_);
+    Popup::openModal(*this, *picture_);
     addOwnedPieces();
     bottom_ = engine::Sprite::createFromFile("images/CollectionDetailImages/bottom_bg.png");
     if (bottom_) {

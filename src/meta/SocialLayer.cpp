@@ -2,6 +2,7 @@
 
 #include "app/Modal.h"
 #include "app/ServerRequest.h"
+#include "app/StatusPanel.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
 #include "engine/FadeIn.h"
@@ -732,6 +733,9 @@ void SocialLayer::onHttpRequestCompleted_AllowInbox(
         } else if (answer.action == "gift") {
             profile->playerData.chips += 1;
             profile->refreshNumber();
+            if (StatusPanel* panel = StatusPanel::shared()) {
+                panel->refreshNumber();
+            }
         }
         inbox_->erase(inbox_->begin() + index);
         refreshTab(SocialTab::Inbox);

@@ -3,7 +3,10 @@
 #include "DesktopEventHandler.h"
 #include "DesktopInput.h"
 
+#include "app/Common.h"
 #include "app/GameApp.h"
+#include "app/SceneFactory.h"
+#include "app/ScreenRegistry.h"
 #include "engine/EditBox.h"
 #include "engine/TouchListener.h"
 
@@ -28,10 +31,14 @@ protected:
     DesktopEventHandlerTest()
         : harness({ 2048, 1536 })
     {
-        GameApp::setFirstSceneFactory(nullptr);
+        // A plain first screen: the window's events are what is under test.
+        ScreenRegistry::scenes().loading = [](bool) {
+            return makeScene<Common>();
+        };
         app.launch();
         harness.audio->clearCalls();
     }
+    ~DesktopEventHandlerTest() override { ScreenRegistry::reset(); }
 
     bool feed(const SDL_Event& event)
     {

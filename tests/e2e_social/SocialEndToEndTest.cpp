@@ -6,6 +6,7 @@
 
 #include "app/Common.h"
 #include "app/SceneFactory.h"
+#include "app/StatusPanel.h"
 #include "app/ServerUrl.h"
 #include "data/StaticVars.h"
 #include "engine/Button.h"
@@ -201,7 +202,7 @@ TEST_F(SocialEndToEndTest, GiftsRequestsAndTheirAnswersTravelBetweenTwoFriends)
     tapAndWait("message" + std::to_string(giftRow) + "/accept");
     EXPECT_EQ(stored(kBob, "chips"), chips + 1);
     EXPECT_EQ(UserData::getInstance()->playerData.chips, chips + 1);
-    EXPECT_EQ(UserData::getInstance()->chipsLabel->getText(), std::to_string(chips + 1));
+    EXPECT_EQ(StatusPanel::shared()->chipsLabel->getText(), std::to_string(chips + 1));
     ASSERT_EQ(social->inbox().size(), 1u);
     tapAndWait("message0/accept");
     EXPECT_TRUE(social->inbox().empty());

@@ -3,6 +3,7 @@
 
 #include "app/Common.h"
 #include "app/SceneFactory.h"
+#include "app/StatusPanel.h"
 #include "app/ServerRequest.h"
 #include "engine/Button.h"
 #include "engine/FileSystem.h"
@@ -369,7 +370,7 @@ TEST_F(SocialLayerTest, AcceptingMessagesGrantsTheirGoodsAndRemovesThem)
     harness.transport->reply("allowInbox", 200, answer("allow_ok?gift?21"));
     harness.driver.advanceFrames(1);
     EXPECT_EQ(UserData::getInstance()->playerData.chips, 21);
-    EXPECT_EQ(UserData::getInstance()->chipsLabel->getText(), "21");
+    EXPECT_EQ(StatusPanel::shared()->chipsLabel->getText(), "21");
 
     // A refusal, or a confirmation of another message, leaves the list as it is.
     for (const char* refusal : { "", "allow_fail?request?23", "allow_ok?request?99" }) {

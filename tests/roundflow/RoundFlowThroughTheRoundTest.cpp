@@ -2,7 +2,6 @@
 
 #include "bingo/CardSelectScene.h"
 #include "bingo/GameScene.h"
-#include "bingo/RoundFlowLinks.h"
 #include "engine/FakeEntropySource.h"
 #include "engine/SheetCache.h"
 
@@ -16,16 +15,12 @@ protected:
     void SetUp() override
     {
         RoundFlowTest::SetUp();
-        ScreenHandOver::setRound({}); // the real round
-        RoundFlowLinks::install();
+        // The real round, with its real result screens.
+        ScreenRegistry::scenes().round = [](int theme, int cards) {
+            return GameScene::scene(theme, cards);
+        };
         harness->services().setEntropy(std::make_unique<engine::FakeEntropySource>(77));
         engine::SheetCache::shared().loadSheet("images/Pack/Game.plist");
-    }
-
-    void TearDown() override
-    {
-        GameScene::setLinks({});
-        RoundFlowTest::TearDown();
     }
 
     GameScene* runningRound() const

@@ -1,4 +1,4 @@
-#include "meta/PanelKit.h"
+#include "app/PanelKit.h"
 
 namespace panelkit {
 
@@ -22,6 +22,29 @@ engine::RefPtr<engine::Label> label(
     const std::string& text, const std::string& font, float size, engine::Rgba color)
 {
     auto made = engine::Label::create(text, font, size);
+    if (made) {
+        made->setTextColor(color);
+        made->setAnchor(engine::Vec2(0.5f, 0.5f));
+    }
+    return made;
+}
+
+engine::RefPtr<engine::Label> label(const std::string& text, const std::string& font, float size,
+    engine::Rgba color, engine::Vec2 anchor, engine::Vec2 position)
+{
+    auto made = label(text, font, size, color);
+    if (made) {
+        made->setAnchor(anchor);
+        made->setPosition(position);
+    }
+    return made;
+}
+
+engine::RefPtr<engine::Label> paragraph(
+    const std::string& text, const std::string& font, float size, engine::Rgba color, engine::Size box)
+{
+    auto made = engine::Label::create(
+        text, font, size, box, engine::Label::HAlign::Center, engine::Label::VAlign::Top);
     if (made) {
         made->setTextColor(color);
         made->setAnchor(engine::Vec2(0.5f, 0.5f));

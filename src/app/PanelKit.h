@@ -8,8 +8,8 @@
 
 #include <string>
 
-/// The pieces the round's popups (summary, rewards, level-up, collection, card selection) are built
-/// from: the big panel, the title plate and title, the blue buttons and plain labels.
+/// The pieces the game's screens and popups are built from: the big panel, the title plate and
+/// title, the blue buttons, and the one helper every screen makes its plain labels with.
 namespace panelkit {
 
 inline constexpr const char* kTitleFont = "fonts/ProtestStrike-Regular.ttf";
@@ -26,9 +26,18 @@ engine::RefPtr<engine::NineSliceSprite> nineSlice(
 /// The 740 x 535 popup panel "images/CommonImages/pop_bg_scale9.png".
 engine::RefPtr<engine::NineSliceSprite> bigPanel();
 
-/// A label in a font at a size and colour, centred on its position.
+/// A label in a font at a size and colour, centred on its position (null if the font cannot be read).
 engine::RefPtr<engine::Label> label(const std::string& text, const std::string& font, float size,
     engine::Rgba color = engine::Rgba(255, 255, 255, 255));
+
+/// The same label with its anchor at a position.
+engine::RefPtr<engine::Label> label(const std::string& text, const std::string& font, float size,
+    engine::Rgba color, engine::Vec2 anchor, engine::Vec2 position);
+
+/// Lines of text, each centred, the block centred on its position; with a `box`, the lines wrap
+/// within its width and start at its top (null if the font cannot be read).
+engine::RefPtr<engine::Label> paragraph(const std::string& text, const std::string& font, float size,
+    engine::Rgba color, engine::Size box = engine::Size());
 
 /// A label with a black outline of width 2 (the numbers of the popups).
 engine::RefPtr<engine::Label> outlinedNumber(const std::string& text, float size);

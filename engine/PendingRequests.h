@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <vector>
 
-/// The server requests a screen has sent, each held by one reference of the screen. When the screen
-/// leaves the stage it detaches them all, so a reply that arrives later calls nothing; the HTTP client
+namespace engine {
+
+/// The HTTP requests a screen (or any owner) has sent, each held by one reference of the screen. When the
+/// screen leaves the stage it detaches them all, so a reply that arrives later calls nothing; the HTTP client
 /// then frees each request once it lets go of it. Main thread only.
 class PendingRequests {
 public:
@@ -22,7 +24,7 @@ public:
 
     /// Keeps a request the screen has sent; requests the HTTP client has already finished with are
     /// dropped on the way, so a long-lived screen does not pile them up.
-    void add(const engine::RefPtr<engine::HttpRequest>& request);
+    void add(const RefPtr<HttpRequest>& request);
 
     /// Replaces every request's callback with an empty one, drops the screen's references and empties
     /// the list.
@@ -35,5 +37,7 @@ public:
     bool empty() const { return requests_.empty(); }
 
 private:
-    std::vector<engine::RefPtr<engine::HttpRequest>> requests_;
+    std::vector<RefPtr<HttpRequest>> requests_;
 };
+
+} // namespace engine
