@@ -19,6 +19,7 @@
 #include "engine/Show.h"
 #include "engine/Spawn.h"
 #include "engine/TextureCache.h"
+#include "meta/CollectionAward.h"
 #include "protocol/UserData.h"
 
 #include <array>
@@ -184,17 +185,9 @@ void CollectionDetailLayer::showAward()
 
 int CollectionDetailLayer::choosePiece() const
 {
-    const std::vector<bool> owned = UserData::getInstance()->getThemeCollection(theme_);
-    const int total = owned.empty() ? kPieces : static_cast<int>(owned.size());
-    const int count = UserData::getInstance()->getCollectionCount(theme_);
     engine::RandomSource& random = engine::Director::getInstance().services().random();
-    int piece = static_cast<int>(random.next() % static_cast<unsigned>(total));
-    if (count >= 1 && count < kPieces) {
-        while (piece < static_cast<int>(owned.size()) && owned[piece]) {
-            piece = static_cast<int>(random.next() % static_cast<unsigned>(total));
-        }
-    }
-    return piece;
+    return CollectionAward::choosePiece(
+        UserData::getInstance()->getThemeCollection(theme_), [&random] { return random.next(); });
 }
 
 void CollectionDetailLayer::flyPiece()

@@ -84,7 +84,6 @@ bool RewardLayer::init(std::function<void()> callback, int theme)
     if (!Common::init()) {
         return false;
     }
-    setOpacity(127);
     callback_ = std::move(callback);
     theme_ = theme;
     panel_ = panelkit::bigPanel();
@@ -110,7 +109,8 @@ bool RewardLayer::init(std::function<void()> callback, int theme)
     addKeyButton(*panel_);
     addChest(*panel_);
     addOpenAll(*panel_);
-    Popup::popIn(*panel_);
+    // Like every popup over a screen, it keeps the touches from the round below.
+    Popup::openModal(*this, *panel_);
     runAction(engine::Sequence::create(
         engine::Delay::create(0.8f), engine::CallAction::create([this] { updateNumbers(); })));
     return true;

@@ -231,20 +231,13 @@ TEST(GameScene, APlayerAndAnOpponentBingoTogetherEndTheRoundOnce)
     setup.percent = 100;
     GameScene* round = startRound(harness, setup);
     ASSERT_NE(round, nullptr);
-    round->getAutoPlayers()->stopTick();
+    // Right after the first call no opponent can have a bingo: the reports are the test's own.
     harness.driver.advance(3.4);
-    round->getAutoPlayers()->stopTick(); // the opponents report only what the test says
     while (round->rules()->bingosLeft() > 1) {
         round->autoBotCallBack();
     }
     CardObject& card = *round->getCards()[0];
-    card.setItem(ItemType::InstantBingo);
-    for (const auto& cell : card.getCells()) {
-        if (cell->getItem() == ItemType::InstantBingo) {
-            callAtLeast(harness, *round, 75);
-            harness.driver.tap(cell.get());
-        }
-    }
+    card.callBingo();
     ASSERT_TRUE(card.hasBingo());
     EXPECT_EQ(round->rules()->bingosLeft(), 0);
     round->autoBotCallBack(); // a report arriving after the last bingo changes nothing
@@ -303,7 +296,10 @@ TEST(GameScene, LobbyButtonAsksFirstAndPanelButtonSwitchesPanels)
     harness.driver.tap("popup/panel/yes");
     harness.driver.advance(0.5);
     EXPECT_EQ(exitReports(), 1) << "the exit report goes out";
-    EXPECT_FALSE(round->getAutoPlayers()->isScheduled(AutoPlayerManager::kTickKey));
+    EXPECT_TRUE(round->isRoundOver());
+    const std::size_t called = round->rules()->calledNumbers().size();
+    harness.driver.advance(10);
+    EXPECT_EQ(round->rules()->calledNumbers().size(), called) << "no call after leaving";
 }
 
 } // namespace
@@ -327,7 +323,7 @@ TEST(GameScene, LostConnectionStopsTheRoundAndOffersTheRestart)
     ASSERT_NE(round, nullptr);
     harness.driver.advance(3.4);
     EXPECT_TRUE(round->rules()->calledNumbers().empty());
-    EXPECT_FALSE(round->getAutoPlayers()->isScheduled(AutoPlayerManager::kTickKey));
+    EXPECT_TRUE(round->isRoundOver());
     harness.driver.advance(0.5); // the alert pops in
     engine::Node* title = harness.driver.find("popup/panel/title");
     ASSERT_NE(title, nullptr);
