@@ -13,6 +13,7 @@ packages=(
   espeak-ng fonts-noto-core fonts-noto-extra
   wrk
   openjdk-17-jdk-headless
+  xvfb xdotool imagemagick
 )
 
 missing=()

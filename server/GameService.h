@@ -38,6 +38,9 @@ public:
     bool open();
 
     const ServerConfig& config() const { return config_; }
+    /// Sets the base address of picture links when the configuration leaves it empty (the HTTPS
+    /// front does, from the address it bound, before it serves).
+    void setPublicUrl(std::string url) { config_.publicUrl = std::move(url); }
     Database& db() { return db_; }
     AccountStore& accounts() { return accounts_; }
     RoundStore& rounds() { return rounds_; }

@@ -59,6 +59,13 @@ bool HttpsServer::bind()
         serverLog("cannot listen on " + config.listenHost + ":" + std::to_string(config.port));
         return false;
     }
+    if (config.publicUrl.empty()) {
+        // Picture links point at this very server, on the port it was given.
+        const std::string host = config.listenHost.find(':') == std::string::npos
+            ? config.listenHost
+            : "[" + config.listenHost + "]";
+        service_.setPublicUrl("https://" + host + ":" + std::to_string(port_) + kBase);
+    }
     return true;
 }
 
@@ -78,6 +85,12 @@ void HttpsServer::route()
         && !server_->set_mount_point(std::string(kBase) + "/images", service_.config().picturesDir)) {
         serverLog("pictures folder " + service_.config().picturesDir + " not found; pictures are not served");
     }
+    const std::string pictures = std::string(kBase) + "/images/";
+    server_->set_logger([this, pictures](const httplib::Request& request, const httplib::Response&) {
+        if (request.path.rfind(pictures, 0) == 0) {
+            ++picturesServed_;
+        }
+    });
     // Refusals of the HTTP layer itself (unknown path, a request line or body over its limits) are
     // JSON replies as well.
     server_->set_error_handler([](const httplib::Request&, httplib::Response& response) {

@@ -3,6 +3,8 @@
 #include "server/GameService.h"
 #include "server/RequestDispatcher.h"
 
+#include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,6 +32,8 @@ public:
     void start();
     /// Stops serving and waits for the serving thread.
     void stop();
+    /// Pictures answered from the pictures folder so far (any status).
+    std::size_t picturesServed() const { return picturesServed_.load(); }
 
 private:
     void route();
@@ -38,4 +42,5 @@ private:
     std::unique_ptr<httplib::SSLServer> server_;
     std::thread thread_;
     int port_ = 0;
+    std::atomic<std::size_t> picturesServed_ { 0 };
 };

@@ -32,7 +32,8 @@ every member is optional and falls back to the default shown:
                                    "normal": survives a crash of the server, not of the machine
   "cipher_key", "cipher_iv"        16 characters each; default: the game's build settings
   "public_url"                     base address the game uses, for picture links
-                                   (default: the game's build setting, .../Pellamor)
+                                   (default: the game's build setting, .../Pellamor; "": this
+                                   server's own https://listen_host:port/Pellamor)
   "pictures_dir"                   folder served as /Pellamor/images/ (event and promotion pictures)
   "max_parameter_bytes": 102400    longer request parameters are refused (the HTTP layer already
                                    refuses request lines and form bodies over 8 KiB; the game's

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/SilentAudioEngine.h"
+#include "engine/UrlOpener.h"
 #include "host/NativeHelper.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/DesktopNotificationBook.h"
@@ -76,6 +77,12 @@ void DesktopSession::installServices(bool silent)
     if (silent) {
         services->setAudio(std::make_unique<engine::SilentAudioEngine>());
     }
+    // Store and promotion links show in the log; a window opens them in the browser, a headless run
+    // only logs them.
+    services->urlOpener().setHandler([silent](const std::string& url) {
+        engine::Log::print("pellamor: opening %s", loggableUrl(url).c_str());
+        return silent || engine::UrlOpener::launch("xdg-open", url);
+    });
     DesktopLaunch::useAssets(*services, DesktopLaunch::assetFolder());
     ServerUrl::set(options_.serverUrl);
     // Addresses and paths only: the cipher key and IV never reach the log.

@@ -10,6 +10,8 @@
 //                                                  sign-in offer
 //   pellamor-shot social TAB OUT.png [WIDTHxHEIGHT]  the social popup on tab 1 to 3 (Friends, Invite,
 //                                                  Inbox)
+//   pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]   the start-up: the loading screen, the
+//                                                  login choice, the start-up reward offer
 //
 // Assets come from $PELLAMOR_ASSET_DIR, else from the asset pack the build made.
 
@@ -20,6 +22,7 @@
 #include "RoundShot.h"
 #include "ShopShot.h"
 #include "SocialShot.h"
+#include "StartUpShot.h"
 
 #include "DesktopLaunch.h"
 
@@ -53,7 +56,8 @@ constexpr const char* kUsage
       "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot social 1|2|3 OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot event|promotion|connect OUT.png [WIDTHxHEIGHT]\n"
-      "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n";
+      "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]\n";
 
 // Services that stay off the network, the speakers and the player's own store.
 std::unique_ptr<engine::Services> offlineServices()
@@ -87,6 +91,17 @@ engine::RefPtr<engine::Scene> roundFlowScene(
     engine::ScriptedHttpTransport& transport = *scripted;
     director.services().setHttpClient(std::make_unique<engine::HttpClient>(std::move(scripted)));
     return RoundFlowShot::create(mode, transport);
+}
+
+// The start-up: the game's set-up, with the server answered by the shot itself.
+engine::RefPtr<engine::Scene> startUpScene(
+    engine::Director& director, const std::string& assets, const std::string& mode)
+{
+    gameSetUp(director, assets);
+    auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
+    engine::ScriptedHttpTransport& transport = *scripted;
+    director.services().setHttpClient(std::make_unique<engine::HttpClient>(std::move(scripted)));
+    return StartUpShot::create(mode, transport);
 }
 
 // A tab from its argument: "1" to the last tab.
@@ -134,7 +149,8 @@ int main(int argc, char** argv)
     const int shift = mode == "shop" || mode == "social" ? 1 : 0;
     int tab = 0;
     const bool known = mode == "gallery" || mode == "frame" || mode == "round" || mode == "shop"
-        || mode == "social" || RoundFlowShot::isMode(mode) || OffersShot::isMode(mode);
+        || mode == "social" || RoundFlowShot::isMode(mode) || OffersShot::isMode(mode)
+        || StartUpShot::isMode(mode);
     if (argc < 3 + shift || argc > 4 + shift || !known
         || (shift && !parseTab(argv[2], mode == "shop" ? '4' : '3', tab))) {
         std::fputs(kUsage, stderr);
@@ -176,6 +192,8 @@ int main(int argc, char** argv)
         scene = GalleryScene::create(random);
     } else if (RoundFlowShot::isMode(mode)) {
         scene = roundFlowScene(director, DesktopLaunch::assetFolder(), mode);
+    } else if (StartUpShot::isMode(mode)) {
+        scene = startUpScene(director, DesktopLaunch::assetFolder(), mode);
     } else if (mode == "social" || OffersShot::isMode(mode)) {
         gameSetUp(director, DesktopLaunch::assetFolder());
         director.services().fileSystem().setWritablePath(folder.path());
@@ -191,10 +209,14 @@ int main(int argc, char** argv)
     // A few frames so the sparkles have flown out; half a second so a popup has popped in.
     const int frames = RoundFlowShot::isMode(mode)
         ? static_cast<int>(RoundFlowShot::settleSeconds(mode) * 60 + 0.5)
-        : mode == "gallery" ? 12
-                            : 40;
+        : StartUpShot::isMode(mode) ? static_cast<int>(StartUpShot::settleSeconds(mode) * 60 + 0.5)
+        : mode == "gallery"         ? 12
+                                    : 40;
     for (int i = 0; i < frames; ++i) {
         director.step(1.0 / 60.0);
+        if (i == 0 && StartUpShot::isMode(mode)) {
+            StartUpShot::afterFirstFrame(mode, *scene);
+        }
     }
     bool saved = engine::Screenshot::captureRunningScene(out);
     DesktopLaunch::tearDown();

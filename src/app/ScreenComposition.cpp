@@ -6,6 +6,7 @@
 #include "bingo/GameScene.h"
 #include "bingo/SummaryLayer.h"
 #include "engine/Director.h"
+#include "lobby/LoadingScene.h"
 #include "meta/CollectionDetailLayer.h"
 #include "meta/LevelupLayer.h"
 #include "meta/RewardLayer.h"
@@ -31,8 +32,8 @@ engine::Node* addPopup(engine::Node& parent, const engine::RefPtr<Layer>& popup,
 
 void installScenes(ScreenRegistry::Scenes& scenes)
 {
-    scenes.loading = [](bool) {
-        return StandInScreen::scene("Loading");
+    scenes.loading = [](bool autoLogin) {
+        return LoadingScene::scene(autoLogin);
     };
     scenes.lobby = [] {
         return StandInScreen::scene("Lobby");

@@ -4,7 +4,7 @@
 #include "engine/FileSystem.h"
 #include "engine/Services.h"
 #include "engine/Sprite.h"
-#include "protocol/UserDataPictureCache.h"
+#include "lobby/EventPictureFile.h"
 
 std::string DevicePicture::path(const std::string& url)
 {

@@ -9,8 +9,9 @@ class Sprite;
 }
 
 /// The event and promotion pictures the server names by URL and the login downloads: they are shown
-/// only from the device, from the writable directory's "images/" folder under the last piece of the
-/// URL. A URL whose last piece is not a safe file name has no file, so it is never fetched or shown.
+/// only from the device, from the writable directory's "images/" folder under the name the login
+/// stores them by (`EventPictureFile`). A URL that names no safe file has no file, so it is never
+/// fetched or shown.
 class DevicePicture {
 public:
     /// The picture's file; empty when the URL names no safe file.

@@ -13,6 +13,7 @@
 #include "engine/Services.h"
 #include "host/NativeHelper.h"
 #include "lobby/DevicePicture.h"
+#include "lobby/EventPictureFile.h"
 #include "lobby/EventPopup.h"
 #include "lobby/FacebookConnectPopup.h"
 #include "lobby/MoreGamesColumn.h"
@@ -20,7 +21,6 @@
 #include "protocol/EventData.h"
 #include "protocol/ResponsePacket.h"
 #include "protocol/UserData.h"
-#include "protocol/UserDataPictureCache.h"
 
 #include <cstdio>
 #include <utility>
@@ -139,11 +139,17 @@ void LobbyEvents::showEvent()
 
 void LobbyEvents::loadEventImage(const std::string& url)
 {
-    const std::string file = DevicePicture::path(url);
-    if (file.empty() || engine::FileSystem::exists(file)) {
+    // The same rules as the login's downloads: http and https addresses only, a plain file name only.
+    const std::string refusal = EventPictureFile::refusal(url);
+    if (!refusal.empty()) {
+        EventPictureFile::logRefusedOnce(url, refusal);
         return;
     }
-    const std::string folder = services().fileSystem().writablePath() + UserDataPictureCache::kFolder;
+    const std::string file = DevicePicture::path(url);
+    if (engine::FileSystem::exists(file)) {
+        return;
+    }
+    const std::string folder = services().fileSystem().writablePath() + EventPictureFile::kFolder;
     if (!engine::FileSystem::createDirectories(folder)) {
         engine::Log::print("LobbyEvents: cannot create %s", folder.c_str());
         return;

@@ -258,9 +258,13 @@ TEST_F(LobbyEventsTest, ANewEventShowsFromTheSecondCheckOnceItsPictureIsOnTheDev
 
 TEST_F(LobbyEventsTest, AnEventPictureWithoutASafeFileNameIsNeverFetched)
 {
-    for (const char* picture : { "..", "", "a/../" }) {
-        checkEvent(200, eventReply(5, picture));
+    for (const char* picture : { "https://pics.test/offers/..", "https://pics.test/a/../",
+             "file:///tmp/x.png", "javascript:x.png", "" }) {
+        checkEvent(200,
+            R"({"result_packet":{"status":0,"message":""},"event_notice":{"id":"5","picture":")"
+                + std::string(picture) + R"("}})");
     }
+    EXPECT_EQ(harness.transport->sent().size(), 5u) << "only the five checks";
     EXPECT_EQ(requestsTo("pics.test"), 0u);
     EXPECT_EQ(find("eventPopup"), nullptr);
 }
