@@ -8,8 +8,12 @@
 
 std::string DevicePicture::path(const std::string& url)
 {
-    return UserDataPictureCache::path(
-        engine::Director::getInstance().services().fileSystem().writablePath(), url);
+    const std::string name = EventPictureFile::fileName(url);
+    if (name.empty()) {
+        return {};
+    }
+    return engine::Director::getInstance().services().fileSystem().writablePath() + EventPictureFile::kFolder
+        + name;
 }
 
 bool DevicePicture::onDevice(const std::string& url)

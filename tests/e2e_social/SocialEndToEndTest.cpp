@@ -6,8 +6,8 @@
 
 #include "app/Common.h"
 #include "app/SceneFactory.h"
-#include "app/StatusPanel.h"
 #include "app/ServerUrl.h"
+#include "app/StatusPanel.h"
 #include "data/StaticVars.h"
 #include "engine/Button.h"
 #include "engine/CurlHttpTransport.h"
@@ -27,10 +27,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
+
+#include <stdlib.h>
 
 namespace {
 
@@ -68,6 +72,8 @@ protected:
 
     void TearDown() override
     {
+        std::error_code ignored;
+        std::filesystem::remove_all(pictures, ignored);
         events.reset();
         StaticVars::eventData = nullptr;
         StaticVars::promotionDataList = nullptr;
@@ -151,9 +157,23 @@ protected:
         return dynamic_cast<engine::Button*>(harness.driver.find(path));
     }
 
+    static std::string pictureFolder()
+    {
+        char pattern[] = "/tmp/pellamor-e2e-pictures-XXXXXX";
+        const std::string folder = ::mkdtemp(pattern) ? pattern : "";
+        engine::FileSystem::writeFile(folder + "/event7.png",
+            *engine::FileSystem::readFile(PELLAMOR_ASSET_DIR "/images/Samples/event_sample.png"));
+        return folder;
+    }
+
     screentest::ScreenHarness harness;
-    ServerHarness server { [](ServerConfig& config) {
+    /// The server's picture folder, holding the event picture.
+    std::string pictures = pictureFolder();
+    ServerHarness server { [this](ServerConfig& config) {
         config.giftsPerDay = 1;
+        // Picture links point at this server's own address.
+        config.publicUrl.clear();
+        config.picturesDir = pictures;
         config.event.id = 7;
         config.event.picture = "event7.png";
         config.event.productIds = { kEventPack };
@@ -231,16 +251,18 @@ TEST_F(SocialEndToEndTest, GiftsRequestsAndTheirAnswersTravelBetweenTwoFriends)
 TEST_F(SocialEndToEndTest, AnEventPackBoughtThroughTheSandboxStoreIsGrantedOnceAndTheEventCheckedAgain)
 {
     playAs(kAlice);
-    // The login has downloaded the event picture.
-    const std::string folder = harness.directory + "/images/";
-    ASSERT_TRUE(engine::FileSystem::createDirectories(folder));
-    ASSERT_TRUE(engine::FileSystem::writeFile(folder + "event7.png",
-        *engine::FileSystem::readFile(PELLAMOR_ASSET_DIR "/images/Samples/event_sample.png")));
+    // The first check finds a new event whose picture is not on the device yet: it is fetched from
+    // the server, and the next check shows the event.
+    const std::string picture = harness.directory + "/images/event7.png";
     events = std::make_unique<LobbyEvents>(*lobby);
     events->getEventData();
     waitFor([this] { return !lobbyBusy(); });
     ASSERT_NE(StaticVars::eventData, nullptr);
     EXPECT_EQ(StaticVars::eventData->id, 7);
+    EXPECT_EQ(harness.driver.find("eventPopup"), nullptr);
+    waitFor([&picture] { return engine::FileSystem::exists(picture); });
+    events->getEventData();
+    waitFor([this] { return !lobbyBusy(); });
     harness.driver.advance(0.5);
     ASSERT_NE(harness.driver.find("eventPopup/picture/buy0"), nullptr);
 
