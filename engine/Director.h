@@ -96,6 +96,10 @@ public:
     /// Ends the program: the running scene leaves the stage and is released; the loop stops for good.
     void end();
     bool isEnded() const { return ended_; }
+    /// Whether each frame ends by drawing (on by default). A headless run that needs only some frames
+    /// as pictures steps the others without drawing: everything else of the frame still happens.
+    void setDrawing(bool enabled) { drawing_ = enabled; }
+    bool isDrawing() const { return drawing_; }
     /// Sets the time between frames the host loop aims at (default 1/60 s).
     void setFrameInterval(double seconds) { frameInterval_ = seconds; }
     double getFrameInterval() const { return frameInterval_; }
@@ -165,6 +169,7 @@ private:
     ActionRunner actionRunner_;
     TouchDispatcher touch_;
     std::shared_ptr<Renderer> renderer_;
+    bool drawing_ = true;
     std::unique_ptr<Services> services_;
 };
 

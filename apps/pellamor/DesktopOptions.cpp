@@ -28,6 +28,8 @@ Options:
   --headless            No window: runs the launch on a virtual clock (fixed 1/60 s frames).
   --shot OUT.png        With --headless: writes the last frame as a PNG file.
   --seconds N           With --headless: how long to run, in seconds (default 1, at most 3600).
+  --draw-every N        With --headless: draws every Nth frame as a window would (default 0:
+                        only the last frame, the one the shot keeps).
   --facebook-account N  The sandbox Facebook account (1 to 4) a Facebook login signs in with
                         (default: $PELLAMOR_FACEBOOK_ACCOUNT, else 1). Two players on one machine
                         use two numbers and two --data-dir folders to play as friends.
@@ -86,6 +88,14 @@ bool applyValue(DesktopOptions& options, const std::string& flag, const std::str
         if (!options.safeInset) {
             options.error = "--safe-inset wants four pixel distances L,T,R,B, not \"" + value + "\"";
         }
+    } else if (flag == "--draw-every") {
+        char extra = 0;
+        int every = -1;
+        if (std::sscanf(value.c_str(), "%d%c", &every, &extra) != 1 || every < 0 || every > 1000000) {
+            options.error = "--draw-every wants a whole number from 0, not \"" + value + "\"";
+        } else {
+            options.drawEvery = every;
+        }
     } else if (flag == "--facebook-account") {
         options.facebookAccount = parseAccount(value);
         if (options.facebookAccount == 0) {
@@ -104,7 +114,7 @@ bool applyValue(DesktopOptions& options, const std::string& flag, const std::str
 bool isValueFlag(const std::string& flag)
 {
     static const char* const flags[] = { "--server", "--ca-file", "--data-dir", "--shot", "--size",
-        "--safe-inset", "--seconds", "--facebook-account" };
+        "--safe-inset", "--seconds", "--draw-every", "--facebook-account" };
     for (const char* known : flags) {
         if (flag == known) {
             return true;

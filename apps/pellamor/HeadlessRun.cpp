@@ -54,8 +54,12 @@ int HeadlessRun::run(const DesktopOptions& options)
         const auto deadline = std::chrono::steady_clock::now() + kReplyBudget;
         for (long i = 0; i < frames && !director.isEnded(); ++i) {
             awaitReplies(director.services().httpClient(), deadline);
+            // The last frame is always drawn: it is the picture the run keeps.
+            const bool last = i + 1 == frames;
+            director.setDrawing(last || (options.drawEvery > 0 && (i + 1) % options.drawEvery == 0));
             director.step(kStep);
         }
+        director.setDrawing(true);
         saved = renderer->savePng(options.shotPath);
     }
     if (saved) {
