@@ -3,7 +3,8 @@
 # with a development CA made once by scripts/make-dev-cert.sh and a configuration and database kept
 # under ~/.local/share/pellamor (outside git). Prints, on standard output, the settings the game
 # needs, ready for eval:
-#   eval "$(bash server/start-local.sh)"   # sets PELLAMOR_SERVER_PID, PELLAMOR_SERVER_URL, PELLAMOR_CA_FILE
+#   eval "$(bash server/start-local.sh)"   # sets PELLAMOR_SERVER_PID, PELLAMOR_SERVER_URL, PELLAMOR_CA_FILE,
+#                                          # PELLAMOR_STORE_SIGNING_KEY (the desktop store signs with it)
 # Environment: BUILD (build folder, default build), PORT (default 8443).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +33,7 @@ if [ ! -f "$config" ] || ! grep -q playing_level "$config"; then
   "database": "$home/pellamor-$port.db",
   "public_url": "https://127.0.0.1:$port/Pellamor",
   "pictures_dir": "$home/pictures",
+  "store_public_key_file": "$home/dev-ca/store.pub.pem",
   "facebook_sandbox": [
 $(player SANDBOX-FACEBOOK-TOKEN 9001 "Ada Player" 0),
 $(player SANDBOX-FACEBOOK-TOKEN-2 9002 "Ben Player" 0),
@@ -43,6 +45,9 @@ $(player SANDBOX-FRIEND-3 9103 "June Park" 3)
   ]
 }
 JSON
+elif ! grep -q store_public_key "$config"; then
+  # A configuration without the store's public key gets the development one.
+  sed -i "0,/{/s||{\n  \"store_public_key_file\": \"$home/dev-ca/store.pub.pem\",|" "$config"
 fi
 mkdir -p "$home/pictures"
 # The sandbox friends' pictures and the sample event pictures, from the asset pack when it is built.
@@ -63,6 +68,7 @@ for _ in $(seq 100); do
     echo "export PELLAMOR_SERVER_PID=$pid"
     echo "export PELLAMOR_SERVER_URL=https://127.0.0.1:$port/Pellamor"
     echo "export PELLAMOR_CA_FILE=$home/dev-ca/ca.crt"
+    echo "export PELLAMOR_STORE_SIGNING_KEY=$home/dev-ca/store.key"
     exit 0
   fi
   kill -0 "$pid" 2>/dev/null || break

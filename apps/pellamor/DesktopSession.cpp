@@ -14,6 +14,7 @@
 #include "host/desktop/DesktopNotificationBook.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ostream>
 #include <utility>
 
@@ -101,6 +102,11 @@ void DesktopSession::installHost()
     };
     // The launch installs the rest: NativeHelper's services, the frame pump that runs the host's
     // answers, the protocol log bridge.
+    // The development store key of the local set-up (server/start-local.sh), so sandbox purchases
+    // carry a signature the local server can check.
+    if (const char* key = std::getenv("PELLAMOR_STORE_SIGNING_KEY")) {
+        host_->config().storeSigningKeyFile = key;
+    }
     NativeHelper::setHost(host_.get());
 }
 

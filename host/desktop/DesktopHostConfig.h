@@ -10,6 +10,9 @@ struct DesktopHostConfig {
     bool storeSucceeds = true;
     /// The store's failure code (1: the player cancelled).
     int storeFailureCode = 1;
+    /// The development store key (PEM) purchases are signed with; empty: they carry an unsigned
+    /// placeholder, which a server that verifies receipts refuses.
+    std::string storeSigningKeyFile;
     /// The sandbox Facebook accounts a player on this machine can sign in with, by number from 1: each
     /// token stands for one Facebook user in the sandbox of the local server (server/start-local.sh),
     /// where they are friends. Two players on one machine pick two numbers and can play together.

@@ -121,7 +121,8 @@ public:
 
     // Callbacks from the host, run on the main thread.
 
-    /// A purchase succeeded: reports it to the server; a reply with code 200 answers the purchase slot.
+    /// A purchase succeeded: keeps its report until the server answers it (PendingPurchaseReports) and
+    /// sends it; whatever comes back answers the purchase slot with code 0.
     static void onPurchaseProduct(const std::string& purchaseJson, const std::string& signature, int userId);
     /// A purchase failed: answers the purchase slot once with the code and empties it.
     static void onPurchaseFailed(int code);

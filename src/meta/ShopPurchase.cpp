@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "host/NativeHelper.h"
+#include "host/PendingPurchaseReports.h"
 #include "meta/RoundTallyMerge.h"
 #include "meta/ShopProducts.h"
 #include "protocol/ResponsePacket.h"
@@ -106,15 +107,20 @@ void ShopPurchase::buyWithIAP(int tag)
         alive_ = std::make_shared<ShopPurchase*>(this);
     }
     screen_.startIndicator();
-    // The store's answer may come after the shop is gone (a scene change): it then does nothing.
+    // Purchases the server has not answered yet go first, so an earlier charge is granted before the
+    // player pays again. The store's answer may come after the shop is gone (a scene change): it then
+    // does nothing.
     std::weak_ptr<ShopPurchase*> flow = alive_;
-    NativeHelper::purchaseProduct(std::string(product->productId), UserData::getInstance()->playerData.userId,
-        [flow](engine::HttpClient* client, engine::HttpResponse* response, int code) {
-            const auto alive = flow.lock();
-            if (alive && *alive) {
-                (*alive)->onPurchaseAnswer(client, response, code);
-            }
-        });
+    std::string productId(product->productId);
+    PendingPurchaseReports::sendThen(screen_, [flow, productId] {
+        NativeHelper::purchaseProduct(productId, UserData::getInstance()->playerData.userId,
+            [flow](engine::HttpClient* client, engine::HttpResponse* response, int code) {
+                const auto alive = flow.lock();
+                if (alive && *alive) {
+                    (*alive)->onPurchaseAnswer(client, response, code);
+                }
+            });
+    });
 }
 
 void ShopPurchase::onPurchaseAnswer(

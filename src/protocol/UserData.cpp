@@ -21,6 +21,8 @@ std::unique_ptr<UserData>& instance()
     return profile;
 }
 
+// Player and friend pictures are small photos; a larger reply is cut off rather than held whole.
+constexpr std::size_t kPictureReplyLimit = 4 * 1024 * 1024;
 } // namespace
 
 UserData* UserData::getInstance()
@@ -108,6 +110,7 @@ void UserData::loadImage(const std::string& url, std::function<void(const std::s
     }
     auto request = engine::makeRef<engine::HttpRequest>();
     request->setUrl(url);
+    request->setReplyLimit(kPictureReplyLimit);
     request->setCallback(
         [this, file, onStored = std::move(onStored)](engine::HttpClient*, engine::HttpResponse* response) {
             if (response && response->statusCode() == 200) {

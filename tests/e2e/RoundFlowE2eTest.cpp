@@ -63,7 +63,10 @@ protected:
     void startServer()
     {
         const std::string database = databaseFolder.path + "/pellamor.db";
-        server.emplace([&database](ServerConfig& config) { config.databasePath = database; });
+        server.emplace([&database](ServerConfig& config) {
+            config.databasePath = database;
+            config.requireSessions = true; // the game keeps its login's session cookie
+        });
         ServerUrl::set("https://127.0.0.1:" + std::to_string(server->clientPort()) + "/Pellamor");
     }
 
