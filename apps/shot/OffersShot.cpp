@@ -71,11 +71,8 @@ engine::RefPtr<engine::Scene> OffersShot::create(const std::string& mode)
     screen->setColor(engine::Rgb(40, 90, 150));
     storeSamplePicture("images/Samples/event_sample.png", "event_sample.png");
     storeSamplePicture("images/Samples/promotion_sample.png", "promotion_sample.png");
-    storeSamplePicture("images/Samples/promotion_button.png", "promotion_button.png");
-    StaticVars::promotionDataList = std::make_shared<std::vector<EventData>>(std::vector<EventData> {
-        samplePromotion("promotion_button.png", 1), samplePromotion("promotion_button.png", 1) });
+    StaticVars::promotionDataList = std::make_shared<std::vector<EventData>>();
     screen->events = std::make_unique<LobbyEvents>(*screen);
-    screen->events->buildMoreGames();
     if (mode == "event") {
         StaticVars::eventData = std::make_shared<EventData>(sampleEvent());
         screen->events->showEvent();

@@ -12,11 +12,15 @@
 //                                                  Inbox)
 //   pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]   the start-up: the loading screen, the
 //                                                  login choice, the start-up reward offer
+//   pellamor-shot lobby1|lobby30|dailybonus|tutorialoffer OUT.png [WIDTHxHEIGHT]   the lobby of a level 1
+//                                                  and a level 30 player, the Daily Bonus popup, the
+//                                                  tutorial offer
 //
 // Assets come from $PELLAMOR_ASSET_DIR, else from the asset pack the build made.
 
 #include "FrameShot.h"
 #include "GalleryScene.h"
+#include "LobbyShot.h"
 #include "OffersShot.h"
 #include "RoundFlowShot.h"
 #include "RoundShot.h"
@@ -57,7 +61,8 @@ constexpr const char* kUsage
       "       pellamor-shot social 1|2|3 OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot event|promotion|connect OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n"
-      "       pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]\n";
+      "       pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot lobby1|lobby30|dailybonus|tutorialoffer OUT.png [WIDTHxHEIGHT]\n";
 
 // Services that stay off the network, the speakers and the player's own store.
 std::unique_ptr<engine::Services> offlineServices()
@@ -150,7 +155,7 @@ int main(int argc, char** argv)
     int tab = 0;
     const bool known = mode == "gallery" || mode == "frame" || mode == "round" || mode == "shop"
         || mode == "social" || RoundFlowShot::isMode(mode) || OffersShot::isMode(mode)
-        || StartUpShot::isMode(mode);
+        || StartUpShot::isMode(mode) || LobbyShot::isMode(mode);
     if (argc < 3 + shift || argc > 4 + shift || !known
         || (shift && !parseTab(argv[2], mode == "shop" ? '4' : '3', tab))) {
         std::fputs(kUsage, stderr);
@@ -194,6 +199,9 @@ int main(int argc, char** argv)
         scene = roundFlowScene(director, DesktopLaunch::assetFolder(), mode);
     } else if (StartUpShot::isMode(mode)) {
         scene = startUpScene(director, DesktopLaunch::assetFolder(), mode);
+    } else if (LobbyShot::isMode(mode)) {
+        gameSetUp(director, DesktopLaunch::assetFolder());
+        scene = LobbyShot::create(mode);
     } else if (mode == "social" || OffersShot::isMode(mode)) {
         gameSetUp(director, DesktopLaunch::assetFolder());
         director.services().fileSystem().setWritablePath(folder.path());
@@ -210,6 +218,7 @@ int main(int argc, char** argv)
     const int frames = RoundFlowShot::isMode(mode)
         ? static_cast<int>(RoundFlowShot::settleSeconds(mode) * 60 + 0.5)
         : StartUpShot::isMode(mode) ? static_cast<int>(StartUpShot::settleSeconds(mode) * 60 + 0.5)
+        : LobbyShot::isMode(mode)   ? static_cast<int>(LobbyShot::settleSeconds(mode) * 60 + 0.5)
         : mode == "gallery"         ? 12
                                     : 40;
     for (int i = 0; i < frames; ++i) {

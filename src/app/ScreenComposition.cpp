@@ -6,7 +6,9 @@
 #include "bingo/GameScene.h"
 #include "bingo/SummaryLayer.h"
 #include "engine/Director.h"
+#include "lobby/DailyBonusLayer.h"
 #include "lobby/LoadingScene.h"
+#include "lobby/MainScene.h"
 #include "meta/CollectionDetailLayer.h"
 #include "meta/LevelupLayer.h"
 #include "meta/RewardLayer.h"
@@ -36,7 +38,7 @@ void installScenes(ScreenRegistry::Scenes& scenes)
         return LoadingScene::scene(autoLogin);
     };
     scenes.lobby = [] {
-        return StandInScreen::scene("Lobby");
+        return MainScene::scene();
     };
     scenes.cardSelect = [](int theme) {
         return CardSelectScene::scene(theme);
@@ -67,8 +69,15 @@ void installPopups(ScreenRegistry::Popups& popups)
     popups.social = [](engine::Node& parent, ScreenRegistry::Callback onClose) {
         return addPopup(parent, SocialLayer::create(std::move(onClose)), Common::kPopupZOrder, "SocialLayer");
     };
-    popups.dailyBonus = [](engine::Node& parent, ScreenRegistry::Callback onClose) {
-        return StandInScreen::popup(parent, Common::kPopupZOrder, "Daily Bonus", std::move(onClose));
+    popups.dailyBonus
+        = [](engine::Node& parent, ScreenRegistry::Callback onClaim, ScreenRegistry::Callback onClose) {
+              return addPopup(parent, DailyBonusLayer::create(std::move(onClaim), std::move(onClose)),
+                  Common::kPopupZOrder, "dailyBonus");
+          };
+    popups.event = [](Common& lobby) {
+        if (auto* main = dynamic_cast<MainScene*>(&lobby)) {
+            main->getEventData();
+        }
     };
     popups.collection
         = [](engine::Node& parent, int zOrder, int theme, bool award, ScreenRegistry::Callback onClose) {

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class Common;
+
 /// Every scene and popup of the game, by its role. A screen opens another only through here, so the
 /// flow of the game reads in one place: `ScreenComposition.cpp` fills the entries with the game's
 /// classes at launch, and nothing else in the library names the class that opens for a role.
@@ -54,8 +56,12 @@ public:
         std::function<engine::Node*(
             engine::Node& parent, int zOrder, int theme, bool award, Callback onClose)>
             collection;
-        /// The Daily Bonus popup at z-order 1000.
-        std::function<engine::Node*(engine::Node& parent, Callback onClose)> dailyBonus;
+        /// The Daily Bonus popup at z-order 1000: `onClaim` runs when the player claims the bonus (the
+        /// lobby sends the claim; the popup goes at once).
+        std::function<engine::Node*(engine::Node& parent, Callback onClaim, Callback onClose)> dailyBonus;
+        /// The current event: asks the server for it and shows it and the promotion popups over the
+        /// lobby (`Common&`, whose requests they are).
+        std::function<void(Common& lobby)> event;
         /// The level-up popup at a z-order.
         std::function<engine::Node*(engine::Node& parent, int zOrder, Callback onClose)> levelup;
         /// The round's rewards and treasure chests for a hotel at z-order 1000.

@@ -16,7 +16,6 @@
 #include "lobby/EventPictureFile.h"
 #include "lobby/EventPopup.h"
 #include "lobby/FacebookConnectPopup.h"
-#include "lobby/MoreGamesColumn.h"
 #include "lobby/PromotionPopup.h"
 #include "protocol/EventData.h"
 #include "protocol/ResponsePacket.h"
@@ -65,11 +64,6 @@ LobbyEvents::LobbyEvents(Common& lobby)
 LobbyEvents::~LobbyEvents()
 {
     *alive_ = nullptr;
-}
-
-void LobbyEvents::buildMoreGames()
-{
-    promotionButtons_ = MoreGamesColumn::build(*lobby_.contentNode, lobby_.winHeight, promotions());
 }
 
 void LobbyEvents::getEventData()
@@ -255,12 +249,5 @@ void LobbyEvents::showFacebookConnect()
 {
     if (auto popup = FacebookConnectPopup::create(windowSize(lobby_))) {
         addOverLobby(lobby_, popup, kPromotionZOrder, "facebookConnect");
-    }
-}
-
-void LobbyEvents::firstRunEventCheck()
-{
-    if (services().random().next() % 100 < kEventCheckPercent) {
-        getEventData();
     }
 }

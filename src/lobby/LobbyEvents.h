@@ -15,19 +15,14 @@ class HttpClient;
 class HttpResponse;
 } // namespace engine
 
-/// The lobby's offers and its social entry: the "More Games" column, the event check
+/// The lobby's offers and its social entry: the event check
 /// ("/notice/checkEvent") with the promotion and event popups it opens, the event purchase through the
 /// host's store, and the social button (the social popup for a connected Facebook player, a sign-in
 /// offer otherwise). The lobby owns one and calls it from its buttons:
 ///
 ///     events_ = std::make_unique<LobbyEvents>(*this);
-///     events_->buildMoreGames();                                  // construction, step 14
-///     eventButton->setClickCallback([this](engine::Button&) {
-///         playEffectSound("sounds/click.mp3");
-///         events_->getEventData();
-///     });
+///     events_->getEventData();                                    // the event button
 ///     events_->menuActionSocial(*socialButton, [this] { refreshMessageCount(); });
-///     events_->firstRunEventCheck();                              // 30 % of lobby visits
 ///
 /// Its requests sit in the lobby's pending list, so they end with the lobby. Main thread only.
 class LobbyEvents {
@@ -35,20 +30,12 @@ public:
     /// Z-orders on the lobby: promotion popups and the connect popup, the event popup.
     static constexpr int kPromotionZOrder = 100;
     static constexpr int kEventZOrder = 1000;
-    /// The chance, in per cent, that a lobby visit checks the event.
-    static constexpr unsigned kEventCheckPercent = 30;
 
     /// Works on `lobby`, which must outlive it.
     explicit LobbyEvents(Common& lobby);
     ~LobbyEvents();
     LobbyEvents(const LobbyEvents&) = delete;
     LobbyEvents& operator=(const LobbyEvents&) = delete;
-
-    /// Adds the "More Games" column for the promotions of the last login.
-    void buildMoreGames();
-
-    /// The column's buttons, in promotion order.
-    const std::vector<engine::RefPtr<engine::Button>>& promotionButtons() const { return promotionButtons_; }
 
     /// Asks the server for the current event (busy indicator on); the reply shows the promotion
     /// popups and, when there is an event whose picture is on the device, the event popup.
@@ -76,15 +63,11 @@ public:
     /// The social button's action: `onSocialClose` runs when the social popup closes.
     void menuActionSocial(engine::Button& button, std::function<void()> onSocialClose);
 
-    /// The lobby's first-run roll: checks the event in 30 % of the calls.
-    void firstRunEventCheck();
-
 private:
     void showFacebookConnect();
     void askToReconnect(engine::Button& button);
 
     Common& lobby_;
-    std::vector<engine::RefPtr<engine::Button>> promotionButtons_;
     // The store's answer slot outlives the lobby; it reaches this object only while this is set.
     std::shared_ptr<LobbyEvents*> alive_;
 };

@@ -46,35 +46,3 @@ std::vector<engine::RefPtr<engine::Button>> MoreGamesColumn::buttons(const std::
     }
     return shown;
 }
-
-std::vector<engine::RefPtr<engine::Button>> MoreGamesColumn::build(
-    engine::Node& content, float winHeight, const std::vector<EventData>& promotions)
-{
-    std::vector<engine::RefPtr<engine::Button>> buttons = MoreGamesColumn::buttons(promotions);
-    if (buttons.empty()) {
-        return buttons;
-    }
-    const int n = static_cast<int>(buttons.size());
-    if (auto frame = engine::NineSliceSprite::createFromFile(
-            "images/CommonImages/btn_empty.png", engine::Rect(10, 10, 34, 34))) {
-        frame->setContentSize(engine::Size(95, n * kRowStep + 10));
-        frame->setPosition(kColumnX, winHeight - 205 - static_cast<float>(n * 105 / 2));
-        content.addChild(frame, 0, "moreGamesFrame");
-    }
-    if (auto caption = engine::Label::create("More Games", "fonts/NotoSansDisplay-BoldItalic.ttf", 20)) {
-        caption->setTextColor(engine::Rgba(255, 255, 0, 255));
-        caption->setOutline(engine::Rgba(79, 49, 32, 255), 3);
-        // The caption stays within the column on the narrowest safe area.
-        const float width = caption->getContentSize().width;
-        if (width > kCaptionWidth) {
-            caption->setScale(kCaptionWidth / width);
-        }
-        caption->setPosition(kColumnX, winHeight - 195);
-        content.addChild(caption, 1, "moreGames");
-    }
-    for (int k = 0; k < n; ++k) {
-        buttons[static_cast<std::size_t>(k)]->setPosition(kColumnX, winHeight - 260 - k * kRowStep);
-        content.addChild(buttons[static_cast<std::size_t>(k)], 1, "promotion" + std::to_string(k));
-    }
-    return buttons;
-}

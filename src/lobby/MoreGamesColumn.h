@@ -7,12 +7,10 @@
 
 namespace engine {
 class Button;
-class Node;
 } // namespace engine
 
-/// The lobby's "More Games" column at the left edge: a framed column of buttons, one per promotion
-/// shown as a button (status 1 or 3) whose picture is on the device; a tap opens the promotion's
-/// address. Nothing shows when no promotion qualifies.
+/// The buttons of the lobby's "More Games" column (the lobby lays them out): one per promotion shown
+/// as a button (status 1 or 3) whose picture is on the device; a tap opens the promotion's address.
 class MoreGamesColumn {
 public:
     /// Whether a promotion of this status shows in the column.
@@ -21,11 +19,6 @@ public:
     /// The column's buttons for these promotions, in order: one per promotion shown in the column whose
     /// picture is on the device, showing that picture; a tap opens the promotion's address.
     static std::vector<engine::RefPtr<engine::Button>> buttons(const std::vector<EventData>& promotions);
-
-    /// Adds the column to `content` (the lobby's content node, `winHeight` high) and returns its
-    /// buttons in promotion order (named "promotion0", "promotion1", ...).
-    static std::vector<engine::RefPtr<engine::Button>> build(
-        engine::Node& content, float winHeight, const std::vector<EventData>& promotions);
 
     MoreGamesColumn() = delete;
 };

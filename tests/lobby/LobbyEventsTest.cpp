@@ -13,6 +13,7 @@
 #include "host/NativeHelper.h"
 #include "lobby/EventPopup.h"
 #include "lobby/LobbyEvents.h"
+#include "lobby/MoreGamesColumn.h"
 #include "protocol/EventData.h"
 #include "protocol/ProtocolLog.h"
 #include "protocol/ResponsePacket.h"
@@ -150,37 +151,25 @@ protected:
     std::vector<ScreenRegistry::Callback> socialCloses;
 };
 
-TEST_F(LobbyEventsTest, MoreGamesShowsPromotionsOfStatusOneOrThreeWhosePictureIsOnTheDevice)
+TEST_F(LobbyEventsTest, MoreGamesHasAButtonPerPromotionOfStatusOneOrThreeWhosePictureIsOnTheDevice)
 {
     storePicture("one.png", "images/Samples/promotion_button.png");
     storePicture("two.png", "images/Samples/promotion_button.png");
     storePicture("three.png", "images/Samples/promotion_button.png");
-    *StaticVars::promotionDataList
-        = { promotion("one.png", 1, "https://games.test/one"), promotion("two.png", 2),
-              promotion("missing.png", 3), promotion("three.png", 3, "https://games.test/three") };
-    events->buildMoreGames();
-
-    ASSERT_EQ(events->promotionButtons().size(), 2u);
-    const float top = lobby->winHeight;
-    auto* frame = dynamic_cast<engine::NineSliceSprite*>(find("moreGamesFrame"));
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->getContentSize(), engine::Size(95, 220));
-    EXPECT_FLOAT_EQ(frame->getPosition().y, top - 205 - 105);
-    EXPECT_EQ(text("moreGames"), "More Games");
-    EXPECT_FLOAT_EQ(find("promotion1")->getPosition().y, top - 260 - 105);
-    ASSERT_TRUE(harness.driver.tap("promotion1"));
-    ASSERT_TRUE(harness.driver.tap("promotion0"));
+    const std::vector<EventData> promotions = { promotion("one.png", 1, "https://games.test/one"),
+        promotion("two.png", 2), promotion("missing.png", 3),
+        promotion("three.png", 3, "https://games.test/three"), promotion("three.png", 0) };
+    const auto buttons = MoreGamesColumn::buttons(promotions);
+    ASSERT_EQ(buttons.size(), 2u);
+    for (const auto& button : buttons) {
+        button->setPosition(300, 300);
+        lobby->contentNode->addChild(button, 1, "promotion");
+        ASSERT_TRUE(harness.driver.tap("promotion"));
+        button->removeFromParent();
+    }
     EXPECT_EQ(harness.services().urlOpener().openedUrls(),
-        (std::vector<std::string> { "https://games.test/three", "https://games.test/one" }));
-}
-
-TEST_F(LobbyEventsTest, WithoutPromotionsTheColumnIsNotShown)
-{
-    *StaticVars::promotionDataList = { promotion("missing.png", 1) };
-    events->buildMoreGames();
-    EXPECT_TRUE(events->promotionButtons().empty());
-    EXPECT_EQ(find("moreGamesFrame"), nullptr);
-    EXPECT_EQ(find("moreGames"), nullptr);
+        (std::vector<std::string> { "https://games.test/one", "https://games.test/three" }));
+    EXPECT_TRUE(MoreGamesColumn::buttons({ promotion("missing.png", 1) }).empty());
 }
 
 TEST_F(LobbyEventsTest, NoEventShowsOnlyThePromotionPopupsStackedNewestOnTop)
@@ -404,22 +393,6 @@ TEST_F(LobbyEventsTest, TheSocialButtonOpensTheSocialPopupOrOffersTheFacebookSig
     NativeHelper::onLoginFacebook("TOKEN-NEW");
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(socialCloses.size(), 1u);
-}
-
-TEST_F(LobbyEventsTest, TheFirstRunRollChecksTheEventInThirtyPerCent)
-{
-    const struct {
-        std::uint32_t roll;
-        bool checks;
-    } rolls[] = { { 29, true }, { 30, false }, { 129, true }, { 199, false }, { 0, true } };
-    for (const auto& roll : rolls) {
-        const std::size_t before = requestsTo("/notice/checkEvent");
-        harness.random->push({ roll.roll });
-        events->firstRunEventCheck();
-        EXPECT_EQ(requestsTo("/notice/checkEvent"), before + (roll.checks ? 1 : 0)) << roll.roll;
-        harness.transport->reply("/notice/checkEvent", 200, eventReply(0, "x.png"));
-        harness.driver.advanceFrames(1);
-    }
 }
 
 } // namespace

@@ -72,6 +72,10 @@ protected:
         ProcessExit::setHandler([this](int status) { exits.push_back(status); });
         StaticVars::eventData.reset();
         StaticVars::promotionDataList.reset();
+        // The start-up ends where the lobby begins: a stand-in names the lobby it hands over to.
+        ScreenRegistry::scenes().lobby = [] {
+            return StandInScreen::scene("Lobby");
+        };
     }
 
     void TearDown() override

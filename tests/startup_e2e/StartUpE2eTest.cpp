@@ -7,7 +7,6 @@
 #include "app/ScreenRegistry.h"
 #include "app/ServerRequest.h"
 #include "app/ServerUrl.h"
-#include "app/StandInScreen.h"
 #include "app/StatusPanel.h"
 #include "bingo/PendingRoundReport.h"
 #include "data/Helpers.h"
@@ -20,6 +19,7 @@
 #include "host/NativeHelper.h"
 #include "host/desktop/DesktopHost.h"
 #include "lobby/LoadingScene.h"
+#include "lobby/MainScene.h"
 #include "protocol/UserData.h"
 #include "tests/server/GameRequests.h"
 #include "tests/server/ServerHarness.h"
@@ -150,10 +150,8 @@ protected:
     bool inLobby() const
     {
         engine::Scene* scene = harness.driver.scene();
-        auto* screen = scene && scene->getChildCount()
-            ? dynamic_cast<StandInScreen*>(scene->getChildren().front().get())
-            : nullptr;
-        return screen && screen->role() == "Lobby";
+        return scene && scene->getChildCount()
+            && dynamic_cast<MainScene*>(scene->getChildren().front().get());
     }
 
     LoadingScene* loading() const
