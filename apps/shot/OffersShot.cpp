@@ -2,11 +2,13 @@
 
 #include "SamplePictures.h"
 
-#include "app/Common.h"
-#include "app/SceneFactory.h"
+#include "app/ScreenRegistry.h"
 #include "data/StaticVars.h"
 #include "engine/Button.h"
-#include "lobby/LobbyEvents.h"
+#include "engine/Director.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Services.h"
+#include "lobby/MainScene.h"
 #include "protocol/EventData.h"
 #include "protocol/ResponsePacket.h"
 #include "protocol/UserData.h"
@@ -17,6 +19,11 @@
 namespace {
 
 constexpr const char* kPictureSite = "https://127.0.0.1:8443/Pellamor/images/";
+
+// A guest of level 12 whose daily bonus counts down, so the lobby opens no popup of its own.
+constexpr const char* kSamplePlayer = R"({"result_packet":{"status":0},"user_packet":{"user_id":"1",)"
+                                      R"("level":"12","exp":"40","min_exp":"0","max_exp":"100",)"
+                                      R"("coins":"12500","chips":"85","bonus_date":"3600"}})";
 
 EventData samplePromotion(const char* file, int status)
 {
@@ -38,21 +45,6 @@ EventData sampleEvent()
     return event;
 }
 
-// A screen that stands for the lobby: the offers live as long as it does.
-class OffersScreen : public Common {
-public:
-    static engine::RefPtr<OffersScreen> create()
-    {
-        engine::RefPtr<OffersScreen> screen(new OffersScreen());
-        return screen->init() ? screen : nullptr;
-    }
-
-    std::unique_ptr<LobbyEvents> events;
-
-protected:
-    OffersScreen() = default;
-};
-
 } // namespace
 
 bool OffersShot::isMode(const std::string& mode)
@@ -62,26 +54,34 @@ bool OffersShot::isMode(const std::string& mode)
 
 engine::RefPtr<engine::Scene> OffersShot::create(const std::string& mode)
 {
-    auto scene = makeScene<OffersScreen>();
-    if (!scene) {
-        return nullptr;
+    if (auto packet = ResponsePacket::create(kSamplePlayer)) {
+        UserData::getInstance()->refreshWithResponsePacket(*packet);
     }
-    auto* screen = static_cast<OffersScreen*>(scene->getChildren().front().get());
-    screen->setOpacity(255);
-    screen->setColor(engine::Rgb(40, 90, 150));
+    engine::Director::getInstance().services().keyValueStore().setBool("didTutorial", true);
+    StaticVars::tutorialState = 0;
     storeSamplePicture("images/Samples/event_sample.png", "event_sample.png");
     storeSamplePicture("images/Samples/promotion_sample.png", "promotion_sample.png");
-    StaticVars::promotionDataList = std::make_shared<std::vector<EventData>>();
-    screen->events = std::make_unique<LobbyEvents>(*screen);
+    storeSamplePicture("images/Samples/promotion_button.png", "promotion_button.png");
+    StaticVars::promotionDataList = std::make_shared<std::vector<EventData>>(std::vector<EventData> {
+        samplePromotion("promotion_button.png", 1), samplePromotion("promotion_button.png", 1) });
+    if (mode == "promotion") {
+        StaticVars::promotionDataList->push_back(samplePromotion("promotion_sample.png", 2));
+    }
+    // The arrival's event check asks the server, which a screenshot has not got.
+    ScreenRegistry::popups().event = [](Common&) {
+    };
+    auto scene = MainScene::scene();
+    auto* lobby = scene ? dynamic_cast<MainScene*>(scene->getChildren().front().get()) : nullptr;
+    if (!lobby) {
+        return nullptr;
+    }
     if (mode == "event") {
         StaticVars::eventData = std::make_shared<EventData>(sampleEvent());
-        screen->events->showEvent();
+        lobby->showEvent();
     } else if (mode == "promotion") {
-        StaticVars::promotionDataList->push_back(samplePromotion("promotion_sample.png", 2));
-        screen->events->showPromotion();
-    } else {
-        auto social = engine::Button::create("images/CommonImages/btn_close.png");
-        screen->events->menuActionSocial(*social, nullptr);
+        lobby->showPromotion();
+    } else if (lobby->socialButton) {
+        lobby->menuActionSocial(*lobby->socialButton);
     }
     return scene;
 }

@@ -5,7 +5,8 @@
 
 #include <string>
 
-/// The lobby's offers as pictures, over a plain screen: "event" (the
+/// The lobby's offers as pictures, over the lobby of a level 12 guest with two "More Games" buttons:
+/// "event" (the
 /// sample event with its two buy buttons), "promotion" (a promotion popup) and "connect" (the
 /// "Connect to Facebook" popup of a guest). The event and promotion pictures are put into the
 /// writable directory as a login would have downloaded them. Needs the Director's services (with a
