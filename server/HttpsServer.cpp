@@ -258,6 +258,13 @@ bool HttpsServer::bind()
     }
     const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
     port_ = info ? info->port : config.port;
+    if (config.publicUrl.empty()) {
+        // Picture links point at this very server, on the port it was given.
+        const std::string host = config.listenHost.find(':') == std::string::npos
+            ? config.listenHost
+            : "[" + config.listenHost + "]";
+        service_.setPublicUrl("https://" + host + ":" + std::to_string(port_) + kBase);
+    }
     std::lock_guard lock(mutex_);
     running_ = true;
     return true;
@@ -269,6 +276,7 @@ bool HttpsServer::respond(
     MHD_Response* response = nullptr;
     int status = 200;
     if (method == "GET" && path.rfind(kImages, 0) == 0) {
+        ++picturesServed_;
         const PictureFolder::Reply file = pictures_.open(
             path.substr(kImages.size()), MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Range"));
         status = file.status;

@@ -5,7 +5,9 @@
 #include "server/PictureFolder.h"
 #include "server/RequestDispatcher.h"
 
+#include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,6 +40,8 @@ public:
     void start();
     /// Stops serving and waits for the serving threads.
     void stop();
+    /// Pictures answered from the pictures folder so far (any status).
+    std::size_t picturesServed() const { return picturesServed_.load(); }
 
     /// The libmicrohttpd callbacks (C linkage through these static members).
     struct Callbacks;
@@ -60,4 +64,5 @@ private:
     bool running_ = false;
     std::thread thread_;
     int port_ = 0;
+    std::atomic<std::size_t> picturesServed_ { 0 };
 };

@@ -37,7 +37,8 @@ every member is optional and falls back to the default shown:
                                    (PostgreSQL: synchronous_commit off)
   "cipher_key", "cipher_iv"        16 characters each; default: the game's build settings
   "public_url"                     base address the game uses, for picture links
-                                   (default: the game's build setting, .../Pellamor)
+                                   (default: the game's build setting, .../Pellamor; "": this
+                                   server's own https://listen_host:port/Pellamor)
   "pictures_dir"                   folder served as /Pellamor/images/ (event and promotion pictures)
   "max_parameter_bytes": 102400    longer request parameters are refused (the HTTP layer already
                                    refuses request targets over 8 KiB and form bodies over four
@@ -77,7 +78,7 @@ every member is optional and falls back to the default shown:
   "store_packs": [{"product_id", "coins", "chips"}]                     bought in the store
   "startup_rewards": [{"id", "description", "coins", "chips", "keys"}] each once per account
   "new_account": {"coins": 1000, "chips": 20, "keys": 3, "item_coins": 0, ...}
-  "facebook_sandbox": [{"token", "id", "name", "picture", "friends": []}]
+  "facebook_sandbox": [{"token", "id", "name", "picture", "friends": [], "playing_level"}]
                                    the only Facebook logins accepted (no real verifier here)
   "bonus_interval_seconds": 86400  daily bonus period
   "round_expiry_seconds": 86400    an unreported round is settled (price only) after this

@@ -28,6 +28,11 @@ Options:
   --headless            No window: runs the launch on a virtual clock (fixed 1/60 s frames).
   --shot OUT.png        With --headless: writes the last frame as a PNG file.
   --seconds N           With --headless: how long to run, in seconds (default 1, at most 3600).
+  --draw-every N        With --headless: draws every Nth frame as a window would (default 0:
+                        only the last frame, the one the shot keeps).
+  --facebook-account N  The sandbox Facebook account (1 to 4) a Facebook login signs in with
+                        (default: $PELLAMOR_FACEBOOK_ACCOUNT, else 1). Two players on one machine
+                        use two numbers and two --data-dir folders to play as friends.
   --list-notifications  Prints the local notifications the game has planned and exits.
   --help                Shows this text.
 )";
@@ -56,6 +61,12 @@ std::optional<double> parseSeconds(const std::string& text)
     return value;
 }
 
+// A sandbox Facebook account number, 1 to 4; 0 for anything else.
+int parseAccount(const std::string& text)
+{
+    return text.size() == 1 && text[0] >= '1' && text[0] <= '4' ? text[0] - '0' : 0;
+}
+
 // Applies one flag with a value; false (with the error set) when the value is bad.
 bool applyValue(DesktopOptions& options, const std::string& flag, const std::string& value)
 {
@@ -77,6 +88,19 @@ bool applyValue(DesktopOptions& options, const std::string& flag, const std::str
         if (!options.safeInset) {
             options.error = "--safe-inset wants four pixel distances L,T,R,B, not \"" + value + "\"";
         }
+    } else if (flag == "--draw-every") {
+        char extra = 0;
+        int every = -1;
+        if (std::sscanf(value.c_str(), "%d%c", &every, &extra) != 1 || every < 0 || every > 1000000) {
+            options.error = "--draw-every wants a whole number from 0, not \"" + value + "\"";
+        } else {
+            options.drawEvery = every;
+        }
+    } else if (flag == "--facebook-account") {
+        options.facebookAccount = parseAccount(value);
+        if (options.facebookAccount == 0) {
+            options.error = "--facebook-account wants a number from 1 to 4, not \"" + value + "\"";
+        }
     } else if (flag == "--seconds") {
         const std::optional<double> seconds = parseSeconds(value);
         options.seconds = seconds.value_or(0);
@@ -89,8 +113,8 @@ bool applyValue(DesktopOptions& options, const std::string& flag, const std::str
 
 bool isValueFlag(const std::string& flag)
 {
-    static const char* const flags[]
-        = { "--server", "--ca-file", "--data-dir", "--shot", "--size", "--safe-inset", "--seconds" };
+    static const char* const flags[] = { "--server", "--ca-file", "--data-dir", "--shot", "--size",
+        "--safe-inset", "--seconds", "--draw-every", "--facebook-account" };
     for (const char* known : flags) {
         if (flag == known) {
             return true;
@@ -121,6 +145,12 @@ DesktopOptions DesktopOptions::parse(const std::vector<std::string>& args, const
     }
     if (const char* ca = environment ? environment("PELLAMOR_CA_FILE") : nullptr) {
         options.caFile = ca;
+    }
+    if (const char* account = environment ? environment("PELLAMOR_FACEBOOK_ACCOUNT") : nullptr) {
+        options.facebookAccount = parseAccount(account);
+        if (options.facebookAccount == 0) {
+            options.error = "PELLAMOR_FACEBOOK_ACCOUNT wants a number from 1 to 4";
+        }
     }
     for (size_t i = 0; i < args.size() && options.error.empty(); ++i) {
         const std::string& arg = args[i];

@@ -1,6 +1,7 @@
 #include "host/NativeHelper.h"
 
 #include "app/RequestSender.h"
+#include "app/ScreenRegistry.h"
 #include "data/Helpers.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpResponse.h"
@@ -42,7 +43,6 @@ struct HelperState {
     engine::Services* services = nullptr;
     engine::MainThreadQueue queue;
     std::function<int()> profileUserId;
-    std::function<bool()> roundInProgress;
     NativeHelper::ReportSender reportSender;
     // Methods already logged as unavailable: a host without a method hears of it once.
     std::set<std::string> reportedMethods;
@@ -109,11 +109,6 @@ void NativeHelper::setProfileUserIdSource(std::function<int()> source)
     state().profileUserId = std::move(source);
 }
 
-void NativeHelper::setRoundInProgressCheck(std::function<bool()> check)
-{
-    state().roundInProgress = std::move(check);
-}
-
 void NativeHelper::setReportSender(ReportSender sender)
 {
     state().reportSender = std::move(sender);
@@ -139,7 +134,6 @@ void NativeHelper::reset()
     state().reportedMethods.clear();
     setServices(nullptr);
     setProfileUserIdSource(nullptr);
-    setRoundInProgressCheck(nullptr);
     setReportSender(nullptr);
     state().queue.clear();
 }
@@ -385,7 +379,7 @@ void NativeHelper::onNotificationPermissionGranted()
 
 void NativeHelper::onOrientationChanged()
 {
-    if (state().roundInProgress && state().roundInProgress()) {
+    if (ScreenRegistry::roundInProgress()) {
         return;
     }
     callHostVoid("restartApplication", kNoArguments);

@@ -11,7 +11,6 @@
 #include "engine/SheetCache.h"
 #include "host/PendingPurchaseReports.h"
 #include "host/desktop/DesktopHost.h"
-#include "meta/ShopOpeners.h"
 #include "tests/server/ServerHarness.h"
 #include "tests/server/TestCertificates.h"
 
@@ -63,7 +62,6 @@ protected:
 
     void TearDown() override
     {
-        GameScene::setLinks({});
         NativeHelper::setHost(nullptr);
         ServerUrl::reset();
         // Closes libcurl's kept-alive connections now, so the server stops without waiting them out.
@@ -173,7 +171,6 @@ TEST_F(ShopEndToEndTest, AStorePackBoughtDuringARoundKeepsTheRoundsPendingTallie
 {
     // A round bought from the server and played: the round books the cards' cost when it is built,
     // and what it spends until its report (here a card change and a single-cell item).
-    ShopOpeners::install();
     engine::SheetCache::shared().loadSheet("images/Pack/Game.plist");
     harness.services().setEntropy(std::make_unique<engine::FakeEntropySource>(11));
     auto bought = server.buyRound(userId, 2, 1);

@@ -29,8 +29,12 @@ TEST(Social, GiftsRequestsAndTheInbox)
 
     std::string friends
         = server.client().get("/user_new/getPlayingFriendList", "friendInfo", "fb-token-alice::1001");
-    EXPECT_EQ(parseReply(friends)->status, 0);
-    EXPECT_NE(friends.find("\"1002\""), std::string::npos);
+    auto friendList = parseReply(friends);
+    EXPECT_EQ(friendList->status, 0);
+    ASSERT_EQ(friendList->friendList.size(), 1u);
+    EXPECT_EQ(friendList->friendList[0].friendId, "1002");
+    EXPECT_EQ(friendList->friendList[0].firstName, "Bob");
+    EXPECT_EQ(friendList->friendList[0].level, 1);
     EXPECT_NE(server.call("/user_new/getPlayingFriendList", "friendInfo", "fb-token-bob::1001")->status, 0);
 
     EXPECT_EQ(
@@ -83,6 +87,29 @@ TEST(Social, GiftsRequestsAndTheInbox)
     (void)alice;
 }
 
+TEST(Social, SandboxFriendsWhoPlayHaveAccountsFromTheStartWithTheirLevelAndNameParts)
+{
+    ServerHarness server([](ServerConfig& c) {
+        c.facebookSandbox[0].friends = { "1002", "1003", "1004" };
+        c.facebookSandbox.push_back(
+            { "fb-token-cara", "1003", "Cara Lee Ames", "https://127.0.0.1/pic/cara.png", { "1001" }, 5 });
+        // A friend who does not play is not listed.
+        c.facebookSandbox.push_back({ "fb-token-dan", "1004", "Dan", "", { "1001" }, 0 });
+    });
+    server.login("dev-a", "fb-token-alice");
+    auto reply = server.call("/user_new/getPlayingFriendList", "friendInfo", "fb-token-alice::1001");
+    ASSERT_EQ(reply->status, 0);
+    ASSERT_EQ(reply->friendList.size(), 1u);
+    const FriendData& cara = reply->friendList[0];
+    EXPECT_EQ(cara.friendId, "1003");
+    EXPECT_EQ(cara.firstName, "Cara");
+    EXPECT_EQ(cara.lastName, "Lee Ames");
+    EXPECT_EQ(cara.pictureUrl, "https://127.0.0.1/pic/cara.png");
+    EXPECT_EQ(cara.level, 5);
+    // Cara's account is the one her first Facebook login finds, at her level.
+    EXPECT_EQ(server.login("dev-c", "fb-token-cara")->playerData.level, 5);
+}
+
 TEST(Notices, ServerCheckEventsPicturesPrivacyAndTokens)
 {
     char pattern[] = "/tmp/pellamor-pictures-XXXXXX";
@@ -128,5 +155,28 @@ TEST(Notices, ServerCheckEventsPicturesPrivacyAndTokens)
         "device-1::android-1::fcm:token-123::com.corvane.Pellamor::en"));
     EXPECT_EQ(token->status, 0);
     EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM tokens WHERE token = 'fcm:token-123'"), 1);
+    std::filesystem::remove_all(pictures);
+}
+
+TEST(Notices, WithoutAPublicAddressPictureLinksPointAtThisServerAndServedPicturesAreCounted)
+{
+    char pattern[] = "/tmp/pellamor-pictures-XXXXXX";
+    std::string pictures = mkdtemp(pattern);
+    std::ofstream(pictures + "/ev.png", std::ios::binary) << "PNG";
+    ServerHarness server([&](ServerConfig& c) {
+        c.publicUrl.clear();
+        c.picturesDir = pictures;
+        c.event.id = 1;
+        c.event.picture = "ev.png";
+    });
+    const std::string link
+        = "https://127.0.0.1:" + std::to_string(server.clientPort()) + "/Pellamor/images/ev.png";
+    EXPECT_EQ(server.login("dev-p")->eventNotice.picture, link);
+    EXPECT_EQ(server.picturesServed(), 0u) << "game requests are not pictures";
+    int http = 0;
+    EXPECT_EQ(server.client().raw("/images/ev.png", &http), "PNG");
+    server.client().raw("/images/missing.png", &http);
+    EXPECT_EQ(http, 404);
+    EXPECT_EQ(server.picturesServed(), 2u);
     std::filesystem::remove_all(pictures);
 }
