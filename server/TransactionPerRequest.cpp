@@ -10,9 +10,10 @@
 
 namespace {
 
-// Contended requests (the same report arriving at several processes) settle within a few tries;
-// the limit only ends a pathological storm.
-const int kAttempts = 30;
+// Contended requests (the same report arriving at several processes) settle within a few tries.
+// Under heavy load serializable transactions of different players also fail each other now and
+// then (PostgreSQL tracks their reads by index page); the limit only ends a pathological storm.
+const int kAttempts = 60;
 
 std::string internalError()
 {
