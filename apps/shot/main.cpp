@@ -11,12 +11,17 @@
 //   pellamor-shot lobby1|lobby30|dailybonus|tutorialoffer OUT.png [WIDTHxHEIGHT]   the lobby of a level 1
 //                                                  and a level 30 player, the Daily Bonus popup, the
 //                                                  tutorial offer
+//   pellamor-shot settings|settings-facebook|restore|restore-invalid|delete|delete-failed OUT.png
+//                [WIDTHxHEIGHT]                    the settings popup (a guest; a linked player), its
+//                                                  two dialogs and their failure popups
+//   pellamor-shot tutorial0|1|2|3|4|8 OUT.png [WIDTHxHEIGHT]   the tutorial at a script step
 //
 // Assets come from $PELLAMOR_ASSET_DIR, else from the asset pack the build made.
 
 #include "FrameShot.h"
 #include "GalleryScene.h"
 #include "LobbyShot.h"
+#include "MetaShot.h"
 #include "RoundFlowShot.h"
 #include "RoundShot.h"
 #include "ShopShot.h"
@@ -51,7 +56,10 @@ constexpr const char* kUsage
       "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]\n"
-      "       pellamor-shot lobby1|lobby30|dailybonus|tutorialoffer OUT.png [WIDTHxHEIGHT]\n";
+      "       pellamor-shot lobby1|lobby30|dailybonus|tutorialoffer OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot settings|settings-facebook|restore|restore-invalid|delete|delete-failed OUT.png "
+      "[WIDTHxHEIGHT]\n"
+      "       pellamor-shot tutorial0|1|2|3|4|8 OUT.png [WIDTHxHEIGHT]\n";
 
 // Services that stay off the network, the speakers and the player's own store.
 std::unique_ptr<engine::Services> offlineServices()
@@ -117,7 +125,8 @@ int main(int argc, char** argv)
     const int shift = mode == "shop" ? 1 : 0;
     int tab = 0;
     const bool known = mode == "gallery" || mode == "frame" || mode == "round" || mode == "shop"
-        || RoundFlowShot::isMode(mode) || StartUpShot::isMode(mode) || LobbyShot::isMode(mode);
+        || RoundFlowShot::isMode(mode) || StartUpShot::isMode(mode) || LobbyShot::isMode(mode)
+        || MetaShot::isMode(mode);
     if (argc < 3 + shift || argc > 4 + shift || !known || (shift && !parseTab(argv[2], tab))) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -150,6 +159,16 @@ int main(int argc, char** argv)
     engine::Director& director = engine::Director::getInstance();
     director.setFrameSize(*size);
     director.setDesignResolution(1136, 640, engine::FitPolicy::ShowAll);
+
+    if (MetaShot::isMode(mode)) {
+        gameSetUp(director, DesktopLaunch::assetFolder());
+        const bool saved = MetaShot::run(mode, director) && engine::Screenshot::captureRunningScene(out);
+        DesktopLaunch::tearDown();
+        if (saved) {
+            engine::Log::print("pellamor-shot: wrote %s (%dx%d)", out, width, height);
+        }
+        return saved ? 0 : 1;
+    }
 
     engine::FakeRandomSource random(7);
     engine::RefPtr<engine::Scene> scene;

@@ -9,11 +9,13 @@
 #include "lobby/DailyBonusLayer.h"
 #include "lobby/LoadingScene.h"
 #include "lobby/MainScene.h"
+#include "lobby/SettingsLayer.h"
 #include "meta/CollectionDetailLayer.h"
 #include "meta/LevelupLayer.h"
 #include "meta/RewardLayer.h"
 #include "meta/ShopLayer.h"
 #include "meta/ShopTab.h"
+#include "meta/TutorialScene.h"
 
 #include <utility>
 
@@ -46,7 +48,7 @@ void installScenes(ScreenRegistry::Scenes& scenes)
         return GameScene::scene(theme, cards);
     };
     scenes.tutorial = [] {
-        return StandInScreen::scene("Tutorial");
+        return TutorialScene::scene();
     };
 }
 
@@ -63,7 +65,8 @@ void installPopups(ScreenRegistry::Popups& popups)
             zOrder));
     };
     popups.settings = [](engine::Node& parent, ScreenRegistry::Callback onClose) {
-        return StandInScreen::popup(parent, Common::kPopupZOrder, "Settings", std::move(onClose));
+        return addPopup(
+            parent, SettingsLayer::create(std::move(onClose)), Common::kPopupZOrder, "SettingsLayer");
     };
     popups.social = [](engine::Node& parent, ScreenRegistry::Callback onClose) {
         return StandInScreen::popup(parent, Common::kPopupZOrder, "Social", std::move(onClose));
