@@ -34,6 +34,12 @@ elif ! grep -q store_public_key "$config"; then
   sed -i "0,/{/s||{\n  \"store_public_key_file\": \"$home/dev-ca/store.pub.pem\",|" "$config"
 fi
 mkdir -p "$home/pictures"
+# The event and promotion pictures the asset pack draws for local play; a configuration names them
+# by file name ("event": {"picture": "event_bonanza.png", ...}, "promotions": [{"picture": "promo_1.png",
+# "picture_pop": "promo_1_pop.png", ...}]).
+if [ -d "$build/assets/pack/images/ServerPictures" ]; then
+  cp "$build/assets/pack/images/ServerPictures/"*.png "$home/pictures/"
+fi
 if [ ! -x "$build/server/pellamor-server" ]; then
   cmake --build "$build" --target pellamor-server >&2
 fi

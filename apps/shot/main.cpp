@@ -15,9 +15,13 @@
 //                [WIDTHxHEIGHT]                    the settings popup (a guest; a linked player), its
 //                                                  two dialogs and their failure popups
 //   pellamor-shot tutorial0|1|2|3|4|8 OUT.png [WIDTHxHEIGHT]   the tutorial at a script step
+//   pellamor-shot assets OUT.png [WIDTHxHEIGHT]    the contact sheet of every picture in the pack (WIDTH
+//                                                  wide, as tall as needed); fails on a missing or
+//                                                  empty picture
 //
 // Assets come from $PELLAMOR_ASSET_DIR, else from the asset pack the build made.
 
+#include "AssetsShot.h"
 #include "FrameShot.h"
 #include "GalleryScene.h"
 #include "LobbyShot.h"
@@ -59,7 +63,8 @@ constexpr const char* kUsage
       "       pellamor-shot lobby1|lobby30|dailybonus|tutorialoffer OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot settings|settings-facebook|restore|restore-invalid|delete|delete-failed OUT.png "
       "[WIDTHxHEIGHT]\n"
-      "       pellamor-shot tutorial0|1|2|3|4|8 OUT.png [WIDTHxHEIGHT]\n";
+      "       pellamor-shot tutorial0|1|2|3|4|8 OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot assets OUT.png [WIDTHxHEIGHT]\n";
 
 // Services that stay off the network, the speakers and the player's own store.
 std::unique_ptr<engine::Services> offlineServices()
@@ -126,7 +131,7 @@ int main(int argc, char** argv)
     int tab = 0;
     const bool known = mode == "gallery" || mode == "frame" || mode == "round" || mode == "shop"
         || RoundFlowShot::isMode(mode) || StartUpShot::isMode(mode) || LobbyShot::isMode(mode)
-        || MetaShot::isMode(mode);
+        || MetaShot::isMode(mode) || mode == "assets";
     if (argc < 3 + shift || argc > 4 + shift || !known || (shift && !parseTab(argv[2], tab))) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -140,6 +145,10 @@ int main(int argc, char** argv)
     }
     const int width = static_cast<int>(size->width);
     const int height = static_cast<int>(size->height);
+
+    if (mode == "assets") {
+        return AssetsShot::render(out, argc == 4 ? width : 2400) ? 0 : 1;
+    }
 
     engine::FileSystem files;
     files.addSearchPath(DesktopLaunch::assetFolder());
