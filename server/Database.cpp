@@ -114,10 +114,31 @@ CREATE TABLE tokens (
 
 Database::~Database()
 {
+    close();
+}
+
+bool Database::close()
+{
+    if (!db_) {
+        return true;
+    }
     for (auto& [sql, cached] : cache_) {
         sqlite3_finalize(cached.stmt);
     }
-    sqlite3_close(db_);
+    cache_.clear();
+    // A checkpoint that truncates the log leaves the whole database in its main file, so a copy of
+    // that file alone (a backup, a move) holds every acknowledged write.
+    bool clean
+        = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+    if (!clean) {
+        serverLog(std::string("database checkpoint failed: ") + sqlite3_errmsg(db_));
+    }
+    if (sqlite3_close(db_) != SQLITE_OK) {
+        serverLog(std::string("database close failed: ") + sqlite3_errmsg(db_));
+        clean = false;
+    }
+    db_ = nullptr;
+    return clean;
 }
 
 bool Database::open(const std::string& path, Sync sync)

@@ -23,6 +23,10 @@ public:
 
     /// Opens or creates the file at path and brings its schema up to date; false (logged) on failure.
     bool open(const std::string& path, Sync sync);
+    /// Checkpoints the write-ahead log into the database file (leaving the log empty) and closes
+    /// the connection; false (logged) when the checkpoint or the close failed. Closing twice is
+    /// harmless; the destructor closes too.
+    bool close();
     /// Prepares one statement; statements are kept and reused, so SQL is parsed once.
     Statement prepare(std::string_view sql);
     /// Runs SQL without parameters (schema and transaction control only).

@@ -1,4 +1,5 @@
 #include "tests/server/GameRequests.h"
+#include "tests/server/ServerProcess.h"
 #include "tests/server/TestCertificates.h"
 #include "tests/server/TestClient.h"
 #include "tests/server/TestReply.h"
@@ -23,55 +24,6 @@
 extern char** environ;
 
 namespace {
-
-// The real server program, started and killed by this test.
-class ServerProcess {
-public:
-    ServerProcess(const std::string& config, const std::string& log)
-    {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(
-            &actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::string program = PELLAMOR_SERVER_BINARY;
-        std::string flag = "--config";
-        char* argv[] = { program.data(), flag.data(), const_cast<char*>(config.c_str()), nullptr };
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        port_ = waitForPort(log);
-    }
-    ~ServerProcess() { kill(SIGTERM); }
-    int port() const { return port_; }
-    void kill(int signal)
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, signal);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-
-private:
-    static int waitForPort(const std::string& log)
-    {
-        const std::string marker = "listening on https://127.0.0.1:";
-        for (int i = 0; i < 500; ++i) {
-            std::ifstream file(log);
-            std::stringstream text;
-            text << file.rdbuf();
-            std::size_t at = text.str().find(marker);
-            if (at != std::string::npos) {
-                return std::atoi(text.str().c_str() + at + marker.size());
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return 0;
-    }
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
 
 std::string queryText(const std::string& path, const std::string& sql)
 {
