@@ -11,6 +11,7 @@ constexpr double kLongestRun = 3600;
 
 constexpr const char* kUsage = R"(Usage: pellamor [OPTIONS]                      the game in a window
        pellamor --headless --shot OUT.png [--seconds N] [OPTIONS]
+       pellamor --autoplay N [--shots DIR] [OPTIONS]
        pellamor --list-notifications [--data-dir DIR]
 
 Options:
@@ -30,6 +31,10 @@ Options:
   --seconds N           With --headless: how long to run, in seconds (default 1, at most 3600).
   --draw-every N        With --headless: draws every Nth frame as a window would (default 0:
                         only the last frame, the one the shot keeps).
+  --autoplay N          No window: plays N rounds from the launch as a player would (guest login,
+                        the daily bonus, the highest open hotel, cards, daubs, BINGO, chests),
+                        then prints a table per round and the account as the server holds it.
+  --shots DIR           With --autoplay: writes one PNG per screen passed through into DIR.
   --list-notifications  Prints the local notifications the game has planned and exits.
   --help                Shows this text.
 )";
@@ -87,6 +92,16 @@ bool applyValue(DesktopOptions& options, const std::string& flag, const std::str
         } else {
             options.drawEvery = every;
         }
+    } else if (flag == "--autoplay") {
+        char extra = 0;
+        int rounds = 0;
+        if (std::sscanf(value.c_str(), "%d%c", &rounds, &extra) != 1 || rounds < 1 || rounds > 1000) {
+            options.error = "--autoplay wants a number of rounds from 1 to 1000, not \"" + value + "\"";
+        } else {
+            options.autoplayRounds = rounds;
+        }
+    } else if (flag == "--shots") {
+        options.shotsDir = value;
     } else if (flag == "--seconds") {
         const std::optional<double> seconds = parseSeconds(value);
         options.seconds = seconds.value_or(0);
@@ -100,7 +115,7 @@ bool applyValue(DesktopOptions& options, const std::string& flag, const std::str
 bool isValueFlag(const std::string& flag)
 {
     static const char* const flags[] = { "--server", "--ca-file", "--data-dir", "--shot", "--size",
-        "--safe-inset", "--seconds", "--draw-every" };
+        "--safe-inset", "--seconds", "--draw-every", "--autoplay", "--shots" };
     for (const char* known : flags) {
         if (flag == known) {
             return true;
@@ -112,7 +127,15 @@ bool isValueFlag(const std::string& flag)
 // The combinations that make no sense together.
 void checkModes(DesktopOptions& options)
 {
-    if (options.headless && options.shotPath.empty()) {
+    if (options.autoplayRounds > 0) {
+        if (!options.shotPath.empty() || options.listNotifications) {
+            options.error = "--autoplay goes with neither --shot nor --list-notifications";
+        }
+        return;
+    }
+    if (!options.shotsDir.empty()) {
+        options.error = "--shots works with --autoplay only";
+    } else if (options.headless && options.shotPath.empty()) {
         options.error = "--headless needs --shot OUT.png";
     } else if (!options.headless && !options.shotPath.empty()) {
         options.error = "--shot works with --headless only";
