@@ -97,8 +97,9 @@ bool SelfPlayer::popups(double& wait)
             done_ = true;
             return true;
         }
-        // A notice or a reward: read, then answered yes (or OK).
-        tapWithin("popup", "yes", wait, 1.0);
+        // A notice or a reward is read and taken (its one button); a question (rate the game, say)
+        // is put off with its "no" button.
+        tapWithin("popup", "no", wait, 1.0) || tapWithin("popup", "yes", wait, 1.0);
         return true;
     }
     if (tapWithin("needKeys", "Skip", wait) || tapWithin("collection", "close", wait)
@@ -129,7 +130,9 @@ bool SelfPlayer::popups(double& wait)
         }
         return true; // the chests are still opening
     }
-    return tapWithin("dailyBonus", "Claim", wait, 1.5) || tapWithin("tutorialOffer", "Skip", wait);
+    // The event the lobby offers after a round is looked at and closed.
+    return tapWithin("dailyBonus", "Claim", wait, 1.5) || tapWithin("tutorialOffer", "Skip", wait)
+        || tapWithin("Event", "close", wait);
 }
 
 bool SelfPlayer::lobby(double& wait)

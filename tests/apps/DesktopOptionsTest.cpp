@@ -85,11 +85,24 @@ TEST(DesktopOptions, RefusesBadCommandLines)
         { { "--headless" }, "--headless needs --shot" },
         { { "--shot", "a.png" }, "--shot works with --headless only" },
         { { "--headless", "--shot", "a.png", "--list-notifications" }, "does not go with --headless" },
+        { { "--autoplay", "0" }, "--autoplay wants" },
+        { { "--autoplay", "two" }, "--autoplay wants" },
+        { { "--autoplay", "2", "--headless", "--shot", "a.png" }, "--autoplay goes with neither" },
+        { { "--shots", "dir" }, "--shots works with --autoplay only" },
     };
     for (const Case& c : cases) {
         const DesktopOptions o = parse(c.args);
         EXPECT_NE(o.error.find(c.errorPart), std::string::npos) << c.args.front() << ": " << o.error;
     }
+}
+
+TEST(DesktopOptions, AutoplayTakesRoundsAndAFolderForItsPictures)
+{
+    const DesktopOptions o = parse({ "--autoplay", "3", "--shots", "/tmp/shots", "--size", "2400x1080" });
+    ASSERT_EQ(o.error, "");
+    EXPECT_EQ(o.autoplayRounds, 3);
+    EXPECT_EQ(o.shotsDir, "/tmp/shots");
+    EXPECT_EQ(o.frameSize(), engine::Size(2400, 1080));
 }
 
 TEST(DesktopOptions, HelpWinsOverAnIncompleteModeAndTheUsageNamesEveryFlag)
@@ -98,7 +111,7 @@ TEST(DesktopOptions, HelpWinsOverAnIncompleteModeAndTheUsageNamesEveryFlag)
     EXPECT_EQ(parse({ "--headless", "--help" }).error, "");
     const std::string usage = DesktopOptions::usage();
     for (const char* flag : { "--server", "--ca-file", "--data-dir", "--size", "--safe-inset", "--headless",
-             "--shot", "--seconds", "--list-notifications", "--help" }) {
+             "--shot", "--seconds", "--autoplay", "--shots", "--list-notifications", "--help" }) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }
