@@ -28,6 +28,8 @@ constexpr int kHotels = 11;
 constexpr int kMostCards = 4;
 // Seconds into a round when the picture of it is taken: numbers called, cells daubed.
 constexpr double kRoundShotSeconds = 20;
+// Seconds a screen is given to come up before its picture is taken.
+constexpr double kSettleSeconds = 0.8;
 
 // The screen the running scene shows (its first child), when it is of this class.
 template <typename Screen> Screen* runningScreen()
@@ -78,7 +80,7 @@ double SelfPlayer::act()
     }
     if (visible(ScreenTaps::find("guest")) && runningScreen<LoadingScene>()) {
         if (shoot("login")) {
-            return 0;
+            return kSettleSeconds;
         }
         ScreenTaps::tap(ScreenTaps::find("guest"));
         return 1.0;
@@ -120,7 +122,7 @@ bool SelfPlayer::popups(double& wait)
         }
         if (visible(ScreenTaps::within(rewards, "Continue"))) {
             if (shoot("rewards-opened")) {
-                wait = 0;
+                wait = kSettleSeconds;
                 return true;
             }
             ScreenTaps::tap(ScreenTaps::within(rewards, "Continue"));
@@ -147,7 +149,7 @@ bool SelfPlayer::lobby(double& wait)
     if (!bonusTapped_ && lobby->bonusButton && visible(lobby->bonusButton.get())
         && lobby->bonusButton->isEnabled()) {
         if (shoot("lobby")) {
-            wait = 0;
+            wait = kSettleSeconds;
             return true;
         }
         bonusTapped_ = true;
@@ -156,7 +158,10 @@ bool SelfPlayer::lobby(double& wait)
         return true;
     }
     if (static_cast<int>(rows_.size()) >= wanted_) {
-        shoot("lobby");
+        if (shoot("lobby")) {
+            wait = kSettleSeconds;
+            return true;
+        }
         done_ = true;
         return true;
     }
@@ -166,7 +171,7 @@ bool SelfPlayer::lobby(double& wait)
             continue;
         }
         if (shoot("lobby")) {
-            wait = 0;
+            wait = kSettleSeconds;
             return true;
         }
         if (ScreenTaps::tap(button)) {
@@ -198,7 +203,7 @@ bool SelfPlayer::cardSelection(double& wait)
         return true; // bought: the round is about to start
     }
     if (shoot("cards")) {
-        wait = 0;
+        wait = kSettleSeconds;
         return true;
     }
     const int chips = UserData::getInstance()->playerData.chips;
@@ -232,7 +237,7 @@ bool SelfPlayer::round(GameScene& scene, double& wait)
         inRound_ = true;
         roundTime_ += wait;
         if (roundTime_ >= kRoundShotSeconds && shoot("round")) {
-            wait = 0;
+            wait = kSettleSeconds;
             return true;
         }
         playShownCards(scene);
@@ -292,10 +297,13 @@ bool SelfPlayer::shoot(const std::string& name)
     const std::string label = static_cast<int>(rows_.size()) >= wanted_
         ? "end-" + name
         : "round" + std::to_string(rows_.size() + 1) + "-" + name;
-    if (!shotsTaken_.insert(label).second) {
+    // The first look lets the screen finish coming up (fades, pop-ins); the second takes its
+    // picture; from then on the player acts.
+    int& looks = shotsTaken_[label];
+    if (++looks > 2) {
         return false;
     }
-    if (shot_) {
+    if (looks == 2 && shot_) {
         shot_(label);
     }
     return true;
@@ -309,7 +317,7 @@ bool SelfPlayer::tapWithin(const char* popup, const char* button, double& wait, 
         return false;
     }
     if (shoot(popup)) {
-        wait = 0;
+        wait = kSettleSeconds;
         return true;
     }
     ScreenTaps::tap(target);

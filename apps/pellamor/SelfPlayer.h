@@ -3,7 +3,7 @@
 #include "RoundRow.h"
 
 #include <functional>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,13 +44,14 @@ private:
     bool round(GameScene& scene, double& wait);
     void playShownCards(GameScene& scene);
     void bookRound();
-    // Asks for a picture of the screen the first time this round shows it; true when it asked.
+    // Looks at the screen before acting the first times this round shows it: true (wait, then look
+    // again) until its picture is taken.
     bool shoot(const std::string& name);
     bool tapWithin(const char* popup, const char* button, double& wait, double after = 0.8);
 
     int wanted_;
     Shot shot_;
-    std::set<std::string> shotsTaken_;
+    std::map<std::string, int> shotsTaken_; // looks at each screen of each round
     std::vector<RoundRow> rows_;
     RoundRow current_;
     Phase phase_ = Phase::Lobby;
