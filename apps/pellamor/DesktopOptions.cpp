@@ -35,6 +35,9 @@ Options:
                         the daily bonus, the highest open hotel, cards, daubs, BINGO, chests),
                         then prints a table per round and the account as the server holds it.
   --shots DIR           With --autoplay: writes one PNG per screen passed through into DIR.
+  --facebook-account N  The sandbox Facebook account (1 to 4) a Facebook login signs in with
+                        (default: $PELLAMOR_FACEBOOK_ACCOUNT, else 1). Two players on one machine
+                        use two numbers and two --data-dir folders to play as friends.
   --list-notifications  Prints the local notifications the game has planned and exits.
   --help                Shows this text.
 )";
@@ -61,6 +64,12 @@ std::optional<double> parseSeconds(const std::string& text)
         return std::nullopt;
     }
     return value;
+}
+
+// A sandbox Facebook account number, 1 to 4; 0 for anything else.
+int parseAccount(const std::string& text)
+{
+    return text.size() == 1 && text[0] >= '1' && text[0] <= '4' ? text[0] - '0' : 0;
 }
 
 // Applies one flag with a value; false (with the error set) when the value is bad.
@@ -102,6 +111,11 @@ bool applyValue(DesktopOptions& options, const std::string& flag, const std::str
         }
     } else if (flag == "--shots") {
         options.shotsDir = value;
+    } else if (flag == "--facebook-account") {
+        options.facebookAccount = parseAccount(value);
+        if (options.facebookAccount == 0) {
+            options.error = "--facebook-account wants a number from 1 to 4, not \"" + value + "\"";
+        }
     } else if (flag == "--seconds") {
         const std::optional<double> seconds = parseSeconds(value);
         options.seconds = seconds.value_or(0);
@@ -115,7 +129,7 @@ bool applyValue(DesktopOptions& options, const std::string& flag, const std::str
 bool isValueFlag(const std::string& flag)
 {
     static const char* const flags[] = { "--server", "--ca-file", "--data-dir", "--shot", "--size",
-        "--safe-inset", "--seconds", "--draw-every", "--autoplay", "--shots" };
+        "--safe-inset", "--seconds", "--draw-every", "--facebook-account", "--autoplay", "--shots" };
     for (const char* known : flags) {
         if (flag == known) {
             return true;
@@ -154,6 +168,12 @@ DesktopOptions DesktopOptions::parse(const std::vector<std::string>& args, const
     }
     if (const char* ca = environment ? environment("PELLAMOR_CA_FILE") : nullptr) {
         options.caFile = ca;
+    }
+    if (const char* account = environment ? environment("PELLAMOR_FACEBOOK_ACCOUNT") : nullptr) {
+        options.facebookAccount = parseAccount(account);
+        if (options.facebookAccount == 0) {
+            options.error = "PELLAMOR_FACEBOOK_ACCOUNT wants a number from 1 to 4";
+        }
     }
     for (size_t i = 0; i < args.size() && options.error.empty(); ++i) {
         const std::string& arg = args[i];

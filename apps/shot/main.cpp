@@ -6,20 +6,35 @@
 //   pellamor-shot shop TAB OUT.png [WIDTHxHEIGHT]  the shop on tab 1 to 4 (Power Items, Coins, Bingo
 //                                                  Chips, Keys)
 //   pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]   the popups after a round
+//   pellamor-shot event|promotion|connect OUT.png [WIDTHxHEIGHT]  the lobby's offers and the Facebook
+//                                                  sign-in offer
+//   pellamor-shot social TAB OUT.png [WIDTHxHEIGHT]  the social popup on tab 1 to 3 (Friends, Invite,
+//                                                  Inbox)
 //   pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]   the start-up: the loading screen, the
 //                                                  login choice, the start-up reward offer
 //   pellamor-shot lobby1|lobby30|dailybonus|tutorialoffer OUT.png [WIDTHxHEIGHT]   the lobby of a level 1
 //                                                  and a level 30 player, the Daily Bonus popup, the
 //                                                  tutorial offer
+//   pellamor-shot settings|settings-facebook|restore|restore-invalid|delete|delete-failed OUT.png
+//                [WIDTHxHEIGHT]                    the settings popup (a guest; a linked player), its
+//                                                  two dialogs and their failure popups
+//   pellamor-shot tutorial0|1|2|3|4|8 OUT.png [WIDTHxHEIGHT]   the tutorial at a script step
+//   pellamor-shot assets OUT.png [WIDTHxHEIGHT]    the contact sheet of every picture in the pack (WIDTH
+//                                                  wide, as tall as needed); fails on a missing or
+//                                                  empty picture
 //
 // Assets come from $PELLAMOR_ASSET_DIR, else from the asset pack the build made.
 
+#include "AssetsShot.h"
 #include "FrameShot.h"
 #include "GalleryScene.h"
 #include "LobbyShot.h"
+#include "MetaShot.h"
+#include "OffersShot.h"
 #include "RoundFlowShot.h"
 #include "RoundShot.h"
 #include "ShopShot.h"
+#include "SocialShot.h"
 #include "StartUpShot.h"
 
 #include "DesktopLaunch.h"
@@ -40,18 +55,27 @@
 #include "engine/SilentAudioEngine.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace {
 
 constexpr const char* kUsage
     = "usage: pellamor-shot gallery|frame|round OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot social 1|2|3 OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot event|promotion|connect OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]\n"
-      "       pellamor-shot lobby1|lobby30|dailybonus|tutorialoffer OUT.png [WIDTHxHEIGHT]\n";
+      "       pellamor-shot lobby1|lobby30|dailybonus|tutorialoffer OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot settings|settings-facebook|restore|restore-invalid|delete|delete-failed OUT.png "
+      "[WIDTHxHEIGHT]\n"
+      "       pellamor-shot tutorial0|1|2|3|4|8 OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot assets OUT.png [WIDTHxHEIGHT]\n";
 
 // Services that stay off the network, the speakers and the player's own store.
 std::unique_ptr<engine::Services> offlineServices()
@@ -98,27 +122,55 @@ engine::RefPtr<engine::Scene> startUpScene(
     return StartUpShot::create(mode, transport);
 }
 
-// The shop's tab from its argument: "1" to "4".
-bool parseTab(const std::string& text, int& tab)
+// A tab from its argument: "1" to the last tab.
+bool parseTab(const std::string& text, char last, int& tab)
 {
-    if (text.size() != 1 || text[0] < '1' || text[0] > '4') {
+    if (text.size() != 1 || text[0] < '1' || text[0] > last) {
         return false;
     }
     tab = text[0] - '0';
     return true;
 }
 
+// A writable directory of the shot's own (the offers and the social popup read pictures from it),
+// removed when the shot ends.
+class ShotFolder {
+public:
+    ShotFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pellamor-shot-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) {
+            path_ = pattern + "/";
+        }
+    }
+    ~ShotFolder()
+    {
+        std::error_code ignored;
+        if (!path_.empty()) {
+            std::filesystem::remove_all(path_, ignored);
+        }
+    }
+    ShotFolder(const ShotFolder&) = delete;
+    ShotFolder& operator=(const ShotFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    // The shop takes its tab before the output file.
-    const int shift = mode == "shop" ? 1 : 0;
+    // The shop and the social popup take their tab before the output file.
+    const int shift = mode == "shop" || mode == "social" ? 1 : 0;
     int tab = 0;
     const bool known = mode == "gallery" || mode == "frame" || mode == "round" || mode == "shop"
-        || RoundFlowShot::isMode(mode) || StartUpShot::isMode(mode) || LobbyShot::isMode(mode);
-    if (argc < 3 + shift || argc > 4 + shift || !known || (shift && !parseTab(argv[2], tab))) {
+        || mode == "social" || RoundFlowShot::isMode(mode) || OffersShot::isMode(mode)
+        || StartUpShot::isMode(mode) || LobbyShot::isMode(mode) || MetaShot::isMode(mode) || mode == "assets";
+    if (argc < 3 + shift || argc > 4 + shift || !known
+        || (shift && !parseTab(argv[2], mode == "shop" ? '4' : '3', tab))) {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -131,6 +183,10 @@ int main(int argc, char** argv)
     }
     const int width = static_cast<int>(size->width);
     const int height = static_cast<int>(size->height);
+
+    if (mode == "assets") {
+        return AssetsShot::render(out, argc == 4 ? width : 2400) ? 0 : 1;
+    }
 
     engine::FileSystem files;
     files.addSearchPath(DesktopLaunch::assetFolder());
@@ -151,7 +207,18 @@ int main(int argc, char** argv)
     director.setFrameSize(*size);
     director.setDesignResolution(1136, 640, engine::FitPolicy::ShowAll);
 
+    if (MetaShot::isMode(mode)) {
+        gameSetUp(director, DesktopLaunch::assetFolder());
+        const bool saved = MetaShot::run(mode, director) && engine::Screenshot::captureRunningScene(out);
+        DesktopLaunch::tearDown();
+        if (saved) {
+            engine::Log::print("pellamor-shot: wrote %s (%dx%d)", out, width, height);
+        }
+        return saved ? 0 : 1;
+    }
+
     engine::FakeRandomSource random(7);
+    ShotFolder folder;
     engine::RefPtr<engine::Scene> scene;
     if (mode == "gallery") {
         scene = GalleryScene::create(random);
@@ -162,6 +229,10 @@ int main(int argc, char** argv)
     } else if (LobbyShot::isMode(mode)) {
         gameSetUp(director, DesktopLaunch::assetFolder());
         scene = LobbyShot::create(mode);
+    } else if (mode == "social" || OffersShot::isMode(mode)) {
+        gameSetUp(director, DesktopLaunch::assetFolder());
+        director.services().fileSystem().setWritablePath(folder.path());
+        scene = mode == "social" ? SocialShot::scene(tab) : OffersShot::create(mode);
     } else {
         gameSetUp(director, DesktopLaunch::assetFolder());
         scene = mode == "frame" ? FrameShot::create() : ShopShot::scene(tab);

@@ -9,11 +9,14 @@
 #include "lobby/DailyBonusLayer.h"
 #include "lobby/LoadingScene.h"
 #include "lobby/MainScene.h"
+#include "lobby/SettingsLayer.h"
 #include "meta/CollectionDetailLayer.h"
 #include "meta/LevelupLayer.h"
 #include "meta/RewardLayer.h"
 #include "meta/ShopLayer.h"
 #include "meta/ShopTab.h"
+#include "meta/TutorialScene.h"
+#include "meta/SocialLayer.h"
 
 #include <utility>
 
@@ -46,7 +49,7 @@ void installScenes(ScreenRegistry::Scenes& scenes)
         return GameScene::scene(theme, cards);
     };
     scenes.tutorial = [] {
-        return StandInScreen::scene("Tutorial");
+        return TutorialScene::scene();
     };
 }
 
@@ -63,10 +66,11 @@ void installPopups(ScreenRegistry::Popups& popups)
             zOrder));
     };
     popups.settings = [](engine::Node& parent, ScreenRegistry::Callback onClose) {
-        return StandInScreen::popup(parent, Common::kPopupZOrder, "Settings", std::move(onClose));
+        return addPopup(
+            parent, SettingsLayer::create(std::move(onClose)), Common::kPopupZOrder, "SettingsLayer");
     };
     popups.social = [](engine::Node& parent, ScreenRegistry::Callback onClose) {
-        return StandInScreen::popup(parent, Common::kPopupZOrder, "Social", std::move(onClose));
+        return addPopup(parent, SocialLayer::create(std::move(onClose)), Common::kPopupZOrder, "SocialLayer");
     };
     popups.dailyBonus
         = [](engine::Node& parent, ScreenRegistry::Callback onClaim, ScreenRegistry::Callback onClose) {
@@ -74,8 +78,9 @@ void installPopups(ScreenRegistry::Popups& popups)
                   Common::kPopupZOrder, "dailyBonus");
           };
     popups.event = [](Common& lobby) {
-        // The stand-in needs a close callback to offer its "Close" button.
-        StandInScreen::popup(lobby, Common::kPopupZOrder, "Event", [] {});
+        if (auto* main = dynamic_cast<MainScene*>(&lobby)) {
+            main->getEventData();
+        }
     };
     popups.collection
         = [](engine::Node& parent, int zOrder, int theme, bool award, ScreenRegistry::Callback onClose) {
