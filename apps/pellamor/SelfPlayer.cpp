@@ -132,9 +132,7 @@ bool SelfPlayer::popups(double& wait)
         }
         return true; // the chests are still opening
     }
-    // The event the lobby offers after a round is looked at and closed.
-    return tapWithin("dailyBonus", "Claim", wait, 1.5) || tapWithin("tutorialOffer", "Skip", wait)
-        || tapWithin("Event", "close", wait);
+    return tapWithin("dailyBonus", "Claim", wait, 1.5) || tapWithin("tutorialOffer", "Skip", wait);
 }
 
 bool SelfPlayer::lobby(double& wait)

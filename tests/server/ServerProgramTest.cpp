@@ -71,8 +71,9 @@ TEST(ServerProgram, ASecondServerOnATakenPortFailsClearlyAndTheFirstServesOn)
     ASSERT_GT(running.port(), 0);
     ServerFolder second(running.port());
     ServerProcess beside({ "--config", second.config() }, second.log(), "");
-    const int status = beside.wait();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    const std::optional<int> status = beside.waitFor(std::chrono::seconds(10));
+    ASSERT_TRUE(status) << "a second server took the port beside the first:\n" << beside.logText();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
     EXPECT_NE(
         beside.logText().find("127.0.0.1:" + std::to_string(running.port()) + ": the port is already in use"),
         std::string::npos)
