@@ -28,6 +28,8 @@ constexpr int kHotels = 11;
 constexpr int kMostCards = 4;
 // Seconds into a round when the picture of it is taken: numbers called, cells daubed.
 constexpr double kRoundShotSeconds = 20;
+// The title of the card selection's request to rate the game.
+constexpr const char* kRatingTitle = "Rate this game";
 // Seconds a screen is given to come up before its picture is taken.
 constexpr double kSettleSeconds = 0.8;
 
@@ -99,9 +101,10 @@ bool SelfPlayer::popups(double& wait)
             done_ = true;
             return true;
         }
-        // A notice or a reward is read and taken (its one button); a question (rate the game, say)
-        // is put off with its "no" button.
-        tapWithin("popup", "no", wait, 1.0) || tapWithin("popup", "yes", wait, 1.0);
+        // A notice or a reward is read and taken ("yes": OK, Okay); the request to rate the game,
+        // which would leave for the store, is put off ("no": Later).
+        const bool rating = title.rfind(kRatingTitle, 0) == 0;
+        tapWithin("popup", rating ? "no" : "yes", wait, 1.0);
         return true;
     }
     if (tapWithin("needKeys", "Skip", wait) || tapWithin("collection", "close", wait)
