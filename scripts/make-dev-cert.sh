@@ -4,10 +4,10 @@
 # (PELLAMOR_CA_FILE); pellamor-server uses the server pair and checks store receipts against
 # store.pub.pem; the desktop host's sandbox store signs its purchases with store.key
 # (PELLAMOR_STORE_SIGNING_KEY).
-#   scripts/make-dev-cert.sh [folder]     (default: ~/.local/share/pellamor/dev-ca)
+#   scripts/make-dev-cert.sh [folder]     (default: ~/.local/share/pellamor-server/dev-ca)
 # Prints the paths. Keys never leave the folder and are readable by the owner only.
 set -euo pipefail
-dir=${1:-"${XDG_DATA_HOME:-$HOME/.local/share}/pellamor/dev-ca"}
+dir=${1:-"${XDG_DATA_HOME:-$HOME/.local/share}/pellamor-server/dev-ca"}
 mkdir -p "$dir"
 chmod 700 "$dir"
 cd "$dir"

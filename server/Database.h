@@ -24,6 +24,10 @@ public:
 
     /// Opens (or creates) it and brings its schema up to date; false (logged) on failure.
     virtual bool open(Sync sync) = 0;
+    /// Leaves the storage clean and closes it: SQLite checkpoints its write-ahead log into the
+    /// database file (leaving the log empty), PostgreSQL closes its connections. False (logged) when
+    /// that failed. Closing twice is harmless; the destructor closes too.
+    virtual bool close() = 0;
     virtual Concurrency concurrency() const = 0;
     /// Prepares one statement; statements are kept and reused, so SQL is parsed once.
     virtual Statement prepare(std::string_view sql) = 0;

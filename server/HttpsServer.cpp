@@ -6,6 +6,8 @@
 #include "server/ServerLog.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -93,12 +95,32 @@ ConnectionDeadlines::Watch* watchOf(MHD_Connection* connection)
     return info ? static_cast<ConnectionDeadlines::Watch*>(info->socket_context) : nullptr;
 }
 
+// One line per request: method, path (never the query: it carries the player's enciphered data),
+// status and the milliseconds from the request's head to its reply. Control characters of a
+// decoded path are shown as '?', so a client cannot forge log lines.
+void logRequest(const std::string& method, const std::string& path, int status,
+    std::chrono::steady_clock::time_point started)
+{
+    std::string shown = path.substr(0, 200);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            c = '?';
+        }
+    }
+    const auto elapsed
+        = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
+    char milliseconds[32];
+    std::snprintf(milliseconds, sizeof milliseconds, "%.1f", elapsed.count());
+    serverLog(method + " " + shown + " " + std::to_string(status) + " " + milliseconds + " ms");
+}
+
 } // namespace
 
 /// One request as it arrives: its form body, bounded.
 struct HttpsServer::Request {
     std::string body;
     bool tooLong = false;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
 struct HttpsServer::Callbacks {
@@ -249,10 +271,17 @@ bool HttpsServer::bind()
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory, //
         MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::onCompleted, this, //
         MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::onConnection, this, //
-        MHD_OPTION_LISTENING_ADDRESS_REUSE, 1u, //
+        // Never SO_REUSEPORT (what a true value asks for): with it a second server binds the same
+        // port beside the first and the two share the clients and, with one configuration, the
+        // database. False keeps the library's SO_REUSEADDR alone, so a restart right after a stop
+        // still binds over connections left in TIME_WAIT, while a live listener refuses the bind.
+        MHD_OPTION_LISTENING_ADDRESS_REUSE, 0u, //
         MHD_OPTION_END);
     if (!daemon_) {
-        serverLog("cannot listen on " + config.listenHost + ":" + std::to_string(config.port));
+        const int error = errno;
+        serverLog("cannot listen on " + config.listenHost + ":" + std::to_string(config.port)
+            + (error == EADDRINUSE ? ": the port is already in use (is another server running?)"
+                                   : std::string(": ") + std::strerror(error)));
         deadlines_.reset();
         return false;
     }
@@ -311,6 +340,7 @@ bool HttpsServer::respond(
     }
     const MHD_Result queued = MHD_queue_response(connection, unsigned(status), response);
     MHD_destroy_response(response);
+    logRequest(method, path, status, request.started);
     return queued == MHD_YES;
 }
 

@@ -25,6 +25,16 @@ PostgresDatabase::PostgresDatabase(std::string location, int connections)
 
 PostgresDatabase::~PostgresDatabase() = default;
 
+bool PostgresDatabase::close()
+{
+    std::lock_guard lock(mutex_);
+    // Every connection is back in the pool once the requests are answered; each one closes as it
+    // goes. The unleased connection of start-up and tools closes with the database itself.
+    free_.clear();
+    pool_.clear();
+    return true;
+}
+
 bool PostgresDatabase::open(Sync sync)
 {
     std::string error;

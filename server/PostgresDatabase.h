@@ -21,6 +21,8 @@ public:
     ~PostgresDatabase() override;
 
     bool open(Sync sync) override;
+    /// Closes the pool's connections (the server calls it once every request is answered).
+    bool close() override;
     Concurrency concurrency() const override { return Concurrency::Pooled; }
     Statement prepare(std::string_view sql) override;
     void exec(const char* sql) override;

@@ -13,8 +13,28 @@ SqliteDatabase::SqliteDatabase(std::string path)
 
 SqliteDatabase::~SqliteDatabase()
 {
+    close();
+}
+
+bool SqliteDatabase::close()
+{
+    if (!db_) {
+        return true;
+    }
     cache_.clear();
-    sqlite3_close(db_);
+    // A checkpoint that truncates the log leaves the whole database in its main file, so a copy of
+    // that file alone (a backup, a move) holds every acknowledged write.
+    bool clean
+        = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+    if (!clean) {
+        serverLog(std::string("database checkpoint failed: ") + sqlite3_errmsg(db_));
+    }
+    if (sqlite3_close(db_) != SQLITE_OK) {
+        serverLog(std::string("database close failed: ") + sqlite3_errmsg(db_));
+        clean = false;
+    }
+    db_ = nullptr;
+    return clean;
 }
 
 bool SqliteDatabase::open(Sync sync)

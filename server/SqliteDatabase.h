@@ -19,6 +19,7 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     bool open(Sync sync) override;
+    bool close() override;
     Concurrency concurrency() const override { return Concurrency::OneWriter; }
     Statement prepare(std::string_view sql) override;
     void exec(const char* sql) override;

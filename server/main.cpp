@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <pthread.h>
 #include <string>
 
 namespace {
@@ -95,6 +96,19 @@ int main(int argc, char** argv)
 {
     // A client that disconnects mid-reply must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
+    if (argc < 2) {
+        // Without a configuration the server would make a database in whatever folder it was
+        // started from: it says how to run it instead.
+        std::fputs(kHelp, stderr);
+        return 2;
+    }
+    // SIGINT and SIGTERM are taken by the main thread alone (sigwait below), so that a stop closes
+    // the database cleanly; every thread started from here on inherits the blocked set.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::string configPath;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
@@ -108,9 +122,13 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    if (configPath.empty()) {
+        std::fputs(kHelp, stderr);
+        return 2;
+    }
     ServerConfig config = ServerConfig::defaults();
     std::string error;
-    if (!configPath.empty() && !ServerConfig::load(configPath, config, error)) {
+    if (!ServerConfig::load(configPath, config, error)) {
         serverLog("configuration " + configPath + ": " + error);
         return 1;
     }
@@ -129,13 +147,20 @@ int main(int argc, char** argv)
     if (!service.open()) {
         return 1;
     }
-    HttpsServer server(service, cipher);
-    if (!server.bind()) {
+    auto server = std::make_unique<HttpsServer>(service, cipher);
+    if (!server->bind()) {
         return 1;
     }
     serverLog(
-        "listening on https://" + config.listenHost + ":" + std::to_string(server.port()) + "/Pellamor");
+        "listening on https://" + config.listenHost + ":" + std::to_string(server->port()) + "/Pellamor");
     std::fflush(stderr);
-    server.serve();
-    return 0;
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    serverLog(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+    // Requests in flight are answered and the writer thread ends before the database closes.
+    server.reset();
+    const bool clean = service.db().close();
+    serverLog(
+        clean ? "stopped; database closed, log checkpointed" : "stopped; the database did not close cleanly");
+    return clean ? 0 : 1;
 }

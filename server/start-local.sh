@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts pellamor-server for local play on https://127.0.0.1:PORT/Pellamor (default port 8443),
 # with a development CA made once by scripts/make-dev-cert.sh and a configuration and database kept
-# under ~/.local/share/pellamor (outside git). Prints, on standard output, the settings the game
+# under ~/.local/share/pellamor-server (outside git). Prints, on standard output, the settings the game
 # needs, ready for eval:
 #   eval "$(bash server/start-local.sh)"   # sets PELLAMOR_SERVER_PID, PELLAMOR_SERVER_URL, PELLAMOR_CA_FILE,
 #                                          # PELLAMOR_STORE_SIGNING_KEY (the desktop store signs with it)
@@ -10,7 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
 port=${PORT:-8443}
-home="${XDG_DATA_HOME:-$HOME/.local/share}/pellamor"
+# The server keeps its own folder beside the game's data folder (~/.local/share/pellamor), never
+# inside it: the game's data can be wiped or moved without losing accounts, and the other way round.
+home="${XDG_DATA_HOME:-$HOME/.local/share}/pellamor-server"
 mkdir -p "$home"
 bash scripts/make-dev-cert.sh "$home/dev-ca" >&2
 config="$home/server-$port.json"
@@ -66,11 +68,15 @@ if [ ! -x "$build/server/pellamor-server" ]; then
   cmake --build "$build" --target pellamor-server >&2
 fi
 log="$home/server-$port.log"
+# The log is appended to: a second start on a port in use must not wipe the running server's log.
+# Only the lines after $start belong to this start.
+touch "$log"
+start=$(($(wc -l <"$log") + 1))
 # stdout goes to the log too: a server holding the caller's $(...) pipe would keep it waiting forever.
-"$build/server/pellamor-server" --config "$config" >"$log" 2>&1 &
+"$build/server/pellamor-server" --config "$config" >>"$log" 2>&1 &
 pid=$!
 for _ in $(seq 100); do
-  if grep -q listening "$log"; then
+  if tail -n "+$start" "$log" | grep -q listening; then
     echo "export PELLAMOR_SERVER_PID=$pid"
     echo "export PELLAMOR_SERVER_URL=https://127.0.0.1:$port/Pellamor"
     echo "export PELLAMOR_CA_FILE=$home/dev-ca/ca.crt"
@@ -81,5 +87,5 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 echo "pellamor-server did not start; see $log" >&2
-cat "$log" >&2
+tail -n "+$start" "$log" >&2
 exit 1

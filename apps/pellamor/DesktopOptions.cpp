@@ -11,6 +11,7 @@ constexpr double kLongestRun = 3600;
 
 constexpr const char* kUsage = R"(Usage: pellamor [OPTIONS]                      the game in a window
        pellamor --headless --shot OUT.png [--seconds N] [OPTIONS]
+       pellamor --autoplay N [--shots DIR] [OPTIONS]
        pellamor --list-notifications [--data-dir DIR]
 
 Options:
@@ -30,6 +31,10 @@ Options:
   --seconds N           With --headless: how long to run, in seconds (default 1, at most 3600).
   --draw-every N        With --headless: draws every Nth frame as a window would (default 0:
                         only the last frame, the one the shot keeps).
+  --autoplay N          No window: plays N rounds from the launch as a player would (guest login,
+                        the daily bonus, the highest open hotel, cards, daubs, BINGO, chests),
+                        then prints a table per round and the account as the server holds it.
+  --shots DIR           With --autoplay: writes one PNG per screen passed through into DIR.
   --facebook-account N  The sandbox Facebook account (1 to 4) a Facebook login signs in with
                         (default: $PELLAMOR_FACEBOOK_ACCOUNT, else 1). Two players on one machine
                         use two numbers and two --data-dir folders to play as friends.
@@ -96,6 +101,16 @@ bool applyValue(DesktopOptions& options, const std::string& flag, const std::str
         } else {
             options.drawEvery = every;
         }
+    } else if (flag == "--autoplay") {
+        char extra = 0;
+        int rounds = 0;
+        if (std::sscanf(value.c_str(), "%d%c", &rounds, &extra) != 1 || rounds < 1 || rounds > 1000) {
+            options.error = "--autoplay wants a number of rounds from 1 to 1000, not \"" + value + "\"";
+        } else {
+            options.autoplayRounds = rounds;
+        }
+    } else if (flag == "--shots") {
+        options.shotsDir = value;
     } else if (flag == "--facebook-account") {
         options.facebookAccount = parseAccount(value);
         if (options.facebookAccount == 0) {
@@ -114,7 +129,7 @@ bool applyValue(DesktopOptions& options, const std::string& flag, const std::str
 bool isValueFlag(const std::string& flag)
 {
     static const char* const flags[] = { "--server", "--ca-file", "--data-dir", "--shot", "--size",
-        "--safe-inset", "--seconds", "--draw-every", "--facebook-account" };
+        "--safe-inset", "--seconds", "--draw-every", "--facebook-account", "--autoplay", "--shots" };
     for (const char* known : flags) {
         if (flag == known) {
             return true;
@@ -126,7 +141,15 @@ bool isValueFlag(const std::string& flag)
 // The combinations that make no sense together.
 void checkModes(DesktopOptions& options)
 {
-    if (options.headless && options.shotPath.empty()) {
+    if (options.autoplayRounds > 0) {
+        if (!options.shotPath.empty() || options.listNotifications) {
+            options.error = "--autoplay goes with neither --shot nor --list-notifications";
+        }
+        return;
+    }
+    if (!options.shotsDir.empty()) {
+        options.error = "--shots works with --autoplay only";
+    } else if (options.headless && options.shotPath.empty()) {
         options.error = "--headless needs --shot OUT.png";
     } else if (!options.headless && !options.shotPath.empty()) {
         options.error = "--shot works with --headless only";

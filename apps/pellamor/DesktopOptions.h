@@ -40,6 +40,10 @@ struct DesktopOptions {
     /// With --headless: draw every Nth frame (1 = every frame); 0 draws only the frame the shot
     /// keeps, which is all a shot needs and many times faster.
     int drawEvery = 0;
+    /// Rounds the self-playing run plays (0: none; the game is played by hand or headless).
+    int autoplayRounds = 0;
+    /// With autoplay: the folder for one PNG per screen passed through ("" = none).
+    std::string shotsDir;
     /// Which sandbox Facebook account a Facebook login signs in with (1 to 4).
     int facebookAccount = 1;
     /// Print the desktop host's notification book and exit.

@@ -1,5 +1,6 @@
 // pellamor: the game on the Linux desktop, in a window or headless. See --help.
 
+#include "AutoPlayRun.h"
 #include "DesktopOptions.h"
 #include "DesktopSession.h"
 #include "DesktopWindow.h"
@@ -44,6 +45,9 @@ int main(int argc, char** argv)
     if (options.listNotifications) {
         DesktopSession::listNotifications(options.dataDir, std::cout);
         return 0;
+    }
+    if (options.autoplayRounds > 0) {
+        return AutoPlayRun::run(options);
     }
     return options.headless ? HeadlessRun::run(options) : play(options);
 }

@@ -92,6 +92,10 @@ TEST(DesktopOptions, RefusesBadCommandLines)
         { { "--facebook-account", "12" }, "--facebook-account wants" },
         { { "--shot", "a.png" }, "--shot works with --headless only" },
         { { "--headless", "--shot", "a.png", "--list-notifications" }, "does not go with --headless" },
+        { { "--autoplay", "0" }, "--autoplay wants" },
+        { { "--autoplay", "two" }, "--autoplay wants" },
+        { { "--autoplay", "2", "--headless", "--shot", "a.png" }, "--autoplay goes with neither" },
+        { { "--shots", "dir" }, "--shots works with --autoplay only" },
     };
     for (const Case& c : cases) {
         const DesktopOptions o = parse(c.args);
@@ -99,13 +103,23 @@ TEST(DesktopOptions, RefusesBadCommandLines)
     }
 }
 
+TEST(DesktopOptions, AutoplayTakesRoundsAndAFolderForItsPictures)
+{
+    const DesktopOptions o = parse({ "--autoplay", "3", "--shots", "/tmp/shots", "--size", "2400x1080" });
+    ASSERT_EQ(o.error, "");
+    EXPECT_EQ(o.autoplayRounds, 3);
+    EXPECT_EQ(o.shotsDir, "/tmp/shots");
+    EXPECT_EQ(o.frameSize(), engine::Size(2400, 1080));
+}
+
 TEST(DesktopOptions, HelpWinsOverAnIncompleteModeAndTheUsageNamesEveryFlag)
 {
     EXPECT_TRUE(parse({ "--headless", "--help" }).help);
     EXPECT_EQ(parse({ "--headless", "--help" }).error, "");
     const std::string usage = DesktopOptions::usage();
-    for (const char* flag : { "--server", "--ca-file", "--data-dir", "--size", "--safe-inset", "--headless",
-             "--shot", "--seconds", "--facebook-account", "--list-notifications", "--help" }) {
+    for (const char* flag :
+        { "--server", "--ca-file", "--data-dir", "--size", "--safe-inset", "--headless", "--shot",
+            "--seconds", "--facebook-account", "--autoplay", "--shots", "--list-notifications", "--help" }) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }
