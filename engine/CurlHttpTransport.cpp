@@ -10,10 +10,19 @@ namespace {
 
 std::once_flag curlGlobalOnce;
 
+constexpr const char* kOverLimit = "reply over its size limit";
+
+// Returning fewer bytes than offered makes libcurl end the transfer with a write error.
 size_t appendBody(char* data, size_t size, size_t count, void* target)
 {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+    auto* active = static_cast<CurlHttpTransport::Body*>(target);
+    const size_t bytes = size * count;
+    if (active->limit != 0 && active->bytes.size() + bytes > active->limit) {
+        active->overLimit = true;
+        return 0;
+    }
+    active->bytes.append(data, bytes);
+    return bytes;
 }
 
 HttpTransferResult failure(std::uint64_t id, const char* error)
@@ -34,7 +43,7 @@ CURLM* multiHandle(void* multi)
 struct CurlHttpTransport::Active {
     HttpTransfer transfer;
     CURL* easy = nullptr;
-    std::string body;
+    Body body;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
@@ -43,12 +52,15 @@ CurlHttpTransport::CurlHttpTransport()
     // libcurl's global set-up is not thread-safe and must happen once before any handle exists.
     std::call_once(curlGlobalOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     multi_ = curl_multi_init();
+    share_ = curl_share_init();
+    curl_share_setopt(static_cast<CURLSH*>(share_), CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
 }
 
 CurlHttpTransport::~CurlHttpTransport()
 {
     stop();
     curl_multi_cleanup(multiHandle(multi_));
+    curl_share_cleanup(static_cast<CURLSH*>(share_));
 }
 
 void CurlHttpTransport::submit(HttpTransfer transfer)
@@ -164,12 +176,25 @@ void CurlHttpTransport::start(HttpTransfer transfer)
     curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, active.get());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // HTTPS only, also after a redirect: the game's fields and the store's purchase data never go in
+    // the clear.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, t.connectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, t.timeoutMs);
+    // The game server's session cookie is kept and sent back as a browser would: only to the host
+    // and path that set it, only over HTTPS when it is marked Secure, and never written to disk.
+    curl_easy_setopt(easy, CURLOPT_SHARE, share_);
+    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, t.lowSpeedBytesPerSecond);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t.lowSpeedSeconds);
+    active->body.limit = t.replyLimit;
+    if (t.replyLimit != 0) {
+        // A reply announcing more than the limit is refused before its body is read.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.replyLimit));
+    }
     // Certificates are always verified: against the configured authority, or the system store.
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -205,7 +230,9 @@ void CurlHttpTransport::finish(void* easy, int code)
     result.completed = curlCode == CURLE_OK;
     if (result.completed) {
         curl_easy_getinfo(active->easy, CURLINFO_RESPONSE_CODE, &result.statusCode);
-        result.body = std::move(active->body);
+        result.body = std::move(active->body.bytes);
+    } else if (active->body.overLimit || curlCode == CURLE_FILESIZE_EXCEEDED) {
+        result.error = kOverLimit;
     } else {
         // A transfer cut short (time-out, reset) may have seen "200" in its headers already; it still
         // is no reply, so it reports code 0 and no body rather than a truncated success.

@@ -2,9 +2,11 @@
 
 #include "engine/HttpTransport.h"
 
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,6 +34,13 @@ public:
     /// Aborts every transfer and joins the thread; returns within a poll wake-up, not a time-out.
     void stop() override;
 
+    /// The reply body of one transfer as it arrives, bounded by its limit (0: none).
+    struct Body {
+        std::string bytes;
+        std::size_t limit = 0;
+        bool overLimit = false;
+    };
+
 private:
     struct Active;
     void run();
@@ -43,6 +52,8 @@ private:
     void publish(HttpTransferResult result);
 
     void* multi_ = nullptr;
+    // Cookies every transfer shares, in memory only (touched by the worker thread alone).
+    void* share_ = nullptr;
     std::mutex mutex_;
     std::vector<HttpTransfer> incoming_;
     std::vector<HttpTransferResult> results_;

@@ -3,10 +3,10 @@
 #include "engine/HttpClient.h"
 #include "engine/Services.h"
 
+#include "engine/FadeTransition.h"
 #include "engine/Log.h"
 #include "engine/NullRenderer.h"
 #include "engine/Scene.h"
-#include "engine/FadeTransition.h"
 
 #include <algorithm>
 
@@ -69,7 +69,10 @@ Services& Director::services()
     return *services_;
 }
 
-void Director::setServices(std::unique_ptr<Services> services) { services_ = std::move(services); }
+void Director::setServices(std::unique_ptr<Services> services)
+{
+    services_ = std::move(services);
+}
 
 // ---- View -----------------------------------------------------------------------------------------
 
@@ -219,7 +222,9 @@ void Director::stepNanos(Nanos dt)
     scheduler_.update(dt);
     actionRunner_.update(dt);
     applyPendingScene();
-    draw();
+    if (drawing_) {
+        draw();
+    }
     ++frameCount_;
 }
 

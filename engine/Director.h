@@ -2,9 +2,9 @@
 
 #include "engine/ActionRunner.h"
 #include "engine/AffineTransform.h"
+#include "engine/FitPolicy.h"
 #include "engine/Rect.h"
 #include "engine/RefPtr.h"
-#include "engine/FitPolicy.h"
 #include "engine/Scheduler.h"
 #include "engine/Size.h"
 #include "engine/Time.h"
@@ -96,6 +96,10 @@ public:
     /// Ends the program: the running scene leaves the stage and is released; the loop stops for good.
     void end();
     bool isEnded() const { return ended_; }
+    /// Whether each frame ends by drawing (on by default). A headless run that needs only some frames
+    /// as pictures steps the others without drawing: everything else of the frame still happens.
+    void setDrawing(bool enabled) { drawing_ = enabled; }
+    bool isDrawing() const { return drawing_; }
     /// Sets the time between frames the host loop aims at (default 1/60 s).
     void setFrameInterval(double seconds) { frameInterval_ = seconds; }
     double getFrameInterval() const { return frameInterval_; }
@@ -115,8 +119,8 @@ public:
     void setRenderer(std::shared_ptr<Renderer> renderer);
     Renderer& getRenderer() const { return *renderer_; }
     /// The platform services (files, storage, audio, HTTP, clock, random, entropy, system), made with
-    /// their real implementations on first use. Queued HTTP replies are delivered at the start of
-    /// every frame once they exist.
+    /// their real implementations on first use. While services are set, queued HTTP replies are
+    /// delivered at the start of every frame.
     Services& services();
     /// Replaces every service at once (tests: fakes and silent backends).
     void setServices(std::unique_ptr<Services> services);
@@ -165,6 +169,7 @@ private:
     ActionRunner actionRunner_;
     TouchDispatcher touch_;
     std::shared_ptr<Renderer> renderer_;
+    bool drawing_ = true;
     std::unique_ptr<Services> services_;
 };
 

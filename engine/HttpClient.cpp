@@ -57,6 +57,9 @@ void HttpClient::submit(const RefPtr<HttpRequest>& request, bool queued)
         .connectTimeoutMs = static_cast<long>(connectTimeout_.count()),
         .timeoutMs = static_cast<long>(timeout_.count()),
         .caFile = caFile_,
+        .replyLimit = request->replyLimit() != 0 ? request->replyLimit() : replyLimit_,
+        .lowSpeedBytesPerSecond = lowSpeedBytesPerSecond_,
+        .lowSpeedSeconds = static_cast<long>(lowSpeedPeriod_.count()),
         .queued = queued });
 }
 

@@ -18,7 +18,12 @@ struct HttpTransferResult;
 /// The game's HTTP client. Transfers run on the transport's threads; their replies wait in a queue until the
 /// main thread calls dispatchReplies() (the Director does at the start of every frame), so callbacks
 /// only ever run on the main thread. The client keeps a reference to every request until its reply is
-/// delivered; a detached request is then released without any call. HTTPS is always verified.
+/// delivered; a detached request is then released without any call. Only HTTPS is spoken, always
+/// verified, and a redirect is followed only to another HTTPS address, so nothing the game sends or
+/// receives travels in the clear. A reply is held in memory only up to its limit: a longer (or endless)
+/// one is cut off and reported as a failure; a transfer that stalls fails on the low-speed limit.
+/// Cookies a server sets (the game server's session) are kept in memory for the client's life and
+/// returned to that server only.
 class HttpClient {
 public:
     /// Sends through libcurl and trusts the build's certificate authority file (the system store when
@@ -53,6 +58,17 @@ public:
     void setTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
     std::chrono::milliseconds timeout() const { return timeout_; }
 
+    /// The most body bytes a reply may have (applies from now on; a request may ask for more).
+    void setReplyLimit(std::size_t bytes) { replyLimit_ = bytes; }
+    std::size_t replyLimit() const { return replyLimit_; }
+
+    /// A transfer moving fewer than `bytesPerSecond` for `period` fails (applies from now on).
+    void setLowSpeedLimit(long bytesPerSecond, std::chrono::seconds period)
+    {
+        lowSpeedBytesPerSecond_ = bytesPerSecond;
+        lowSpeedPeriod_ = period;
+    }
+
     /// Certificate authority file for HTTPS; empty: the system store (applies from now on).
     void setCaFile(std::string path) { caFile_ = std::move(path); }
     const std::string& caFile() const { return caFile_; }
@@ -70,6 +86,10 @@ private:
     std::uint64_t nextId_ = 1;
     std::chrono::milliseconds connectTimeout_ { 10000 };
     std::chrono::milliseconds timeout_ { 30000 };
+    // Game replies are JSON documents of a few kilobytes; a megabyte leaves ample room.
+    std::size_t replyLimit_ = 1024 * 1024;
+    long lowSpeedBytesPerSecond_ = 1;
+    std::chrono::seconds lowSpeedPeriod_ { 10 };
     std::string caFile_;
 };
 

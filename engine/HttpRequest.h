@@ -2,6 +2,7 @@
 
 #include "engine/RefCounted.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -44,6 +45,11 @@ public:
     /// Whether the request still has someone to call back.
     bool isDetached() const { return !callback_; }
 
+    /// The most reply bytes this request takes, for replies that may be larger than the client's
+    /// limit (pictures); 0: the client's limit.
+    void setReplyLimit(std::size_t bytes) { replyLimit_ = bytes; }
+    std::size_t replyLimit() const { return replyLimit_; }
+
     /// A free label for the sender's own use (never sent).
     void setTag(std::string tag) { tag_ = std::move(tag); }
     const std::string& tag() const { return tag_; }
@@ -53,6 +59,7 @@ private:
     HttpMethod method_ = HttpMethod::Get;
     std::string body_;
     Callback callback_;
+    std::size_t replyLimit_ = 0;
     std::string tag_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/HttpRequest.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ struct HttpTransfer {
     long connectTimeoutMs = 0;
     long timeoutMs = 0;
     std::string caFile; // empty: the system store
+    std::size_t replyLimit = 0; // most body bytes taken; a longer reply fails (0: no limit)
+    long lowSpeedBytesPerSecond = 0; // slower than this for lowSpeedSeconds fails (0: no limit)
+    long lowSpeedSeconds = 0;
     bool queued = false; // true: waits for the previous queued transfer to end
 };
 

@@ -92,6 +92,15 @@ void KeyValueStore::remove(const std::string& key)
     values_.erase(key);
 }
 
+std::vector<std::string> KeyValueStore::keysStartingWith(const std::string& prefix) const
+{
+    std::vector<std::string> keys;
+    for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.starts_with(prefix); ++it) {
+        keys.push_back(it->first);
+    }
+    return keys;
+}
+
 bool KeyValueStore::flush()
 {
     return FileSystem::writeFile(filePath_, serialize(values_));

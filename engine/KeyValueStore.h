@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -43,6 +44,9 @@ public:
 
     /// Forgets the key.
     void remove(const std::string& key);
+
+    /// Every stored key that starts with `prefix`, in sorted order.
+    std::vector<std::string> keysStartingWith(const std::string& prefix) const;
 
     /// Writes every value to the file atomically; false (and logged) when it could not be written.
     bool flush();

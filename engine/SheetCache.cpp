@@ -82,6 +82,15 @@ bool SheetCache::loadSheet(const std::string& sheetPath)
     return true;
 }
 
+void SheetCache::unloadSheet(const std::string& sheetPath)
+{
+    const std::string texture = texturePathOf(sheetPath);
+    removeSheet(sheetPath);
+    if (!texture.empty()) {
+        TextureCache::shared().remove(texture);
+    }
+}
+
 std::string SheetCache::texturePathOf(const std::string& sheetPath) const
 {
     auto it = sheets_.find(sheetPath);

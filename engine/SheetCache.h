@@ -33,6 +33,9 @@ public:
     std::string texturePathOf(const std::string& sheetPath) const;
     /// Drops the frames that sheet added; sprites showing them keep working.
     void removeSheet(const std::string& sheetPath);
+    /// Drops the frames that sheet added and its atlas from the texture cache, as a screen does with
+    /// its own sheet when it leaves the stage; sprites showing them keep working.
+    void unloadSheet(const std::string& sheetPath);
     /// True while the sheet's frames are held.
     bool isSheetLoaded(const std::string& sheetPath) const { return sheets_.count(sheetPath) != 0; }
 

@@ -6,13 +6,14 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libcurl4-openssl-dev libssl-dev openssl ca-certificates
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev librsvg2-dev
+  libcurl4-openssl-dev libssl-dev openssl ca-certificates libmicrohttpd-dev
   rapidjson-dev libcpp-httplib-dev libsqlite3-dev sqlite3
   clang libclang-rt-14-dev
   espeak-ng fonts-noto-core fonts-noto-extra
   wrk
   openjdk-17-jdk-headless
+  xvfb xdotool imagemagick
 )
 
 missing=()

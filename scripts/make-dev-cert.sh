@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Makes a development certificate authority and a server certificate for 127.0.0.1 / localhost,
-# once, outside git. The game trusts the CA (PELLAMOR_CA_FILE); pellamor-server uses the server pair.
+# and a development store signing key pair, once, outside git. The game trusts the CA
+# (PELLAMOR_CA_FILE); pellamor-server uses the server pair and checks store receipts against
+# store.pub.pem; the desktop host's sandbox store signs its purchases with store.key
+# (PELLAMOR_STORE_SIGNING_KEY).
 #   scripts/make-dev-cert.sh [folder]     (default: ~/.local/share/pellamor/dev-ca)
 # Prints the paths. Keys never leave the folder and are readable by the owner only.
 set -euo pipefail
@@ -22,7 +25,13 @@ if [ ! -s server.key ] || [ ! -s server.crt ] || ! openssl verify -CAfile ca.crt
     -extfile server.ext 2>/dev/null
   rm -f server.csr server.ext
 fi
-chmod 644 ca.crt server.crt
+if [ ! -s store.key ] || [ ! -s store.pub.pem ]; then
+  openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out store.key 2>/dev/null
+  openssl pkey -in store.key -pubout -out store.pub.pem 2>/dev/null
+fi
+chmod 644 ca.crt server.crt store.pub.pem
 echo "CA certificate:     $dir/ca.crt"
 echo "server certificate: $dir/server.crt"
 echo "server key:         $dir/server.key"
+echo "store signing key:  $dir/store.key"
+echo "store public key:   $dir/store.pub.pem"

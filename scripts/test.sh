@@ -36,6 +36,11 @@ if [ -x bench/server/run-load.sh ] || [ -f bench/server/run-load.sh ]; then
   fi
   grep -E '^== game requests per second' "$load_log"
   rm -f "$load_log"
+  echo "== slow clients smoke"
+  slow_log=$(mktemp)
+  BUILD=build timeout 120 bash bench/server/run-slow-clients.sh 2 40 20 >"$slow_log" 2>&1 || { cat "$slow_log"; exit 1; }
+  grep -E '^probe' "$slow_log"
+  rm -f "$slow_log"
 fi
 
 if command -v clang++ >/dev/null && [ -d fuzz ]; then

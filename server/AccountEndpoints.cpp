@@ -67,6 +67,7 @@ std::string AccountEndpoints::login(GameService& s, const std::vector<std::strin
     s.settleOpenRounds(account, true);
     s.accounts().save(account);
     s.accounts().setLastDevice(account.id, deviceId);
+    s.openSession(account.id, deviceId);
 
     ReplyWriter reply;
     reply.result(0, "");
@@ -127,20 +128,28 @@ std::string AccountEndpoints::restore(GameService& s, const std::vector<std::str
         throw Refusal(ReplyStatus::BadRequest, "bad Support ID");
     }
     int level = requireIntIn(f[1], "level", 1, 100000);
-    // A Support ID and a level are all a restore asks for, and a level is easy to guess: failed
-    // tries are counted per device and per Support ID, ten a day each.
+    // A Support ID and a level are all a restore asks for, and a level is easy to guess: failed tries
+    // are counted per device id, per source address and in all, over a day. They are not counted per
+    // Support ID, so nobody can lock an owner out by failing on purpose with the owner's ID; and the
+    // records are forgotten after the day, so they never pile up.
+    const ServerConfig& config = s.config();
     const std::int64_t since = s.now() - 24 * 3600;
-    if (s.audit().countSince("restore_failed", deviceId, since) >= 10
-        || s.audit().countSince("restore_failed_code", code, since) >= 10) {
+    const std::string source = s.request().sourceAddress.empty() ? "local" : s.request().sourceAddress;
+    s.audit().forgetBefore("restore_failed", since);
+    s.audit().forgetBefore("restore_failed_source", since);
+    if (s.audit().countSince("restore_failed", deviceId, since) >= config.restoreFailuresPerDevice
+        || s.audit().countSince("restore_failed_source", source, since) >= config.restoreFailuresPerAddress
+        || s.audit().countSince("restore_failed_source", since) >= config.restoreFailuresPerDay) {
         throw Refusal(ReplyStatus::Refused, "too many restore attempts; try again tomorrow");
     }
     std::optional<Account> target = s.accounts().byCode(code);
     if (!target || target->level != level || !target->facebookId.empty()) {
         s.audit().write(0, 0, "restore_failed", deviceId, s.now());
-        s.audit().write(0, 0, "restore_failed_code", code, s.now());
+        s.audit().write(0, 0, "restore_failed_source", source, s.now());
         return ReplyWriter::outcome(int(ReplyStatus::Refused), "Invalid ID or Level");
     }
     s.accounts().bindDevice(deviceId, target->id);
+    s.openSession(target->id, deviceId);
     s.audit().write(target->id, 0, "restored", "from account " + f[2], s.now());
     return playerReply(s, *target);
 }

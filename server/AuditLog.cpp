@@ -22,3 +22,16 @@ int AuditLog::countSince(const std::string& kind, const std::string& detail, std
     s.step();
     return int(s.integer(0));
 }
+
+int AuditLog::countSince(const std::string& kind, std::int64_t since)
+{
+    Statement s = db_.prepare("SELECT COUNT(*) FROM audit WHERE kind = ?1 AND at >= ?2");
+    s.bind(1, kind).bind(2, since);
+    s.step();
+    return int(s.integer(0));
+}
+
+void AuditLog::forgetBefore(const std::string& kind, std::int64_t before)
+{
+    db_.prepare("DELETE FROM audit WHERE kind = ?1 AND at < ?2").bind(1, kind).bind(2, before).run();
+}

@@ -14,6 +14,10 @@ public:
 
     /// Entries of kind with this detail written at or after since.
     int countSince(const std::string& kind, const std::string& detail, std::int64_t since);
+    /// Entries of a kind since a time, whatever their detail.
+    int countSince(const std::string& kind, std::int64_t since);
+    /// Forgets the entries of a kind older than a time (records that only matter for a while).
+    void forgetBefore(const std::string& kind, std::int64_t before);
 
 private:
     Database& db_;

@@ -146,6 +146,8 @@ bool Database::migrate()
     version.step();
     std::int64_t current = version.integer(0);
     if (current == kSchemaVersion) {
+        // Counting recent entries of one kind (failed restores) must not scan the whole audit.
+        exec("CREATE INDEX IF NOT EXISTS audit_kind_at ON audit(kind, at)");
         return true;
     }
     if (current != 0) {
@@ -156,6 +158,7 @@ bool Database::migrate()
     try {
         exec(kSchemaV1);
         exec("PRAGMA user_version=1");
+        exec("CREATE INDEX IF NOT EXISTS audit_kind_at ON audit(kind, at)");
         exec("COMMIT");
     } catch (const DatabaseError&) {
         exec("ROLLBACK");

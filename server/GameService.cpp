@@ -1,5 +1,10 @@
 #include "server/GameService.h"
 
+#include "server/DatabaseError.h"
+#include "server/ServerLog.h"
+
+#include <openssl/crypto.h>
+
 #include "server/Refusal.h"
 #include "server/ReportSettlement.h"
 
@@ -13,23 +18,49 @@ GameService::GameService(ServerConfig config, Services services)
     , collections_(db_)
     , inbox_(db_)
     , startupRewards_(db_)
+    , sessions_(db_)
     , levels_(config_.levelMaxExp)
 {
 }
 
 bool GameService::open()
 {
-    return db_.open(config_.databasePath, config_.syncFull ? Database::Sync::Full : Database::Sync::Normal);
+    // OpenSSL sets itself up once, here on the opening thread rather than inside the first request
+    // on the writer thread, whose per-thread state would then outlive the set-up.
+    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
+    if (!db_.open(config_.databasePath, config_.syncFull ? Database::Sync::Full : Database::Sync::Normal)) {
+        return false;
+    }
+    try {
+        sessions_.ensureTable();
+    } catch (const DatabaseError& error) {
+        serverLog(std::string("database set-up failed: ") + error.what());
+        return false;
+    }
+    return true;
 }
 
-Account GameService::requireAccount(std::int64_t userId)
+Account GameService::requireAccount(std::int64_t userId, Session session)
 {
+    // The protocol names the player by user id alone; the session shows the request comes from the
+    // device that logged in as that player.
+    if (session == Session::Required && config_.requireSessions) {
+        const std::optional<std::int64_t> owner = sessions_.userOf(request().session);
+        if (!owner || *owner != userId) {
+            throw Refusal(ReplyStatus::UnknownPlayer, "no session for this player; log in again");
+        }
+    }
     std::optional<Account> account = accounts_.byId(userId);
     if (!account) {
         throw Refusal(ReplyStatus::UnknownPlayer, "unknown player");
     }
     settleOpenRounds(*account, true);
     return *account;
+}
+
+void GameService::openSession(std::int64_t userId, const std::string& deviceId)
+{
+    request().newSession = sessions_.open(userId, deviceId, now(), random());
 }
 
 void GameService::settleOpenRounds(Account& account, bool onlyExpired)

@@ -16,7 +16,10 @@
 #include "server/ServerConfig.h"
 #include "server/StartupRewardLedger.h"
 
+#include "server/RequestContext.h"
+#include "server/SessionStore.h"
 #include <memory>
+
 #include <mutex>
 #include <string>
 
@@ -37,6 +40,9 @@ public:
     bool open();
 
     const ServerConfig& config() const { return config_; }
+    /// Sets the base address of picture links when the configuration leaves it empty (the HTTPS
+    /// front does, from the address it bound, before it serves).
+    void setPublicUrl(std::string url) { config_.publicUrl = std::move(url); }
     Database& db() { return db_; }
     AccountStore& accounts() { return accounts_; }
     RoundStore& rounds() { return rounds_; }
@@ -45,6 +51,7 @@ public:
     CollectionStore& collections() { return collections_; }
     InboxStore& inbox() { return inbox_; }
     StartupRewardLedger& startupRewards() { return startupRewards_; }
+    SessionStore& sessions() { return sessions_; }
     const LevelTable& levels() const { return levels_; }
     const FacebookVerifier& facebook() const { return *services_.facebook; }
     const ReceiptVerifier& receipts() const { return *services_.receipts; }
@@ -53,10 +60,20 @@ public:
     std::int64_t now() const { return services_.clock->now(); }
     /// Serialises requests: one connection, one writer at a time.
     std::mutex& mutex() { return mutex_; }
+    /// The request being handled (its source, its session); set by the writer thread around each
+    /// handler, empty outside one.
+    RequestContext& request() { return request_ ? *request_ : noRequest_; }
+    /// Makes `context` the request being handled (null: none).
+    void setRequest(RequestContext* context) { request_ = context; }
 
+    /// Whether a request must come with the session of the player it names.
+    enum class Session { Required, NotNeeded };
     /// The account with this id after settling its rounds that expired unreported; refuses the
-    /// request when there is none.
-    Account requireAccount(std::int64_t userId);
+    /// request when there is none, or, unless the configuration keeps the open behaviour, when the
+    /// request's session is not this player's.
+    Account requireAccount(std::int64_t userId, Session session = Session::Required);
+    /// Opens a session for the player on the device; the reply hands it to the client.
+    void openSession(std::int64_t userId, const std::string& deviceId);
     /// Settles (price only) and closes every open round of the account, or only those older than the
     /// expiry when onlyExpired; returns the account as it then stands.
     void settleOpenRounds(Account& account, bool onlyExpired);
@@ -80,6 +97,9 @@ private:
     CollectionStore collections_;
     InboxStore inbox_;
     StartupRewardLedger startupRewards_;
+    SessionStore sessions_;
     LevelTable levels_;
     std::mutex mutex_;
+    RequestContext* request_ = nullptr;
+    RequestContext noRequest_;
 };

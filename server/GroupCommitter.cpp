@@ -4,6 +4,8 @@
 #include "server/Refusal.h"
 #include "server/ServerLog.h"
 
+#include <openssl/crypto.h>
+
 namespace {
 
 const std::size_t kMaxBatch = 128;
@@ -17,7 +19,12 @@ std::string internalError()
 
 GroupCommitter::GroupCommitter(GameService& service)
     : service_(service)
-    , writer_([this] { writerLoop(); })
+    , writer_([this] {
+        writerLoop();
+        // Handlers use OpenSSL (session hashes, receipt signatures): its per-thread state goes with
+        // the thread.
+        OPENSSL_thread_stop();
+    })
 {
 }
 
@@ -31,9 +38,10 @@ GroupCommitter::~GroupCommitter()
     writer_.join();
 }
 
-std::string GroupCommitter::submit(const Endpoint& endpoint, const std::vector<std::string>& fields)
+std::string GroupCommitter::submit(
+    const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context)
 {
-    Job job { &endpoint, &fields, {} };
+    Job job { &endpoint, &fields, &context, {} };
     std::future<std::string> reply = job.reply.get_future();
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -92,8 +100,10 @@ std::string GroupCommitter::runOne(const Job& job)
     Database& db = service_.db();
     db.exec("SAVEPOINT request");
     std::string reply;
+    service_.setRequest(job.context);
     try {
         reply = job.endpoint->handler(service_, *job.fields);
+        service_.setRequest(nullptr);
         db.exec("RELEASE request");
         return reply;
     } catch (const Refusal& refusal) {
@@ -102,6 +112,8 @@ std::string GroupCommitter::runOne(const Job& job)
         serverLog(job.endpoint->path + " failed: " + error.what());
         reply = internalError();
     }
+    service_.setRequest(nullptr);
+    job.context->newSession.clear(); // a refused login opens no session
     // The request's own writes are undone; the batch goes on.
     db.exec("ROLLBACK TO request");
     db.exec("RELEASE request");

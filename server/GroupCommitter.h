@@ -23,12 +23,14 @@ public:
     GroupCommitter& operator=(const GroupCommitter&) = delete;
 
     /// Runs the endpoint's handler with the fields and returns its reply once it is committed.
-    std::string submit(const Endpoint& endpoint, const std::vector<std::string>& fields);
+    std::string submit(
+        const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context);
 
 private:
     struct Job {
         const Endpoint* endpoint;
         const std::vector<std::string>* fields;
+        RequestContext* context;
         std::promise<std::string> reply;
     };
     void writerLoop();

@@ -5,28 +5,192 @@
 #include "server/ReplyWriter.h"
 #include "server/ServerLog.h"
 
-#include <httplib.h>
+#include <arpa/inet.h>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <microhttpd.h>
+#include <sstream>
+#include <sys/resource.h>
 
 namespace {
 
 const char* const kJson = "application/json; charset=utf-8";
-const char* const kBase = "/Pellamor";
+const char* const kSessionCookie = "pellamor_session";
+const std::string kBase = "/Pellamor";
+const std::string kImages = kBase + "/images/";
+// The longest request target taken; the game's longest, a store purchase report, is about 3 KiB.
+constexpr std::size_t kMaxTargetBytes = 8 * 1024;
+// Room for a request head per connection. Larger than the target limit, so that a long target is
+// refused with the server's own JSON reply; taken from lazily mapped memory.
+constexpr std::size_t kConnectionMemory = 256 * 1024;
 
-std::map<std::string, std::string> parametersOf(const httplib::Request& request)
+std::string fileText(const std::string& path)
 {
-    // The first value of each name; a form body "name=value" counts the same as a query.
-    std::map<std::string, std::string> parameters;
-    for (const auto& [name, value] : request.params) {
-        parameters.emplace(name, value);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return in ? text.str() : std::string();
+}
+
+std::string refusal(int status)
+{
+    const char* reason = status == 404   ? "no such endpoint"
+        : status == 413 || status == 414 ? "request too long"
+                                         : "bad request";
+    return ReplyWriter::outcome(int(ReplyStatus::BadRequest), reason);
+}
+
+// "%XX" and "+" of a form value, decoded.
+std::string formDecoded(std::string text)
+{
+    for (char& c : text) {
+        if (c == '+') {
+            c = ' ';
+        }
     }
-    return parameters;
+    text.resize(MHD_http_unescape(text.data()));
+    return text;
+}
+
+// The first value of each name of an "a=1&b=2" form body.
+void addFormFields(const std::string& body, std::map<std::string, std::string>& parameters)
+{
+    std::size_t start = 0;
+    while (start < body.size()) {
+        const std::size_t end = std::min(body.find('&', start), body.size());
+        const std::string pair = body.substr(start, end - start);
+        const std::size_t equals = pair.find('=');
+        if (equals != std::string::npos) {
+            parameters.emplace(formDecoded(pair.substr(0, equals)), formDecoded(pair.substr(equals + 1)));
+        }
+        start = end + 1;
+    }
+}
+
+// The client's address as text ("" when the library cannot tell).
+std::string sourceOf(MHD_Connection* connection)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    if (!info || !info->client_addr) {
+        return {};
+    }
+    char text[INET6_ADDRSTRLEN] = {};
+    const sockaddr* address = info->client_addr;
+    if (address->sa_family == AF_INET) {
+        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
+    } else if (address->sa_family == AF_INET6) {
+        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text, sizeof text);
+    }
+    return text;
+}
+
+ConnectionDeadlines::Watch* watchOf(MHD_Connection* connection)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    return info ? static_cast<ConnectionDeadlines::Watch*>(info->socket_context) : nullptr;
 }
 
 } // namespace
 
+/// One request as it arrives: its form body, bounded.
+struct HttpsServer::Request {
+    std::string body;
+    bool tooLong = false;
+};
+
+struct HttpsServer::Callbacks {
+    static MHD_Result onRequest(void* self, MHD_Connection* connection, const char* url, const char* method,
+        const char*, const char* upload, size_t* uploadSize, void** requestState)
+    {
+        auto& server = *static_cast<HttpsServer*>(self);
+        auto* request = static_cast<Request*>(*requestState);
+        if (!request) {
+            *requestState = new Request();
+            return MHD_YES;
+        }
+        if (*uploadSize != 0) {
+            const std::size_t limit = 4 * server.service_.config().maxParameterBytes + 4096;
+            if (request->body.size() + *uploadSize > limit) {
+                request->tooLong = true;
+            } else {
+                request->body.append(upload, *uploadSize);
+            }
+            *uploadSize = 0;
+            return MHD_YES;
+        }
+        if (ConnectionDeadlines::Watch* watch = watchOf(connection)) {
+            server.deadlines_->requestRead(*watch);
+        }
+        return server.respond(connection, url, method, *request) ? MHD_YES : MHD_NO;
+    }
+
+    static void onCompleted(
+        void* self, MHD_Connection* connection, void** requestState, MHD_RequestTerminationCode)
+    {
+        delete static_cast<Request*>(*requestState);
+        *requestState = nullptr;
+        if (ConnectionDeadlines::Watch* watch = watchOf(connection)) {
+            static_cast<HttpsServer*>(self)->deadlines_->replied(*watch);
+        }
+    }
+
+    static void onConnection(
+        void* self, MHD_Connection* connection, void** socketState, MHD_ConnectionNotificationCode code)
+    {
+        auto& deadlines = *static_cast<HttpsServer*>(self)->deadlines_;
+        if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+            const MHD_ConnectionInfo* info
+                = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+            auto* watch = new ConnectionDeadlines::Watch();
+            watch->socket = info ? info->connect_fd : -1;
+            deadlines.opened(*watch);
+            *socketState = watch;
+        } else if (auto* watch = static_cast<ConnectionDeadlines::Watch*>(*socketState)) {
+            deadlines.closed(*watch);
+            delete watch;
+            *socketState = nullptr;
+        }
+    }
+
+    static MHD_Result collectArgument(void* target, MHD_ValueKind, const char* key, const char* value)
+    {
+        auto& parameters = *static_cast<std::map<std::string, std::string>*>(target);
+        parameters.emplace(key ? key : "", value ? value : "");
+        return MHD_YES;
+    }
+
+    static MHD_Result addTargetLength(void* target, MHD_ValueKind, const char* key, const char* value)
+    {
+        *static_cast<std::size_t*>(target)
+            += 2 + (key ? std::strlen(key) : 0) + (value ? std::strlen(value) : 0);
+        return MHD_YES;
+    }
+
+    static void log(void* self, const char* format, va_list arguments)
+    {
+        auto& server = *static_cast<HttpsServer*>(self);
+        // Start-up problems are the operator's; afterwards the library reports every client that
+        // goes away, which would only flood the log.
+        if (server.daemon_) {
+            return;
+        }
+        char line[512];
+        std::vsnprintf(line, sizeof line, format, arguments);
+        std::string text = line;
+        while (!text.empty() && text.back() == '\n') {
+            text.pop_back();
+        }
+        serverLog("http: " + text);
+    }
+};
+
 HttpsServer::HttpsServer(GameService& service, std::shared_ptr<const PayloadCipher> cipher)
     : service_(service)
     , dispatcher_(service, std::move(cipher))
+    , pictures_(service.config().picturesDir)
 {
 }
 
@@ -38,81 +202,184 @@ HttpsServer::~HttpsServer()
 bool HttpsServer::bind()
 {
     const ServerConfig& config = service_.config();
-    server_ = std::make_unique<httplib::SSLServer>(config.certFile.c_str(), config.keyFile.c_str());
-    if (!server_->is_valid()) {
+    cert_ = fileText(config.certFile);
+    key_ = fileText(config.keyFile);
+    if (cert_.empty() || key_.empty()) {
         serverLog("cannot load the certificate " + config.certFile + " or its key");
         return false;
     }
-    int threads = config.threads;
-    server_->new_task_queue = [threads] {
-        return new httplib::ThreadPool(std::size_t(threads));
-    };
-    server_->set_keep_alive_max_count(10000);
-    server_->set_tcp_nodelay(true); // small replies must not wait for the next segment
-    // Parameters are refused above their own limit with a JSON reply; this only bounds bodies.
-    server_->set_payload_max_length(4 * config.maxParameterBytes + 4096);
-    route();
-    port_ = config.port == 0
-        ? server_->bind_to_any_port(config.listenHost.c_str())
-        : (server_->bind_to_port(config.listenHost.c_str(), config.port) ? config.port : -1);
-    if (port_ <= 0) {
-        serverLog("cannot listen on " + config.listenHost + ":" + std::to_string(config.port));
+    if (!config.picturesDir.empty() && !std::filesystem::is_directory(config.picturesDir)) {
+        serverLog("pictures folder " + config.picturesDir + " not found; pictures are not served");
+    }
+    // Every connection is a descriptor: raise the soft limit as far as allowed and keep room for the
+    // database and the log.
+    rlimit files {};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    const auto connectionLimit = static_cast<unsigned>(
+        std::min<rlim_t>(rlim_t(config.maxConnections), files.rlim_cur > 128 ? files.rlim_cur - 64 : 64));
+
+    sockaddr_storage address {};
+    unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_TLS | MHD_USE_ERROR_LOG;
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
+    if (::inet_pton(AF_INET, config.listenHost.c_str(), &v4->sin_addr) == 1) {
+        v4->sin_family = AF_INET;
+        v4->sin_port = htons(std::uint16_t(config.port));
+    } else if (::inet_pton(AF_INET6, config.listenHost.c_str(), &v6->sin6_addr) == 1) {
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(std::uint16_t(config.port));
+        flags |= MHD_USE_IPv6;
+    } else {
+        serverLog("cannot listen on " + config.listenHost + ": not a numeric address");
         return false;
     }
+    deadlines_ = std::make_unique<ConnectionDeadlines>(std::chrono::seconds(config.requestDeadlineSeconds));
+    daemon_ = MHD_start_daemon(flags, std::uint16_t(config.port), nullptr, nullptr, &Callbacks::onRequest,
+        this, MHD_OPTION_EXTERNAL_LOGGER, &Callbacks::log, this, //
+        MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address), //
+        MHD_OPTION_HTTPS_MEM_CERT, cert_.c_str(), //
+        MHD_OPTION_HTTPS_MEM_KEY, key_.c_str(), //
+        MHD_OPTION_THREAD_POOL_SIZE, unsigned(config.threads), //
+        MHD_OPTION_CONNECTION_TIMEOUT, unsigned(config.idleSeconds), //
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, unsigned(config.connectionsPerAddress), //
+        MHD_OPTION_CONNECTION_LIMIT, connectionLimit, //
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory, //
+        MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::onCompleted, this, //
+        MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::onConnection, this, //
+        MHD_OPTION_LISTENING_ADDRESS_REUSE, 1u, //
+        MHD_OPTION_END);
+    if (!daemon_) {
+        serverLog("cannot listen on " + config.listenHost + ":" + std::to_string(config.port));
+        deadlines_.reset();
+        return false;
+    }
+    const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
+    port_ = info ? info->port : config.port;
+    if (config.publicUrl.empty()) {
+        // Picture links point at this very server, on the port it was given.
+        const std::string host = config.listenHost.find(':') == std::string::npos
+            ? config.listenHost
+            : "[" + config.listenHost + "]";
+        service_.setPublicUrl("https://" + host + ":" + std::to_string(port_) + kBase);
+    }
+    std::lock_guard lock(mutex_);
+    running_ = true;
     return true;
 }
 
-void HttpsServer::route()
+bool HttpsServer::respond(
+    MHD_Connection* connection, const std::string& path, const std::string& method, Request& request)
 {
-    for (const Endpoint& endpoint : Endpoint::all()) {
-        auto handler = [this, &endpoint](const httplib::Request& request, httplib::Response& response) {
-            response.set_content(dispatcher_.dispatch(endpoint, parametersOf(request)), kJson);
-        };
-        std::string path = kBase + endpoint.path;
-        endpoint.method == Endpoint::Method::Get ? server_->Get(path, handler) : server_->Post(path, handler);
-    }
-    server_->Get(std::string(kBase) + "/privacy", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content(NoticeEndpoints::privacyPage(), "text/html; charset=utf-8");
-    });
-    if (!service_.config().picturesDir.empty()
-        && !server_->set_mount_point(std::string(kBase) + "/images", service_.config().picturesDir)) {
-        serverLog("pictures folder " + service_.config().picturesDir + " not found; pictures are not served");
-    }
-    // Refusals of the HTTP layer itself (unknown path, a request line or body over its limits) are
-    // JSON replies as well.
-    server_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (!response.body.empty()) {
-            return;
+    MHD_Response* response = nullptr;
+    int status = 200;
+    if (method == "GET" && path.rfind(kImages, 0) == 0) {
+        ++picturesServed_;
+        const PictureFolder::Reply file = pictures_.open(
+            path.substr(kImages.size()), MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Range"));
+        status = file.status;
+        if (file.fd >= 0) {
+            response = MHD_create_response_from_fd_at_offset64(file.length, file.fd, file.offset);
+            MHD_add_response_header(response, "Content-Type", file.contentType.c_str());
+            MHD_add_response_header(response, "Accept-Ranges", "bytes");
+        } else {
+            const std::string body = refusal(status == 416 ? 400 : 404);
+            response
+                = MHD_create_response_from_buffer(body.size(), (void*)body.data(), MHD_RESPMEM_MUST_COPY);
+            MHD_add_response_header(response, "Content-Type", kJson);
         }
-        const char* reason = response.status == 404            ? "no such endpoint"
-            : response.status == 413 || response.status == 414 ? "request too long"
-                                                               : "bad request";
-        response.set_content(ReplyWriter::outcome(int(ReplyStatus::BadRequest), reason), kJson);
-    });
+        if (!file.contentRange.empty()) {
+            MHD_add_response_header(response, "Content-Range", file.contentRange.c_str());
+        }
+    } else {
+        std::string contentType = kJson;
+        std::string session;
+        const std::string body = handle(connection, path, method, request, status, contentType, session);
+        response = MHD_create_response_from_buffer(body.size(), (void*)body.data(), MHD_RESPMEM_MUST_COPY);
+        MHD_add_response_header(response, "Content-Type", contentType.c_str());
+        if (!session.empty()) {
+            // The session of a login: never readable by scripts, only ever sent back over HTTPS.
+            const std::string cookie = std::string(kSessionCookie) + "=" + session
+                + "; Path=/Pellamor; Secure; HttpOnly; SameSite=Strict";
+            MHD_add_response_header(response, "Set-Cookie", cookie.c_str());
+        }
+    }
+    if (!response) {
+        return false;
+    }
+    const MHD_Result queued = MHD_queue_response(connection, unsigned(status), response);
+    MHD_destroy_response(response);
+    return queued == MHD_YES;
+}
+
+std::string HttpsServer::handle(MHD_Connection* connection, const std::string& path,
+    const std::string& method, Request& request, int& status, std::string& contentType,
+    std::string& setCookie)
+{
+    std::size_t targetBytes = path.size();
+    MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &Callbacks::addTargetLength, &targetBytes);
+    if (targetBytes > kMaxTargetBytes) {
+        status = 414;
+        return refusal(status);
+    }
+    if (request.tooLong) {
+        status = 413;
+        return refusal(status);
+    }
+    if (method == "GET" && path == kBase + "/privacy") {
+        contentType = "text/html; charset=utf-8";
+        return NoticeEndpoints::privacyPage();
+    }
+    for (const Endpoint& endpoint : Endpoint::all()) {
+        const char* wanted = endpoint.method == Endpoint::Method::Get ? "GET" : "POST";
+        if (path != kBase + endpoint.path || method != wanted) {
+            continue;
+        }
+        // The first value of each name; a form body "name=value" counts the same as a query.
+        std::map<std::string, std::string> parameters;
+        MHD_get_connection_values(
+            connection, MHD_GET_ARGUMENT_KIND, &Callbacks::collectArgument, &parameters);
+        if (method == "POST") {
+            addFormFields(request.body, parameters);
+        }
+        RequestContext context;
+        context.sourceAddress = sourceOf(connection);
+        const char* session = MHD_lookup_connection_value(connection, MHD_COOKIE_KIND, kSessionCookie);
+        context.session = session ? session : "";
+        std::string reply = dispatcher_.dispatch(endpoint, parameters, context);
+        setCookie = context.newSession;
+        return reply;
+    }
+    status = 404;
+    return refusal(status);
 }
 
 void HttpsServer::serve()
 {
-    if (server_) {
-        server_->listen_after_bind();
-    }
+    std::unique_lock lock(mutex_);
+    stopped_.wait(lock, [this] { return !running_; });
 }
 
 void HttpsServer::start()
 {
     thread_ = std::thread([this] { serve(); });
-    // listen_after_bind sets the running flag itself; wait until stop() could take effect.
-    while (server_ && !server_->is_running()) {
-        std::this_thread::yield();
-    }
 }
 
 void HttpsServer::stop()
 {
-    if (server_) {
-        server_->stop();
+    {
+        std::lock_guard lock(mutex_);
+        running_ = false;
     }
+    stopped_.notify_all();
     if (thread_.joinable()) {
         thread_.join();
     }
+    if (daemon_) {
+        MHD_stop_daemon(daemon_);
+        daemon_ = nullptr;
+    }
+    deadlines_.reset();
 }

@@ -1,5 +1,7 @@
 #include "server/ReportSettlement.h"
 
+#include "server/RoundCeiling.h"
+
 #include <algorithm>
 
 namespace {
@@ -15,11 +17,6 @@ std::int64_t clampNoted(const char* field, std::int64_t value, std::int64_t low,
     return held;
 }
 
-std::int64_t unit(int a, int b)
-{
-    return std::max<std::int64_t>({ a, b, 1 });
-}
-
 } // namespace
 
 ReportSettlement::Outcome ReportSettlement::settle(const RoundReport& report, const Round& round,
@@ -30,27 +27,24 @@ ReportSettlement::Outcome ReportSettlement::settle(const RoundReport& report, co
     if (std::int64_t(report.cost) != -round.price) {
         out.clamped.push_back("price " + std::to_string(report.cost) + " -> " + std::to_string(-round.price));
     }
-    // A round can pay at most capFactor of the hotel's largest single reward per card: every cell
-    // daubed with an item on it, a chest or two and the card's bingo stay well inside that.
-    std::int64_t perCard = std::int64_t(std::max(hotel.capFactor, 1)) * round.cards;
-    std::int64_t xpCap = perCard * 4 * unit(hotel.xpMin, hotel.xpMax);
-    out.xp = clampNoted("xp", report.xp, 0, xpCap, out.clamped);
-    out.coins
-        = clampNoted("coins", report.coins, 0, perCard * unit(hotel.coinMin, hotel.coinMax), out.clamped);
+    // Everything the round could have paid (RoundCeiling); a report beyond it is clamped and audited.
+    const std::int64_t chipsLeft = std::max<std::int64_t>(account.chips - round.price, 0);
+    const RoundCeiling ceiling = RoundCeiling::of(round, hotel, chipsLeft);
+    out.xp = clampNoted("xp", report.xp, 0, ceiling.xp, out.clamped);
+    out.coins = clampNoted("coins", report.coins, 0, ceiling.coins, out.clamped);
 
     // The level-up popup adds level + 2 chips to the tally for the level the round completes.
     int oldLevel = account.level;
     int newLevel = levels.levelFor(account.exp + out.xp).level;
     std::int64_t levelBonus = std::int64_t(std::max(newLevel - oldLevel, 0)) * (newLevel + 2);
-    std::int64_t chipCap = perCard * unit(hotel.chipMin, hotel.chipMax) + levelBonus;
-    std::int64_t chipsLeft = std::max<std::int64_t>(account.chips - round.price, 0);
-    out.chips = clampNoted("chips", report.chips, -chipsLeft, chipCap, out.clamped);
-    out.keys = clampNoted(
-        "keys", report.keys, -account.keys, perCard * unit(hotel.keyMin, hotel.keyMax), out.clamped);
+    // Card changes are paid from the chips the player holds: the tally may go that far down.
+    out.chips = clampNoted("chips", report.chips, -chipsLeft, ceiling.chips + levelBonus, out.clamped);
+    out.keys = clampNoted("keys", report.keys, -account.keys, ceiling.keys, out.clamped);
     static const char* const kItemNames[]
         = { "item_coins", "item_chips", "item_single", "item_double", "item_instant", "item_chest" };
     for (std::size_t i = 0; i < 6; ++i) {
-        out.items[i] = clampNoted(kItemNames[i], report.items[i], -account.items[i], 0, out.clamped);
+        const std::int64_t usable = std::min(account.items[i], ceiling.powerUses);
+        out.items[i] = clampNoted(kItemNames[i], report.items[i], -usable, 0, out.clamped);
     }
     return out;
 }

@@ -76,11 +76,18 @@ std::optional<std::vector<std::string>> RequestDispatcher::fields(
 std::string RequestDispatcher::dispatch(
     const Endpoint& endpoint, const std::map<std::string, std::string>& parameters)
 {
+    RequestContext context;
+    return dispatch(endpoint, parameters, context);
+}
+
+std::string RequestDispatcher::dispatch(
+    const Endpoint& endpoint, const std::map<std::string, std::string>& parameters, RequestContext& context)
+{
     std::string error;
     std::optional<std::vector<std::string>> split = fields(endpoint, parameters, error);
     if (!split) {
         serverLog(endpoint.path + " refused: " + error);
         return ReplyWriter::outcome(int(ReplyStatus::BadRequest), error);
     }
-    return committer_.submit(endpoint, *split);
+    return committer_.submit(endpoint, *split, context);
 }

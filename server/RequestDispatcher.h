@@ -15,7 +15,11 @@
 class RequestDispatcher {
 public:
     RequestDispatcher(GameService& service, std::shared_ptr<const PayloadCipher> cipher);
-    /// The reply document for the endpoint given its raw parameters (by name).
+    /// The reply document for the endpoint given its raw parameters (by name), for a request with
+    /// this context (its source and session; a session the reply opens comes back in it).
+    std::string dispatch(const Endpoint& endpoint, const std::map<std::string, std::string>& parameters,
+        RequestContext& context);
+    /// The same for a request without a network source or session.
     std::string dispatch(const Endpoint& endpoint, const std::map<std::string, std::string>& parameters);
 
 private:

@@ -4,9 +4,9 @@
 
 #include <string>
 
-/// The sandbox store's receipts: the purchase JSON must name the same order, product and package as
-/// the report. (Google's signature check needs the store's key and network; a real verifier would
-/// replace this class.)
+/// The content of a receipt: the purchase JSON must name the same order, product, time and package as
+/// the report. Part of StoreReceiptVerifier's check; on its own only with "receipt_check":
+/// "accept_any", a test setting.
 class SandboxReceiptVerifier final : public ReceiptVerifier {
 public:
     explicit SandboxReceiptVerifier(std::string packageName);

@@ -339,11 +339,22 @@ bool ServerConfig::parse(const std::string& json, ServerConfig& c, std::string& 
     r.text(doc, "pictures_dir", c.picturesDir);
     r.integer(doc, "max_parameter_bytes", c.maxParameterBytes);
     r.integer(doc, "threads", c.threads);
+    r.integer(doc, "request_deadline_seconds", c.requestDeadlineSeconds);
+    r.integer(doc, "idle_seconds", c.idleSeconds);
+    r.integer(doc, "connections_per_address", c.connectionsPerAddress);
+    r.integer(doc, "max_connections", c.maxConnections);
     r.text(doc, "package_name", c.packageName);
+    r.text(doc, "receipt_check", c.receiptCheck);
+    r.flag(doc, "require_sessions", c.requireSessions);
+    r.text(doc, "store_public_key", c.storePublicKey);
+    r.text(doc, "store_public_key_file", c.storePublicKeyFile);
     r.integer(doc, "bonus_interval_seconds", c.bonusIntervalSeconds);
     r.integer(doc, "round_expiry_seconds", c.roundExpirySeconds);
     r.integer(doc, "tutorial_coins", c.tutorialCoins);
     r.integer(doc, "gifts_per_day", c.giftsPerDay);
+    r.integer(doc, "restore_failures_per_device", c.restoreFailuresPerDevice);
+    r.integer(doc, "restore_failures_per_address", c.restoreFailuresPerAddress);
+    r.integer(doc, "restore_failures_per_day", c.restoreFailuresPerDay);
     r.integer(doc, "requests_per_day", c.requestsPerDay);
     readTexts(r, doc, c);
     readLists(r, doc, c);
@@ -355,8 +366,18 @@ bool ServerConfig::parse(const std::string& json, ServerConfig& c, std::string& 
         return false;
     }
     c.syncFull = sync == "full";
+    if (c.receiptCheck != "signature" && c.receiptCheck != "accept_any") {
+        error = "\"receipt_check\" must be \"signature\" or \"accept_any\"";
+        return false;
+    }
     if (c.cipherKey.size() != 16 || c.cipherIv.size() != 16) {
         error = "\"cipher_key\" and \"cipher_iv\" must be 16 characters each";
+        return false;
+    }
+    if (c.requestDeadlineSeconds < 1 || c.idleSeconds < 1 || c.connectionsPerAddress < 1
+        || c.maxConnections < 1) {
+        error = "\"request_deadline_seconds\", \"idle_seconds\", \"connections_per_address\" and "
+                "\"max_connections\" must be at least 1";
         return false;
     }
     if (c.levelMaxExp.empty() || c.port < 0 || c.port > 65535 || c.threads < 1) {

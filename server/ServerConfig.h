@@ -18,7 +18,8 @@ struct HotelSettings {
     int keyMin = 0, keyMax = 0;
     std::vector<int> itemP { 20, 20, 20, 20, 10, 10 };
     std::vector<int> itemA { 20, 20, 20, 20, 10, 10 };
-    /// Rewards a card can plausibly earn in one round, in units of the hotel's largest single reward.
+    /// Accepted in configuration files and without effect: what a round may pay is derived from the
+    /// round itself (RoundCeiling).
     int capFactor = 40;
 };
 
@@ -71,6 +72,15 @@ struct ServerConfig {
     std::string picturesDir;
     std::size_t maxParameterBytes = 100 * 1024;
     int threads = 8;
+    /// A whole request (head and body) must arrive within this, counted from the connection's start
+    /// or its last reply; slower clients are cut off.
+    int requestDeadlineSeconds = 10;
+    /// A connection with nothing moving (an idle keep-alive one too) is closed after this.
+    int idleSeconds = 5;
+    /// Connections one source address may hold at once; more are refused at once.
+    int connectionsPerAddress = 32;
+    /// Connections the whole server holds at once (also bounded by the descriptor limit).
+    int maxConnections = 4000;
 
     /// maxExp of each level, level 1 first; a level starts where the previous one ends.
     std::vector<std::int64_t> levelMaxExp;
@@ -89,11 +99,24 @@ struct ServerConfig {
     std::vector<StartupReward> startupRewards;
     std::vector<SandboxFacebookUser> facebookSandbox;
     std::string packageName = "com.corvane.Pellamor";
+    /// Whether economy requests must come with the session of the player they name (the login sets
+    /// it as a cookie); false keeps the open behaviour for clients that do not keep cookies.
+    bool requireSessions = true;
+    /// How store receipts are checked: "signature" (the store's signature against the app's public
+    /// key) or "accept_any" (the content alone; only for tests, never for players).
+    std::string receiptCheck = "signature";
+    /// The app's public key for store signatures: PEM, or Base64 of DER; or a PEM file.
+    std::string storePublicKey, storePublicKeyFile;
 
     std::int64_t bonusIntervalSeconds = 24 * 3600;
     std::int64_t roundExpirySeconds = 24 * 3600;
     int tutorialCoins = 100;
     int giftsPerDay = 30;
+    /// Failed account restores allowed in a day from one device id, from one source address, and in
+    /// all; past either limit restores from there (or, past the last, from anywhere) are refused.
+    int restoreFailuresPerDevice = 10;
+    int restoreFailuresPerAddress = 10;
+    int restoreFailuresPerDay = 1000;
     int requestsPerDay = 30;
     PackSettings newAccount;
 

@@ -61,7 +61,9 @@ std::string ShopEndpoints::storePurchase(GameService& s, const std::vector<std::
         || !f[10].empty()) {
         throw Refusal(ReplyStatus::BadRequest, "bad purchase report");
     }
-    Account account = s.requireAccount(requireInt(f[1], "user id"));
+    // A store purchase is proved by the store's signature, not by a session: a report kept on the
+    // device from before a log-out must still reach the player who paid.
+    Account account = s.requireAccount(requireInt(f[1], "user id"), GameService::Session::NotNeeded);
     PurchaseReceipt receipt;
     receipt.orderId = requireId(f[3], "order id");
     receipt.productId = requireId(f[4], "product id");

@@ -7,6 +7,7 @@
 #include "server/SandboxFacebookVerifier.h"
 #include "server/SandboxReceiptVerifier.h"
 #include "server/ServerLog.h"
+#include "server/StoreReceiptVerifier.h"
 #include "server/SystemClock.h"
 
 #include <csignal>
@@ -32,19 +33,36 @@ every member is optional and falls back to the default shown:
                                    "normal": survives a crash of the server, not of the machine
   "cipher_key", "cipher_iv"        16 characters each; default: the game's build settings
   "public_url"                     base address the game uses, for picture links
-                                   (default: the game's build setting, .../Pellamor)
+                                   (default: the game's build setting, .../Pellamor; "": this
+                                   server's own https://listen_host:port/Pellamor)
   "pictures_dir"                   folder served as /Pellamor/images/ (event and promotion pictures)
   "max_parameter_bytes": 102400    longer request parameters are refused (the HTTP layer already
-                                   refuses request lines and form bodies over 8 KiB; the game's
-                                   longest request, a store purchase report, is about 3 KiB)
-  "threads": 8                     HTTPS worker threads
+                                   refuses request targets over 8 KiB and form bodies over four
+                                   times this; the game's longest request, a store purchase
+                                   report, is about 3 KiB)
+  "threads": 8                     HTTPS threads, each serving many connections at once
+  "request_deadline_seconds": 10   a whole request must arrive within this (from the connection's
+                                   start or its last reply); slower clients are cut off
+  "idle_seconds": 5                a connection with nothing moving (idle keep-alive too) closes
+  "connections_per_address": 32    connections one source address may hold; more are refused
+  "max_connections": 4000          connections the server holds at once (at most the descriptor
+                                   limit less some room)
   "package_name": "com.corvane.Pellamor"
+  "require_sessions": true         economy requests must carry the session cookie of the login of the
+                                   player they name; false keeps the open behaviour (user id alone)
+                                   for old clients
+  "receipt_check": "signature"     store receipts must carry the store's signature (RSA, SHA-1) of
+                                   the purchase data, checked against the app's public key;
+                                   "accept_any" checks the content only (tests, never players)
+  "store_public_key"               the app's public key: PEM or Base64 of DER (the store console's)
+  "store_public_key_file"          or a PEM file holding it (scripts/make-dev-cert.sh makes a
+                                   development pair whose private half the desktop store signs with)
   "levels": [100, 300, ...]        max_exp of each level, level 1 first (default 50*n*(n+1), 150 levels)
   "hotels": [{...}, ...]           per hotel (hotel number 1 first, 11 entries): unlock_level,
                                    player_count, percent, item_cool, xp_min, xp_max, chip_min,
-                                   chip_max, coin_min, coin_max, key_min, key_max, item_p, item_a,
-                                   cap_factor (rewards one card may earn in a round, in units of the
-                                   largest single reward; larger reports are clamped and audited)
+                                   chip_max, coin_min, coin_max, key_min, key_max, item_p, item_a
+                                   (a round report is clamped to what its round could pay, derived
+                                   from these ranges and the round; see server/README.md)
   "maintenance": {"title", "notice"}          a non-empty notice stops the game at start-up
   "notice": {"title", "notice"}               shown once at start-up
   "update": {"notice", "url", "version", "force_upgrade": false}
@@ -61,6 +79,9 @@ every member is optional and falls back to the default shown:
   "round_expiry_seconds": 86400    an unreported round is settled (price only) after this
   "tutorial_coins": 100            paid once per account for the tutorial report
   "gifts_per_day": 30, "requests_per_day": 30
+  "restore_failures_per_device": 10, "restore_failures_per_address": 10,
+  "restore_failures_per_day": 1000 failed account restores in a day from one device id, from one
+                                   source address and in all; past a limit restores are refused
 )";
 
 } // namespace
@@ -88,9 +109,16 @@ int main(int argc, char** argv)
         serverLog("configuration " + configPath + ": " + error);
         return 1;
     }
+    std::shared_ptr<ReceiptVerifier> receipts = StoreReceiptVerifier::fromConfig(config, error);
+    if (!receipts) {
+        serverLog("configuration: " + error);
+        return 1;
+    }
+    if (config.receiptCheck == "accept_any") {
+        serverLog("store receipts are NOT verified (\"receipt_check\": \"accept_any\"): test use only");
+    }
     GameService::Services services { std::make_shared<SystemClock>(), std::make_shared<OpenSslRandom>(),
-        std::make_shared<SandboxFacebookVerifier>(config.facebookSandbox),
-        std::make_shared<SandboxReceiptVerifier>(config.packageName) };
+        std::make_shared<SandboxFacebookVerifier>(config.facebookSandbox), receipts };
     auto cipher = std::make_shared<EncryptUtilPayloadCipher>(config.cipherKey, config.cipherIv);
     GameService service(config, services);
     if (!service.open()) {

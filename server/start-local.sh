@@ -3,7 +3,8 @@
 # with a development CA made once by scripts/make-dev-cert.sh and a configuration and database kept
 # under ~/.local/share/pellamor (outside git). Prints, on standard output, the settings the game
 # needs, ready for eval:
-#   eval "$(bash server/start-local.sh)"   # sets PELLAMOR_SERVER_PID, PELLAMOR_SERVER_URL, PELLAMOR_CA_FILE
+#   eval "$(bash server/start-local.sh)"   # sets PELLAMOR_SERVER_PID, PELLAMOR_SERVER_URL, PELLAMOR_CA_FILE,
+#                                          # PELLAMOR_STORE_SIGNING_KEY (the desktop store signs with it)
 # Environment: BUILD (build folder, default build), PORT (default 8443).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,11 +23,23 @@ if [ ! -f "$config" ]; then
   "key_file": "$home/dev-ca/server.key",
   "database": "$home/pellamor-$port.db",
   "public_url": "https://127.0.0.1:$port/Pellamor",
-  "pictures_dir": "$home/pictures"
+  "pictures_dir": "$home/pictures",
+  "store_public_key_file": "$home/dev-ca/store.pub.pem",
+  "facebook_sandbox": [{"token": "SANDBOX-FACEBOOK-TOKEN", "id": "100000000000001",
+                        "name": "Desktop Player", "picture": "", "friends": []}]
 }
 JSON
+elif ! grep -q store_public_key "$config"; then
+  # A configuration without the store's public key gets the development one.
+  sed -i "0,/{/s||{\n  \"store_public_key_file\": \"$home/dev-ca/store.pub.pem\",|" "$config"
 fi
 mkdir -p "$home/pictures"
+# The event and promotion pictures the asset pack draws for local play; a configuration names them
+# by file name ("event": {"picture": "event_bonanza.png", ...}, "promotions": [{"picture": "promo_1.png",
+# "picture_pop": "promo_1_pop.png", ...}]).
+if [ -d "$build/assets/pack/images/ServerPictures" ]; then
+  cp "$build/assets/pack/images/ServerPictures/"*.png "$home/pictures/"
+fi
 if [ ! -x "$build/server/pellamor-server" ]; then
   cmake --build "$build" --target pellamor-server >&2
 fi
@@ -39,6 +52,7 @@ for _ in $(seq 100); do
     echo "export PELLAMOR_SERVER_PID=$pid"
     echo "export PELLAMOR_SERVER_URL=https://127.0.0.1:$port/Pellamor"
     echo "export PELLAMOR_CA_FILE=$home/dev-ca/ca.crt"
+    echo "export PELLAMOR_STORE_SIGNING_KEY=$home/dev-ca/store.key"
     exit 0
   fi
   kill -0 "$pid" 2>/dev/null || break

@@ -1,5 +1,6 @@
 #include "DesktopLaunch.h"
 
+#include "app/StatusPanel.h"
 #include "engine/AssetLocator.h"
 #include "engine/Director.h"
 #include "engine/Services.h"
@@ -47,6 +48,7 @@ void DesktopLaunch::useAssets(engine::Services& services, const std::string& fol
 
 void DesktopLaunch::tearDown()
 {
+    StatusPanel::resetShared();
     UserData::resetInstance();
     engine::Director::resetInstance();
     engine::AssetLocator::setFileSystem(nullptr);

@@ -23,8 +23,8 @@ public:
     /// Adds the asset folder to the services' search paths and resolves widget assets through them.
     static void useAssets(engine::Services& services, const std::string& folder);
 
-    /// Drops the player profile and the Director (the running scene leaves the stage) and the asset
-    /// lookup, so nothing outlives the program's main function.
+    /// Drops the status panel, the player profile and the Director (the running scene leaves the stage) and
+    /// the asset lookup, so nothing outlives the program's main function.
     static void tearDown();
 
     DesktopLaunch() = delete;

@@ -28,6 +28,8 @@ Options:
   --headless            No window: runs the launch on a virtual clock (fixed 1/60 s frames).
   --shot OUT.png        With --headless: writes the last frame as a PNG file.
   --seconds N           With --headless: how long to run, in seconds (default 1, at most 3600).
+  --draw-every N        With --headless: draws every Nth frame as a window would (default 0:
+                        only the last frame, the one the shot keeps).
   --list-notifications  Prints the local notifications the game has planned and exits.
   --help                Shows this text.
 )";
@@ -77,6 +79,14 @@ bool applyValue(DesktopOptions& options, const std::string& flag, const std::str
         if (!options.safeInset) {
             options.error = "--safe-inset wants four pixel distances L,T,R,B, not \"" + value + "\"";
         }
+    } else if (flag == "--draw-every") {
+        char extra = 0;
+        int every = -1;
+        if (std::sscanf(value.c_str(), "%d%c", &every, &extra) != 1 || every < 0 || every > 1000000) {
+            options.error = "--draw-every wants a whole number from 0, not \"" + value + "\"";
+        } else {
+            options.drawEvery = every;
+        }
     } else if (flag == "--seconds") {
         const std::optional<double> seconds = parseSeconds(value);
         options.seconds = seconds.value_or(0);
@@ -89,8 +99,8 @@ bool applyValue(DesktopOptions& options, const std::string& flag, const std::str
 
 bool isValueFlag(const std::string& flag)
 {
-    static const char* const flags[]
-        = { "--server", "--ca-file", "--data-dir", "--shot", "--size", "--safe-inset", "--seconds" };
+    static const char* const flags[] = { "--server", "--ca-file", "--data-dir", "--shot", "--size",
+        "--safe-inset", "--seconds", "--draw-every" };
     for (const char* known : flags) {
         if (flag == known) {
             return true;

@@ -37,6 +37,9 @@ struct DesktopOptions {
     std::string shotPath;
     /// How long the headless run plays, in seconds of virtual time.
     double seconds = 1.0;
+    /// With --headless: draw every Nth frame (1 = every frame); 0 draws only the frame the shot
+    /// keeps, which is all a shot needs and many times faster.
+    int drawEvery = 0;
     /// Print the desktop host's notification book and exit.
     bool listNotifications = false;
     /// Print the usage text and exit.

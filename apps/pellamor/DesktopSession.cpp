@@ -2,19 +2,19 @@
 
 #include "DesktopLaunch.h"
 
-#include "app/ProtocolLogBridge.h"
 #include "app/ServerUrl.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
-#include "engine/MainThreadQueue.h"
 #include "engine/Services.h"
 #include "engine/SilentAudioEngine.h"
+#include "engine/UrlOpener.h"
 #include "host/NativeHelper.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/DesktopNotificationBook.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ostream>
 #include <utility>
 
@@ -44,7 +44,6 @@ DesktopSession::~DesktopSession()
     // The application first: it shuts the audio engine of the Director's services down.
     app_.reset();
     NativeHelper::reset();
-    ProtocolLogBridge::uninstall();
     ServerUrl::reset();
     DesktopLaunch::tearDown();
     host_.reset();
@@ -79,6 +78,12 @@ void DesktopSession::installServices(bool silent)
     if (silent) {
         services->setAudio(std::make_unique<engine::SilentAudioEngine>());
     }
+    // Store and promotion links show in the log; a window opens them in the browser, a headless run
+    // only logs them.
+    services->urlOpener().setHandler([silent](const std::string& url) {
+        engine::Log::print("pellamor: opening %s", loggableUrl(url).c_str());
+        return silent || engine::UrlOpener::launch("xdg-open", url);
+    });
     DesktopLaunch::useAssets(*services, DesktopLaunch::assetFolder());
     ServerUrl::set(options_.serverUrl);
     // Addresses and paths only: the cipher key and IV never reach the log.
@@ -90,16 +95,18 @@ void DesktopSession::installServices(bool silent)
 
 void DesktopSession::installHost()
 {
-    engine::Director& director = engine::Director::getInstance();
-    ProtocolLogBridge::install();
-    host_ = std::make_unique<DesktopHost>(director.services());
+    host_ = std::make_unique<DesktopHost>(engine::Director::getInstance().services());
     host_->config().onRestart = [this] {
         restartRequested_ = true;
     };
-    NativeHelper::setServices(&director.services());
+    // The launch installs the rest: NativeHelper's services, the frame pump that runs the host's
+    // answers, the protocol log bridge.
+    // The development store key of the local set-up (server/start-local.sh), so sandbox purchases
+    // carry a signature the local server can check.
+    if (const char* key = std::getenv("PELLAMOR_STORE_SIGNING_KEY")) {
+        host_->config().storeSigningKeyFile = key;
+    }
     NativeHelper::setHost(host_.get());
-    // Host answers (purchases, logins, permissions) wait in this queue until the next frame.
-    director.addFramePump([] { NativeHelper::mainThreadQueue().drain(); });
 }
 
 engine::Rect DesktopSession::safeAreaFor(const engine::Size& frame, const SafeInset& inset)

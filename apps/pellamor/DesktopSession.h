@@ -15,8 +15,8 @@ class DesktopHost;
 
 /// One run of the game on the desktop, without its window: the Director's services (the writable
 /// directory, the HTTP client's certificate authority, the asset pack), the run-time server address,
-/// the desktop host installed into the host bridge with its callbacks pumped every frame, and the
-/// application's launch. Tearing the session down leaves no engine or bridge state behind, so a
+/// the desktop host installed into the host bridge, and the application's launch (which wires the
+/// rest, as on every host). Tearing the session down leaves no engine or bridge state behind, so a
 /// restart is a new session.
 class DesktopSession {
 public:

@@ -3,6 +3,7 @@
 #include "app/Common.h"
 #include "app/ReplyCheck.h"
 #include "app/SceneFactory.h"
+#include "app/StatusPanel.h"
 #include "engine/ColorLayer.h"
 #include "protocol/ResponsePacket.h"
 #include "protocol/UserData.h"
@@ -32,7 +33,7 @@ engine::RefPtr<engine::Scene> FrameShot::create()
     if (auto packet = ResponsePacket::create(kSampleReply)) {
         profile->refreshWithResponsePacket(*packet);
     }
-    screen->addChild(engine::RefPtr<engine::Node>(profile->getStatusPan()), 10);
+    screen->addChild(engine::RefPtr<engine::Node>(StatusPanel::shared()), 10);
     screen->showAlert(
         ReplyCheck::kConnectionErrorTitle, ReplyCheck::kConnectionErrorMessage, {}, true, false);
     return scene;

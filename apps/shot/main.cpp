@@ -6,14 +6,30 @@
 //   pellamor-shot shop TAB OUT.png [WIDTHxHEIGHT]  the shop on tab 1 to 4 (Power Items, Coins, Bingo
 //                                                  Chips, Keys)
 //   pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]   the popups after a round
+//   pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]   the start-up: the loading screen, the
+//                                                  login choice, the start-up reward offer
+//   pellamor-shot lobby1|lobby30|dailybonus|tutorialoffer OUT.png [WIDTHxHEIGHT]   the lobby of a level 1
+//                                                  and a level 30 player, the Daily Bonus popup, the
+//                                                  tutorial offer
+//   pellamor-shot settings|settings-facebook|restore|restore-invalid|delete|delete-failed OUT.png
+//                [WIDTHxHEIGHT]                    the settings popup (a guest; a linked player), its
+//                                                  two dialogs and their failure popups
+//   pellamor-shot tutorial0|1|2|3|4|8 OUT.png [WIDTHxHEIGHT]   the tutorial at a script step
+//   pellamor-shot assets OUT.png [WIDTHxHEIGHT]    the contact sheet of every picture in the pack (WIDTH
+//                                                  wide, as tall as needed); fails on a missing or
+//                                                  empty picture
 //
 // Assets come from $PELLAMOR_ASSET_DIR, else from the asset pack the build made.
 
+#include "AssetsShot.h"
 #include "FrameShot.h"
 #include "GalleryScene.h"
+#include "LobbyShot.h"
+#include "MetaShot.h"
 #include "RoundFlowShot.h"
 #include "RoundShot.h"
 #include "ShopShot.h"
+#include "StartUpShot.h"
 
 #include "DesktopLaunch.h"
 
@@ -42,7 +58,13 @@ namespace {
 constexpr const char* kUsage
     = "usage: pellamor-shot gallery|frame|round OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n"
-      "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n";
+      "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot lobby1|lobby30|dailybonus|tutorialoffer OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot settings|settings-facebook|restore|restore-invalid|delete|delete-failed OUT.png "
+      "[WIDTHxHEIGHT]\n"
+      "       pellamor-shot tutorial0|1|2|3|4|8 OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot assets OUT.png [WIDTHxHEIGHT]\n";
 
 // Services that stay off the network, the speakers and the player's own store.
 std::unique_ptr<engine::Services> offlineServices()
@@ -78,6 +100,17 @@ engine::RefPtr<engine::Scene> roundFlowScene(
     return RoundFlowShot::create(mode, transport);
 }
 
+// The start-up: the game's set-up, with the server answered by the shot itself.
+engine::RefPtr<engine::Scene> startUpScene(
+    engine::Director& director, const std::string& assets, const std::string& mode)
+{
+    gameSetUp(director, assets);
+    auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
+    engine::ScriptedHttpTransport& transport = *scripted;
+    director.services().setHttpClient(std::make_unique<engine::HttpClient>(std::move(scripted)));
+    return StartUpShot::create(mode, transport);
+}
+
 // The shop's tab from its argument: "1" to "4".
 bool parseTab(const std::string& text, int& tab)
 {
@@ -97,7 +130,8 @@ int main(int argc, char** argv)
     const int shift = mode == "shop" ? 1 : 0;
     int tab = 0;
     const bool known = mode == "gallery" || mode == "frame" || mode == "round" || mode == "shop"
-        || RoundFlowShot::isMode(mode);
+        || RoundFlowShot::isMode(mode) || StartUpShot::isMode(mode) || LobbyShot::isMode(mode)
+        || MetaShot::isMode(mode) || mode == "assets";
     if (argc < 3 + shift || argc > 4 + shift || !known || (shift && !parseTab(argv[2], tab))) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -111,6 +145,10 @@ int main(int argc, char** argv)
     }
     const int width = static_cast<int>(size->width);
     const int height = static_cast<int>(size->height);
+
+    if (mode == "assets") {
+        return AssetsShot::render(out, argc == 4 ? width : 2400) ? 0 : 1;
+    }
 
     engine::FileSystem files;
     files.addSearchPath(DesktopLaunch::assetFolder());
@@ -131,12 +169,27 @@ int main(int argc, char** argv)
     director.setFrameSize(*size);
     director.setDesignResolution(1136, 640, engine::FitPolicy::ShowAll);
 
+    if (MetaShot::isMode(mode)) {
+        gameSetUp(director, DesktopLaunch::assetFolder());
+        const bool saved = MetaShot::run(mode, director) && engine::Screenshot::captureRunningScene(out);
+        DesktopLaunch::tearDown();
+        if (saved) {
+            engine::Log::print("pellamor-shot: wrote %s (%dx%d)", out, width, height);
+        }
+        return saved ? 0 : 1;
+    }
+
     engine::FakeRandomSource random(7);
     engine::RefPtr<engine::Scene> scene;
     if (mode == "gallery") {
         scene = GalleryScene::create(random);
     } else if (RoundFlowShot::isMode(mode)) {
         scene = roundFlowScene(director, DesktopLaunch::assetFolder(), mode);
+    } else if (StartUpShot::isMode(mode)) {
+        scene = startUpScene(director, DesktopLaunch::assetFolder(), mode);
+    } else if (LobbyShot::isMode(mode)) {
+        gameSetUp(director, DesktopLaunch::assetFolder());
+        scene = LobbyShot::create(mode);
     } else {
         gameSetUp(director, DesktopLaunch::assetFolder());
         scene = mode == "frame" ? FrameShot::create() : ShopShot::scene(tab);
@@ -148,10 +201,15 @@ int main(int argc, char** argv)
     // A few frames so the sparkles have flown out; half a second so a popup has popped in.
     const int frames = RoundFlowShot::isMode(mode)
         ? static_cast<int>(RoundFlowShot::settleSeconds(mode) * 60 + 0.5)
-        : mode == "gallery" ? 12
-                            : 40;
+        : StartUpShot::isMode(mode) ? static_cast<int>(StartUpShot::settleSeconds(mode) * 60 + 0.5)
+        : LobbyShot::isMode(mode)   ? static_cast<int>(LobbyShot::settleSeconds(mode) * 60 + 0.5)
+        : mode == "gallery"         ? 12
+                                    : 40;
     for (int i = 0; i < frames; ++i) {
         director.step(1.0 / 60.0);
+        if (i == 0 && StartUpShot::isMode(mode)) {
+            StartUpShot::afterFirstFrame(mode, *scene);
+        }
     }
     bool saved = engine::Screenshot::captureRunningScene(out);
     DesktopLaunch::tearDown();

@@ -3,6 +3,7 @@
 #include "AtlasPacker.h"
 #include "ManifestReader.h"
 #include "Painter.h"
+#include "ParallelFor.h"
 #include "SpeechRunner.h"
 #include "ToneWriter.h"
 
@@ -90,48 +91,92 @@ void AssetGenerator::makeFonts(FontBook& fonts)
     }
 }
 
-// Pictures named ".jpg" are written as JPEG (backgrounds, opaque); everything else as PNG.
+// Pictures named ".jpg" are written as JPEG (backgrounds, opaque); everything else as PNG. Returns the
+// error, empty on success; safe on several threads (the folder exists already).
+std::string AssetGenerator::write(SDL_Surface* surface, const std::string& gamePath, const std::string& out)
+{
+    const int rc = endsWith(gamePath, ".jpg") ? IMG_SaveJPG(surface, out.c_str(), 90)
+                                              : IMG_SavePNG(surface, out.c_str());
+    return rc != 0 ? "cannot write " + out + ": " + IMG_GetError() : std::string();
+}
+
 bool AssetGenerator::save(SDL_Surface* surface, const std::string& gamePath, const std::string& where)
 {
     const std::string out = outputPath(gamePath, where);
     if (out.empty()) {
         return false;
     }
-    const int rc = endsWith(gamePath, ".jpg") ? IMG_SaveJPG(surface, out.c_str(), 90)
-                                              : IMG_SavePNG(surface, out.c_str());
-    if (rc != 0) {
-        report_.error(where, "cannot write " + out + ": " + IMG_GetError());
+    const std::string error = write(surface, gamePath, out);
+    if (!error.empty()) {
+        report_.error(where, error);
         return false;
     }
     return true;
 }
 
+// Every picture is drawn and written on the worker threads; the folders are made and the errors
+// reported here, in manifest order.
 void AssetGenerator::makePictures(FontBook& fonts)
 {
-    Painter painter(fonts);
-    for (const PictureEntry& picture : manifest_.pictures) {
-        const std::string where = picture.origin + ": " + picture.path;
-        std::string error;
-        SDL_Surface* surface = painter.render(picture, error);
-        if (!surface) {
-            report_.error(where, "cannot draw the picture: " + error);
-            continue;
+    const std::vector<PictureEntry>& pictures = manifest_.pictures;
+    std::vector<std::string> outs, errors(pictures.size());
+    for (const PictureEntry& picture : pictures) {
+        outs.push_back(outputPath(picture.path, picture.origin + ": " + picture.path));
+    }
+    parallelFor(pictures.size(), [&](size_t i) {
+        if (outs[i].empty()) {
+            return;
         }
-        save(surface, picture.path, where);
+        Painter painter(fonts);
+        std::string error;
+        SDL_Surface* surface = painter.render(pictures[i], error);
+        if (!surface) {
+            errors[i] = "cannot draw the picture: " + error;
+            return;
+        }
+        errors[i] = write(surface, pictures[i].path, outs[i]);
         SDL_FreeSurface(surface);
+    });
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (!errors[i].empty()) {
+            report_.error(pictures[i].origin + ": " + pictures[i].path, errors[i]);
+        }
     }
 }
 
+// The frames of every sheet are drawn at once on the worker threads, then packed sheet by sheet.
 void AssetGenerator::makeSheets(FontBook& fonts)
 {
+    std::vector<const PictureEntry*> frames;
     for (const SheetEntry& sheet : manifest_.sheets) {
-        makeSheet(sheet, fonts);
+        for (const PictureEntry& frame : sheet.frames) {
+            frames.push_back(&frame);
+        }
+    }
+    std::vector<SDL_Surface*> drawn(frames.size(), nullptr);
+    std::vector<std::string> errors(frames.size());
+    parallelFor(frames.size(), [&](size_t i) {
+        Painter painter(fonts);
+        drawn[i] = painter.render(*frames[i], errors[i]);
+    });
+    size_t first = 0;
+    for (const SheetEntry& sheet : manifest_.sheets) {
+        std::vector<SDL_Surface*> own(drawn.begin() + static_cast<ptrdiff_t>(first),
+            drawn.begin() + static_cast<ptrdiff_t>(first + sheet.frames.size()));
+        std::vector<std::string> ownErrors(errors.begin() + static_cast<ptrdiff_t>(first),
+            errors.begin() + static_cast<ptrdiff_t>(first + sheet.frames.size()));
+        makeSheet(sheet, own, ownErrors);
+        first += sheet.frames.size();
+    }
+    for (SDL_Surface* s : drawn) {
+        SDL_FreeSurface(s);
     }
 }
 
 // The sheet file is our own text format (engine/SpriteSheetFile.h) and the ".pvr.ccz" atlas is a PNG:
 // the game keeps its file names, the pack chooses what is inside.
-void AssetGenerator::makeSheet(const SheetEntry& sheet, FontBook& fonts)
+void AssetGenerator::makeSheet(
+    const SheetEntry& sheet, const std::vector<SDL_Surface*>& drawn, const std::vector<std::string>& errors)
 {
     std::vector<AtlasPacker::Size> sizes;
     for (const PictureEntry& frame : sheet.frames) {
@@ -149,7 +194,6 @@ void AssetGenerator::makeSheet(const SheetEntry& sheet, FontBook& fonts)
         report_.error(sheet.plist, std::string("cannot make the atlas: ") + SDL_GetError());
         return;
     }
-    Painter painter(fonts);
     bool ok = true;
     std::string text
         = "pellamor-sheet 1\n# frame x y width height rotated offsetX offsetY sourceWidth sourceHeight "
@@ -158,17 +202,14 @@ void AssetGenerator::makeSheet(const SheetEntry& sheet, FontBook& fonts)
         + std::to_string(layout.height) + "\n";
     for (size_t i = 0; i < sheet.frames.size(); ++i) {
         const PictureEntry& frame = sheet.frames[i];
-        std::string error;
-        SDL_Surface* drawn = painter.render(frame, error);
-        if (!drawn) {
-            report_.error(frame.origin + ": " + frame.path, "cannot draw the frame: " + error);
+        if (!drawn[i]) {
+            report_.error(frame.origin + ": " + frame.path, "cannot draw the frame: " + errors[i]);
             ok = false;
             continue;
         }
         SDL_Rect to { layout.places[i].x, layout.places[i].y, frame.width, frame.height };
-        SDL_SetSurfaceBlendMode(drawn, SDL_BLENDMODE_NONE);
-        SDL_BlitSurface(drawn, nullptr, atlas, &to);
-        SDL_FreeSurface(drawn);
+        SDL_SetSurfaceBlendMode(drawn[i], SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(drawn[i], nullptr, atlas, &to);
         const std::string w = std::to_string(frame.width), h = std::to_string(frame.height);
         text += "frame " + std::to_string(to.x) + " " + std::to_string(to.y) + " " + w + " " + h + " 0 0 0 "
             + w + " " + h + " " + frame.path + "\n";

@@ -39,11 +39,13 @@ private:
     void makeFonts(FontBook& fonts);
     void makePictures(FontBook& fonts);
     void makeSheets(FontBook& fonts);
-    void makeSheet(const SheetEntry& sheet, FontBook& fonts);
+    void makeSheet(const SheetEntry& sheet, const std::vector<SDL_Surface*>& drawn,
+        const std::vector<std::string>& errors);
     void makeParticles();
     void makeSounds();
     void makeTone(const SoundEntry& sound);
     std::string outputPath(const std::string& gamePath, const std::string& where);
+    static std::string write(SDL_Surface* surface, const std::string& gamePath, const std::string& out);
     bool save(SDL_Surface* surface, const std::string& gamePath, const std::string& where);
 
     Options options_;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,12 +46,30 @@ struct Layer {
     int outlineWidth = 0;
 };
 
+/// The pieces of a collection picture: one SVG drawn over a whole area (the popup's picture), cut so that
+/// the pieces, each `pieceWidth` x `pieceHeight` and centred on its point, tile it without overlap.
+struct PuzzleCut {
+    int areaWidth = 0;
+    int areaHeight = 0;
+    int pieceWidth = 0;
+    int pieceHeight = 0;
+    std::array<int, 4> picture {}; // where the whole picture lies in the area: x, y, width, height
+    std::vector<std::array<float, 2>> centres; // in the area, top-left origin
+};
+
 /// A picture of its own ("images/x.png") or a frame of a sheet ("x.png").
 struct PictureEntry {
     std::string path; // the game's path, or the frame name inside a sheet
     std::string origin; // manifest file, for messages
     int width = 0;
     int height = 0;
+    std::string svgFile; // vector art drawn under the layers; empty for none
+    std::string artFolder; // absolute folder the SVG's <image> references are named from
+    std::vector<std::pair<std::string, std::string>> svgVars; // "{{name}}" values for the SVG
+    bool hasPart = false;
+    std::array<int, 4> part {}; // drawing size and window origin: the picture is that window of it
+    std::shared_ptr<const PuzzleCut> puzzle; // set for a collection piece or the board they lie on
+    int puzzlePiece = -1; // the piece this picture is; -1 for the board
     std::vector<Layer> layers;
     bool hasSlice9 = false;
     std::array<int, 4>

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -177,11 +178,50 @@ private:
     bool ok_ = true;
 };
 
+// "svg": a source below the assets folder, drawn first; "vars": values for its "{{name}}" placeholders.
+void readVectorArt(const Value& v, const std::string& artRoot, EntryReader& r, PictureEntry& out)
+{
+    std::string svg;
+    r.text(v, "svg", svg);
+    if (svg.empty()) {
+        return;
+    }
+    if (!ManifestReader::isSafeRelativePath(svg) || !endsWith(svg, ".svg")) {
+        r.fail("\"svg\" must be a plain relative path \"....svg\" below the assets folder");
+        return;
+    }
+    out.hasPart = r.intArray(v, "part", out.part);
+    if (out.hasPart
+        && (out.part[0] < 1 || out.part[1] < 1 || out.part[0] > kMaxPictureSide * 2
+            || out.part[1] > kMaxPictureSide * 2)) {
+        r.fail("\"part\" must be [drawing width, drawing height, x, y]");
+    }
+    const std::filesystem::path root = std::filesystem::absolute(artRoot.empty() ? "." : artRoot);
+    out.svgFile = (root / svg).string();
+    out.artFolder = (root / "art").lexically_normal().string();
+    const auto vars = v.FindMember("vars");
+    if (vars == v.MemberEnd()) {
+        return;
+    }
+    if (!vars->value.IsObject()) {
+        r.fail("\"vars\" must be an object of strings");
+        return;
+    }
+    for (const auto& m : vars->value.GetObject()) {
+        if (!m.value.IsString()) {
+            r.fail("\"vars\" must be an object of strings");
+            return;
+        }
+        out.svgVars.emplace_back(m.name.GetString(), m.value.GetString());
+    }
+}
+
 // A picture's look: its "layers", or the entry itself as one layer; a "caption" is a text layer on top.
-bool readPicture(
-    const Value& v, const std::string& path, const std::string& origin, Report& report, PictureEntry& out)
+bool readPicture(const Value& v, const std::string& path, const std::string& origin,
+    const std::string& artRoot, Report& report, PictureEntry& out)
 {
     EntryReader r(origin + ": " + path, report);
+    readVectorArt(v, artRoot, r, out);
     out.path = path;
     out.origin = origin;
     std::array<int, 2> size {};
@@ -211,7 +251,7 @@ bool readPicture(
                 }
             }
         }
-    } else {
+    } else if (out.svgFile.empty() || v.HasMember("shape")) {
         out.layers.push_back(r.layer(v));
     }
     const auto caption = v.FindMember("caption");
@@ -247,7 +287,8 @@ template <typename Entry> bool isNamed(const std::vector<Entry>& entries, const 
 }
 
 // Each section reader adds its valid entries and returns false when one is invalid.
-bool readPictures(const Value& list, const std::string& origin, Manifest& into, Report& report)
+bool readPictures(
+    const Value& list, const std::string& origin, const std::string& artRoot, Manifest& into, Report& report)
 {
     bool ok = true;
     for (const Value& v : list.GetArray()) {
@@ -263,7 +304,7 @@ bool readPictures(const Value& list, const std::string& origin, Manifest& into, 
         if (duplicate) {
             r.fail("named twice");
             ok = false;
-        } else if (readPicture(v, path, origin, report, entry)) {
+        } else if (readPicture(v, path, origin, artRoot, report, entry)) {
             into.pictures.push_back(std::move(entry));
         } else {
             ok = false;
@@ -288,7 +329,8 @@ SheetEntry* sheetFor(Manifest& into, const std::string& plist, const std::string
 }
 
 // Sheets of the same ".plist" in several manifest files are merged, so a later screen can add frames.
-bool readSheets(const Value& list, const std::string& origin, Manifest& into, Report& report)
+bool readSheets(
+    const Value& list, const std::string& origin, const std::string& artRoot, Manifest& into, Report& report)
 {
     bool ok = true;
     for (const Value& v : list.GetArray()) {
@@ -321,7 +363,7 @@ bool readSheets(const Value& list, const std::string& origin, Manifest& into, Re
             } else if (isNamed(sheet->frames, name)) {
                 fr.fail("named twice in the sheet");
                 ok = false;
-            } else if (readPicture(f, name, origin + ": " + plist, report, entry)) {
+            } else if (readPicture(f, name, origin + ": " + plist, artRoot, report, entry)) {
                 sheet->frames.push_back(std::move(entry));
             } else {
                 ok = false;
@@ -331,7 +373,8 @@ bool readSheets(const Value& list, const std::string& origin, Manifest& into, Re
     return ok;
 }
 
-bool readFonts(const Value& list, const std::string& origin, Manifest& into, Report& report)
+bool readFonts(
+    const Value& list, const std::string& origin, const std::string&, Manifest& into, Report& report)
 {
     bool ok = true;
     for (const Value& v : list.GetArray()) {
@@ -394,7 +437,8 @@ void readTone(const Value& tone, EntryReader& r, SoundEntry& entry)
     }
 }
 
-bool readSounds(const Value& list, const std::string& origin, Manifest& into, Report& report)
+bool readSounds(
+    const Value& list, const std::string& origin, const std::string&, Manifest& into, Report& report)
 {
     bool ok = true;
     for (const Value& v : list.GetArray()) {
@@ -425,7 +469,8 @@ bool readSounds(const Value& list, const std::string& origin, Manifest& into, Re
     return ok;
 }
 
-bool readParticles(const Value& list, const std::string& origin, Manifest& into, Report& report)
+bool readParticles(
+    const Value& list, const std::string& origin, const std::string&, Manifest& into, Report& report)
 {
     bool ok = true;
     for (const Value& v : list.GetArray()) {
@@ -434,7 +479,8 @@ bool readParticles(const Value& list, const std::string& origin, Manifest& into,
         entry.texture = v.IsObject() ? stringMember(v, "texture") : std::string();
         entry.origin = origin;
         EntryReader r(label(origin, entry.path, "particles"), report);
-        if (!checkPath(r, entry.path, "images/", ".plist") || !checkPath(r, entry.texture, "images/", ".png")) {
+        if (!checkPath(r, entry.path, "images/", ".plist")
+            || !checkPath(r, entry.texture, "images/", ".png")) {
             ok = false;
             continue;
         }
@@ -453,6 +499,110 @@ bool readParticles(const Value& list, const std::string& origin, Manifest& into,
     return ok;
 }
 
+// The pieces' places: "centres" as the popup places them (origin bottom-left) turned to the picture's
+// top-left origin, each piece rectangle inside the area.
+bool readCut(const Value& v, EntryReader& r, PuzzleCut& cut)
+{
+    std::array<int, 2> area {}, piece {};
+    if (!r.intArray(v, "area", area) || !r.intArray(v, "pieceSize", piece) || area[0] < 1 || area[1] < 1
+        || area[0] > kMaxPictureSide || area[1] > kMaxPictureSide || piece[0] < 1 || piece[1] < 1) {
+        r.fail("a puzzle needs \"area\" and \"pieceSize\" as [width, height]");
+        return false;
+    }
+    cut = PuzzleCut { area[0], area[1], piece[0], piece[1], { 0, 0, area[0], area[1] }, {} };
+    if (v.HasMember("picture")
+        && (!r.intArray(v, "picture", cut.picture) || cut.picture[2] < 1 || cut.picture[3] < 1
+            || cut.picture[2] > kMaxPictureSide || cut.picture[3] > kMaxPictureSide)) {
+        r.fail("\"picture\" must be the rectangle [x, y, width, height] the whole picture covers");
+        return false;
+    }
+    const auto centres = v.FindMember("centres");
+    if (centres == v.MemberEnd() || !centres->value.IsArray() || centres->value.Empty()) {
+        r.fail("a puzzle needs \"centres\": [[x, y], ...]");
+        return false;
+    }
+    for (const Value& c : centres->value.GetArray()) {
+        if (!c.IsArray() || c.Size() != 2 || !c[0].IsNumber() || !c[1].IsNumber()) {
+            r.fail("a centre must be [x, y]");
+            return false;
+        }
+        const float x = static_cast<float>(c[0].GetDouble());
+        const float y = static_cast<float>(area[1] - c[1].GetDouble());
+        if (x - piece[0] / 2.0f < 0 || y - piece[1] / 2.0f < 0 || x + piece[0] / 2.0f > area[0]
+            || y + piece[1] / 2.0f > area[1]) {
+            r.fail("a piece centred on a \"centres\" point must lie inside the area");
+            return false;
+        }
+        cut.centres.push_back({ x, y });
+    }
+    return true;
+}
+
+// A set of collection pictures cut the same way: "pictures" of {"pieces": "images/...%d.png", "svg"}
+// become one picture per piece; "board" is the picture the pieces lie on, with a slot for each.
+bool readPuzzles(
+    const Value& list, const std::string& origin, const std::string& artRoot, Manifest& into, Report& report)
+{
+    bool ok = true;
+    for (const Value& v : list.GetArray()) {
+        EntryReader r(origin + ": puzzle", report);
+        auto cut = std::make_shared<PuzzleCut>();
+        const auto pictures = v.IsObject() ? v.FindMember("pictures") : v.MemberEnd();
+        if (!v.IsObject() || !readCut(v, r, *cut) || pictures == v.MemberEnd()
+            || !pictures->value.IsArray()) {
+            r.fail("a puzzle is an object with \"area\", \"pieceSize\", \"centres\" and \"pictures\"");
+            ok = false;
+            continue;
+        }
+        const auto board = v.FindMember("board");
+        if (board != v.MemberEnd()) {
+            const std::string path
+                = board->value.IsObject() ? stringMember(board->value, "path") : std::string();
+            PictureEntry entry;
+            if (!checkPath(r, path, "images/", ".png") || isNamed(into.pictures, path)
+                || !readPicture(board->value, path, origin, artRoot, report, entry)
+                || entry.svgFile.empty()) {
+                r.fail("\"board\" must be a new picture with an \"svg\"");
+                ok = false;
+            } else {
+                entry.puzzle = cut;
+                into.pictures.push_back(std::move(entry));
+            }
+        }
+        for (const Value& p : pictures->value.GetArray()) {
+            const std::string pattern = p.IsObject() ? stringMember(p, "pieces") : std::string();
+            const size_t mark = pattern.find("%d");
+            if (mark == std::string::npos || !p.HasMember("svg")) {
+                r.fail("a puzzle picture needs \"pieces\" (a path with %d) and \"svg\"");
+                ok = false;
+                continue;
+            }
+            for (int i = 0; i < static_cast<int>(cut->centres.size()); ++i) {
+                std::string path = pattern;
+                path.replace(mark, 2, std::to_string(i));
+                EntryReader pr(origin + ": " + path, report);
+                PictureEntry entry;
+                entry.path = path;
+                entry.origin = origin;
+                entry.width = cut->pieceWidth;
+                entry.height = cut->pieceHeight;
+                readVectorArt(p, artRoot, pr, entry);
+                entry.puzzle = cut;
+                entry.puzzlePiece = i;
+                if (!checkPath(pr, path, "images/", ".png") || isNamed(into.pictures, path)) {
+                    pr.fail("a puzzle piece must be a new \"images/....png\" picture");
+                }
+                if (pr.ok()) {
+                    into.pictures.push_back(std::move(entry));
+                } else {
+                    ok = false;
+                }
+            }
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
 bool ManifestReader::readFile(const std::string& path, Manifest& into, Report& report)
@@ -464,11 +614,13 @@ bool ManifestReader::readFile(const std::string& path, Manifest& into, Report& r
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return readText(text.str(), path, into, report);
+    // Vector sources are named from the assets folder, the one above the manifest folder.
+    const std::string artRoot = std::filesystem::path(path).parent_path().parent_path().string();
+    return readText(text.str(), path, into, report, artRoot);
 }
 
-bool ManifestReader::readText(
-    const std::string& text, const std::string& origin, Manifest& into, Report& report)
+bool ManifestReader::readText(const std::string& text, const std::string& origin, Manifest& into,
+    Report& report, const std::string& artRoot)
 {
     rapidjson::Document doc;
     doc.Parse(text.c_str(), text.size());
@@ -478,13 +630,14 @@ bool ManifestReader::readText(
                 + " at offset " + std::to_string(doc.GetErrorOffset()));
         return false;
     }
-    using SectionReader = bool (*)(const Value&, const std::string&, Manifest&, Report&);
+    using SectionReader = bool (*)(const Value&, const std::string&, const std::string&, Manifest&, Report&);
     const std::pair<const char*, SectionReader> sections[] = {
         { "pictures", readPictures },
         { "sheets", readSheets },
         { "fonts", readFonts },
         { "sounds", readSounds },
         { "particles", readParticles },
+        { "puzzles", readPuzzles },
     };
     bool ok = true;
     const Value& root = doc; // const, so member iterators compare without C++20 ambiguity
@@ -498,7 +651,7 @@ bool ManifestReader::readText(
             ok = false;
             continue;
         }
-        ok = read(it->value, origin, into, report) && ok;
+        ok = read(it->value, origin, artRoot, into, report) && ok;
     }
     return ok;
 }

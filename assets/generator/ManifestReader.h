@@ -14,8 +14,10 @@ public:
     /// (the valid entries are still added, so the other assets can be made).
     static bool readFile(const std::string& path, Manifest& into, Report& report);
 
-    /// Adds the entries of manifest text; `origin` names it in messages.
-    static bool readText(const std::string& text, const std::string& origin, Manifest& into, Report& report);
+    /// Adds the entries of manifest text; `origin` names it in messages, `artRoot` is the folder the
+    /// "svg" paths start from (the assets folder; empty for the working folder).
+    static bool readText(const std::string& text, const std::string& origin, Manifest& into, Report& report,
+        const std::string& artRoot = {});
 
     /// True for a relative path inside the pack: no "..", no absolute or backslashed parts.
     static bool isSafeRelativePath(const std::string& path);

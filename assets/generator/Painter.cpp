@@ -1,9 +1,12 @@
 #include "Painter.h"
 
+#include "PuzzleCutter.h"
 #include "Shapes.h"
+#include "SvgRenderer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 
 namespace assetgen {
@@ -38,11 +41,64 @@ SDL_Color sdlColor(const Color& c)
     return SDL_Color { c.r, c.g, c.b, c.a };
 }
 
+// SDL2_ttf and FreeType share one library object: captions are drawn one at a time.
+std::mutex& textLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 } // namespace
+
+// The vector art at the picture's size; a collection piece is the part of its whole picture under the
+// piece, cut to its shape, and the board gets the pieces' slots.
+SDL_Surface* Painter::renderVector(const PictureEntry& entry, std::string& error)
+{
+    std::string svg;
+    if (!SvgRenderer::load(entry.svgFile, entry.svgVars, svg, error)) {
+        return nullptr;
+    }
+    if (entry.hasPart) {
+        const auto& [w, h, x, y] = entry.part;
+        return SvgRenderer::render(svg, entry.artFolder, w, h, x, y, entry.width, entry.height, error);
+    }
+    const PuzzleCut* cut = entry.puzzle.get();
+    if (!cut) {
+        return SvgRenderer::render(
+            svg, entry.artFolder, entry.width, entry.height, 0, 0, entry.width, entry.height, error);
+    }
+    if (entry.puzzlePiece < 0) {
+        SDL_Surface* board = SvgRenderer::render(
+            svg, entry.artFolder, entry.width, entry.height, 0, 0, entry.width, entry.height, error);
+        if (board) {
+            PuzzleCutter::drawBoard(*cut, board);
+        }
+        return board;
+    }
+    const SDL_FPoint at = PuzzleCutter::pieceOrigin(*cut, entry.puzzlePiece);
+    const auto& art = cut->picture;
+    SDL_Surface* piece = SvgRenderer::render(
+        svg, entry.artFolder, art[2], art[3], at.x - art[0], at.y - art[1], entry.width, entry.height, error);
+    if (piece) {
+        PuzzleCutter::cutPiece(*cut, entry.puzzlePiece, piece);
+    }
+    return piece;
+}
 
 SDL_Surface* Painter::render(const PictureEntry& entry, std::string& error)
 {
     Canvas canvas(entry.width, entry.height);
+    if (!entry.svgFile.empty()) {
+        SDL_Surface* art = renderVector(entry, error);
+        if (!art) {
+            return nullptr;
+        }
+        if (entry.layers.empty()) {
+            return art; // nothing drawn over it: the vector art is the picture
+        }
+        canvas.blendSurface(art, 0, 0);
+        SDL_FreeSurface(art);
+    }
     for (const Layer& layer : entry.layers) {
         if (!drawLayer(layer, canvas, error)) {
             return nullptr;
@@ -141,6 +197,7 @@ bool Painter::drawText(const Layer& layer, const SDL_Rect& box, Canvas& canvas, 
     if (layer.text.empty()) {
         return true;
     }
+    const std::lock_guard<std::mutex> hold(textLock());
     const std::string fontPath
         = layer.font.empty() ? std::string("fonts/NotoSansDisplay-Bold.ttf") : layer.font;
     TTF_Font* font = fonts_.open(fontPath, layer.size, 0, error);

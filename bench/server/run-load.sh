@@ -17,7 +17,8 @@ mkdir "$work/pictures"
 head -c 2048 /dev/zero | tr '\0' 'P' > "$work/pictures/static.png"
 port=$((20000 + RANDOM % 20000))
 cat > "$work/config.json" <<JSON
-{"port": $port, "threads": 8, "database": "$work/load.db", "synchronous": "${SYNC:-full}",
+{"port": $port, "threads": 8, "database": "$work/load.db", "synchronous": "${SYNC:-full}", "receipt_check": "accept_any",
+ "connections_per_address": 1000, "require_sessions": false,
  "cert_file": "$work/ca/server.crt", "key_file": "$work/ca/server.key", "pictures_dir": "$work/pictures"}
 JSON
 count=$(( seconds * 6000 ))

@@ -8,6 +8,7 @@
 #include "engine/Services.h"
 #include "host/HostSignature.h"
 #include "host/NativeHelper.h"
+#include "host/desktop/SandboxStoreSigner.h"
 
 #include <chrono>
 
@@ -251,8 +252,12 @@ void DesktopHost::purchase(const Arguments& arguments)
             [code = config_.storeFailureCode] { NativeHelper::onPurchaseFailed(code); });
         return;
     }
-    NativeHelper::mainThreadQueue().post([json = purchaseJson(std::get<std::string>(arguments[0])), userId] {
-        NativeHelper::onPurchaseProduct(json, kSandboxSignature, userId);
+    std::string json = purchaseJson(std::get<std::string>(arguments[0]));
+    std::string signature = config_.storeSigningKeyFile.empty()
+        ? std::string(kSandboxSignature)
+        : SandboxStoreSigner::sign(config_.storeSigningKeyFile, json);
+    NativeHelper::mainThreadQueue().post([json = std::move(json), signature = std::move(signature), userId] {
+        NativeHelper::onPurchaseProduct(json, signature, userId);
     });
 }
 

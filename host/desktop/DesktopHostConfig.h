@@ -9,6 +9,9 @@ struct DesktopHostConfig {
     bool storeSucceeds = true;
     /// The store's failure code (1: the player cancelled).
     int storeFailureCode = 1;
+    /// The development store key (PEM) purchases are signed with; empty: they carry an unsigned
+    /// placeholder, which a server that verifies receipts refuses.
+    std::string storeSigningKeyFile;
     /// The token a Facebook login answers with; empty: the player cancels and nothing answers.
     std::string facebookToken = "SANDBOX-FACEBOOK-TOKEN";
     /// The push-notification token (a desktop has no push service).

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/PendingRequests.h"
 #include "app/ReplyCheck.h"
 #include "app/ReplyPolicy.h"
 #include "app/RequestScreen.h"
 #include "app/RequestSender.h"
 #include "engine/ColorLayer.h"
+#include "engine/PendingRequests.h"
 #include "engine/Rect.h"
 #include "engine/Size.h"
 
@@ -92,7 +92,7 @@ public:
         engine::HttpRequest::Callback onReply, Indicator indicator = Indicator::Show);
 
     /// The requests the screen has sent and still holds.
-    PendingRequests& pendingRequests() override { return pendingRequests_; }
+    engine::PendingRequests& pendingRequests() override { return pendingRequests_; }
 
     /// Detaches every pending request, then leaves the stage as any node does.
     void onExit() override;
@@ -113,5 +113,5 @@ protected:
     bool init() override;
 
 private:
-    PendingRequests pendingRequests_;
+    engine::PendingRequests pendingRequests_;
 };

@@ -1,18 +1,16 @@
 #include "app/GameApp.h"
 
-#include "bingo/RoundFlowLinks.h"
-#include "meta/ShopOpeners.h"
-
-#include "app/Common.h"
-#include "app/SceneFactory.h"
+#include "app/ProtocolLogBridge.h"
+#include "app/ScreenRegistry.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Services.h"
 #include "engine/SheetCache.h"
 #include "engine/SilentAudioEngine.h"
+#include "host/NativeHelper.h"
 
 #include <memory>
-#include <utility>
 
 namespace {
 
@@ -21,27 +19,7 @@ constexpr const char* kLaunchSheets[] = { "images/Pack/loading.plist", "images/P
 constexpr const char* kLaunchEffects[] = { "sounds/buy_success.mp3", "sounds/click.mp3",
     "sounds/open_chest.mp3", "sounds/ranked.mp3", "sounds/card_select.mp3" };
 
-GameApp::FirstSceneFactory& firstSceneFactory()
-{
-    static GameApp::FirstSceneFactory factory;
-    return factory;
-}
-
-engine::RefPtr<engine::Scene> makeFirstScene()
-{
-    if (const auto& factory = firstSceneFactory()) {
-        return factory(true);
-    }
-    engine::Log::line("GameApp: LoadingScene not built yet; running an empty screen");
-    return makeScene<Common>();
-}
-
 } // namespace
-
-void GameApp::setFirstSceneFactory(FirstSceneFactory factory)
-{
-    firstSceneFactory() = std::move(factory);
-}
 
 engine::Size GameApp::designSizeFor(const engine::Size& frame)
 {
@@ -58,6 +36,11 @@ engine::Size GameApp::designSizeFor(const engine::Size& frame)
 GameApp::~GameApp()
 {
     engine::Director& director = engine::Director::getInstance();
+    if (framePump_ != 0) {
+        director.removeFramePump(framePump_);
+        NativeHelper::setServices(nullptr);
+        ProtocolLogBridge::uninstall();
+    }
     if (director.hasServices()) {
         // The real engine closes the audio device as it goes; the null one takes its place.
         director.services().audio().stopMusic();
@@ -73,17 +56,22 @@ bool GameApp::launch()
     const engine::Size design = designSizeFor(director.getFrameSize());
     director.setDesignResolution(design.width, design.height, engine::FitPolicy::NoBorder);
 
+    NativeHelper::setServices(&director.services());
+    if (framePump_ == 0) {
+        // Host answers from other threads (store, Facebook, permissions, the device turning) run at
+        // the start of the next frame, on the main thread.
+        framePump_ = director.addFramePump([] { NativeHelper::mainThreadQueue().drain(); });
+    }
+    ProtocolLogBridge::install();
+
     for (const char* sheet : kLaunchSheets) {
         engine::SheetCache::shared().loadSheet(sheet);
     }
     for (const char* effect : kLaunchEffects) {
         director.services().audio().preloadEffect(effect);
     }
-    // The screens reach each other through replaceable links; join the ones that exist.
-    ShopOpeners::install();
-    RoundFlowLinks::install();
 
-    auto scene = makeFirstScene();
+    auto scene = ScreenRegistry::scenes().loading(true);
     if (!scene) {
         engine::Log::line("GameApp: the first scene could not be built");
         return false;

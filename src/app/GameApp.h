@@ -1,10 +1,6 @@
 #pragma once
 
-#include "engine/RefPtr.h"
-#include "engine/Scene.h"
 #include "engine/Size.h"
-
-#include <functional>
 
 /// The bits the drawing view is asked for before it exists.
 struct ViewAttributes {
@@ -17,9 +13,10 @@ struct ViewAttributes {
     int multisamplingCount = 0; // no multisampling
 };
 
-/// The application object the host calls: at launch (view, frame interval, design resolution, the
-/// launch sheets and sounds, the first scene), when the game goes to the background and comes back,
-/// and when it is destroyed. It keeps no state of its own. Main thread only.
+/// The application object the host calls: at launch, when the game goes to the background and comes
+/// back, and when it is destroyed. The launch does all of the library's own wiring, the same on every
+/// host: a host has installed its `HostBridge` (NativeHelper::setHost), given the Director its frame
+/// size and, if it likes, its services, and then only calls these methods. Main thread only.
 class GameApp {
 public:
     /// The base design size (landscape); the design resolution keeps one side of it.
@@ -27,13 +24,6 @@ public:
     static constexpr float kBaseHeight = 640;
     /// The title of the view the host opens for the game.
     static constexpr const char* kViewTitle = "Pellamor";
-
-    /// Makes the first scene: the loading scene, `LoadingScene::scene(true)`.
-    using FirstSceneFactory = std::function<engine::RefPtr<engine::Scene>(bool)>;
-
-    /// Installs the first scene's factory (the start-up screens do, once they exist). Without one the
-    /// launch logs "LoadingScene not built yet" and runs an empty screen.
-    static void setFirstSceneFactory(FirstSceneFactory factory);
 
     /// What the host asks the view for before it creates it.
     static ViewAttributes viewAttributes() { return {}; }
@@ -43,13 +33,18 @@ public:
     static engine::Size designSizeFor(const engine::Size& frame);
 
     GameApp() = default;
-    /// Shuts the audio engine down.
+    /// Undoes the launch's wiring (frame pump, log bridge, NativeHelper's services) and shuts the
+    /// audio engine down.
     ~GameApp();
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
-    /// The launch steps, in order, ending with the first scene on the stage; true on success. The
-    /// host has opened the view (titled kViewTitle) and given the Director its frame size.
+    /// The launch steps, in order: the frame interval and design resolution; NativeHelper's services
+    /// and the frame pump that runs the host answers waiting in `NativeHelper::mainThreadQueue()` at
+    /// the start of every frame; the protocol log bridge; the launch sheets and sounds; and the
+    /// start-up, `ScreenRegistry::scenes().loading(true)`, as the first scene. The host's orientation
+    /// change and the shop ask `ScreenRegistry::roundInProgress()`. True when the first scene runs.
+    /// The host has opened the view (titled kViewTitle) and given the Director its frame size.
     bool launch();
 
     /// The game went to the background: the loop stops, music and effects pause.
@@ -57,4 +52,7 @@ public:
 
     /// The game came back: the loop restarts, music and effects resume where they paused.
     void enterForeground();
+
+private:
+    int framePump_ = 0;
 };

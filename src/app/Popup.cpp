@@ -2,6 +2,7 @@
 
 #include "app/Common.h"
 #include "app/Modal.h"
+#include "app/PanelKit.h"
 #include "engine/Button.h"
 #include "engine/FadeIn.h"
 #include "engine/Label.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-const engine::Rgb kTitleColor(162, 101, 0);
-const engine::Rgb kMessageColor(43, 43, 43);
+const engine::Rgba kTitleColor(162, 101, 0, 255);
+const engine::Rgba kMessageColor(43, 43, 43, 255);
 const engine::Rgba kButtonOutline(23, 127, 214, 255);
 constexpr float kTitleSize = 34;
 constexpr float kMessageSize = 24;
@@ -49,17 +50,6 @@ struct PopupTap {
     }
 };
 
-engine::RefPtr<engine::Label> makeLabel(
-    const std::string& text, float size, const engine::Rgb& color, const engine::Size& box = {})
-{
-    auto label = engine::Label::create(
-        text, Popup::kFont, size, box, engine::Label::HAlign::Center, engine::Label::VAlign::Top);
-    if (label) {
-        label->setTextColor(engine::Rgba(color, 255));
-    }
-    return label;
-}
-
 engine::Button* addButton(engine::Node& panel, const std::string& text, float x, const std::string& name,
     const std::shared_ptr<PopupTap>& tap, bool yes)
 {
@@ -89,12 +79,13 @@ void addTexts(engine::Node& panel, const std::string& title, const std::string& 
             panel.addChild(icon);
         }
     }
-    if (auto label = makeLabel(title, kTitleSize, kTitleColor)) {
+    if (auto label = panelkit::paragraph(title, Popup::kFont, kTitleSize, kTitleColor)) {
         label->setPosition(330, 378);
         label->setName("title");
         panel.addChild(label);
     }
-    if (auto label = makeLabel(message, kMessageSize, kMessageColor, engine::Size(580, 270))) {
+    if (auto label
+        = panelkit::paragraph(message, Popup::kFont, kMessageSize, kMessageColor, engine::Size(580, 270))) {
         label->setAnchor(engine::Vec2(0, 1));
         label->setPosition(42, 306);
         label->setName("message");
@@ -113,7 +104,6 @@ engine::ColorLayer* Popup::show(Common& screen, const std::string& title, const 
         return nullptr;
     }
     dim->setName("popup");
-    modalLayer(dim.get());
     panel->setContentSize(engine::Size(kPanelWidth, kPanelHeight));
     panel->setPosition(screen.winWidth / 2, screen.winHeight / 2);
     panel->setName("panel");
@@ -132,17 +122,30 @@ engine::ColorLayer* Popup::show(Common& screen, const std::string& title, const 
     }
     std::erase(tap->buttons, nullptr);
 
-    popIn(*panel);
+    openModal(*dim, *panel);
     screen.addChild(dim, Common::kPopupZOrder);
     return dim.get();
 }
 
-void Popup::popIn(engine::Node& panel)
+void Popup::openModal(engine::ColorLayer& dim, engine::Node& panel, PopIn from)
 {
+    dim.setOpacity(127);
+    modalLayer(&dim);
+    popIn(panel, from);
+}
+
+void Popup::popIn(engine::Node& panel, PopIn from)
+{
+    auto scales = engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.1f),
+        engine::ScaleTo::create(0.1f, 0.95f), engine::ScaleTo::create(0.1f, 1.0f));
+    panel.setVisible(true);
+    if (from == PopIn::FromHalf) {
+        panel.setScale(0.5f);
+        panel.runAction(scales);
+        return;
+    }
     panel.setOpacityCascades(true);
     panel.setOpacity(0);
     panel.setScale(0);
-    panel.runAction(engine::Spawn::create(engine::FadeIn::create(0.3f),
-        engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.1f), engine::ScaleTo::create(0.1f, 0.95f),
-            engine::ScaleTo::create(0.1f, 1.0f))));
+    panel.runAction(engine::Spawn::create(engine::FadeIn::create(0.3f), scales));
 }

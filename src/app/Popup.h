@@ -35,9 +35,21 @@ public:
     static engine::ColorLayer* show(Common& screen, const std::string& title, const std::string& message,
         std::function<void(bool)> onAnswer, const Options& options);
 
-    /// Starts the pop-in of a popup panel: from scale 0 and transparent, it fades in over 0.3 s while
-    /// scaling to 1.1, 0.95 and 1 (0.15 s, 0.1 s, 0.1 s). Other popups of the game use it too.
-    static void popIn(engine::Node& panel);
+    /// Where a panel's pop-in starts.
+    enum class PopIn {
+        /// From scale 0 and transparent, fading in over 0.3 s (the popups of the game).
+        FromNothing,
+        /// From scale 0.5, opaque (the shop, the winning patterns).
+        FromHalf,
+    };
+
+    /// The opening every modal popup shares: `dim` (the popup's full-window layer) darkens what is
+    /// below to half opacity and swallows every touch while it is on the stage, and `panel` pops in,
+    /// scaling to 1.1, 0.95 and 1 (0.15 s, 0.1 s, 0.1 s).
+    static void openModal(engine::ColorLayer& dim, engine::Node& panel, PopIn from = PopIn::FromNothing);
+
+    /// The pop-in alone, for a panel that comes up on a layer already shown.
+    static void popIn(engine::Node& panel, PopIn from = PopIn::FromNothing);
 
     Popup() = delete;
 };

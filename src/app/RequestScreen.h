@@ -5,7 +5,9 @@
 #include <functional>
 #include <string>
 
+namespace engine {
 class PendingRequests;
+} // namespace engine
 
 /// What the request envelope needs from the screen that sends: its busy indicator, its one-button
 /// alert and its list of pending requests. `Common`, the base of every screen, implements it; tests use
@@ -27,7 +29,7 @@ public:
         = 0;
 
     /// The requests the screen has sent, detached when it leaves the stage.
-    virtual PendingRequests& pendingRequests() = 0;
+    virtual engine::PendingRequests& pendingRequests() = 0;
 
 protected:
     RequestScreen() = default;

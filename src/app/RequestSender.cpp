@@ -1,9 +1,9 @@
 #include "app/RequestSender.h"
 
-#include "app/PendingRequests.h"
 #include "app/RequestScreen.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
+#include "engine/PendingRequests.h"
 
 #include <utility>
 

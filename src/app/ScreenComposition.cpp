@@ -6,11 +6,16 @@
 #include "bingo/GameScene.h"
 #include "bingo/SummaryLayer.h"
 #include "engine/Director.h"
+#include "lobby/DailyBonusLayer.h"
+#include "lobby/LoadingScene.h"
+#include "lobby/MainScene.h"
+#include "lobby/SettingsLayer.h"
 #include "meta/CollectionDetailLayer.h"
 #include "meta/LevelupLayer.h"
 #include "meta/RewardLayer.h"
 #include "meta/ShopLayer.h"
 #include "meta/ShopTab.h"
+#include "meta/TutorialScene.h"
 
 #include <utility>
 
@@ -30,11 +35,21 @@ engine::Node* addPopup(engine::Node& parent, const engine::RefPtr<Layer>& popup,
 
 void installScenes(ScreenRegistry::Scenes& scenes)
 {
-    scenes.loading = [](bool) { return StandInScreen::scene("Loading"); };
-    scenes.lobby = [] { return StandInScreen::scene("Lobby"); };
-    scenes.cardSelect = [](int theme) { return CardSelectScene::scene(theme); };
-    scenes.round = [](int theme, int cards) { return GameScene::scene(theme, cards); };
-    scenes.tutorial = [] { return StandInScreen::scene("Tutorial"); };
+    scenes.loading = [](bool autoLogin) {
+        return LoadingScene::scene(autoLogin);
+    };
+    scenes.lobby = [] {
+        return MainScene::scene();
+    };
+    scenes.cardSelect = [](int theme) {
+        return CardSelectScene::scene(theme);
+    };
+    scenes.round = [](int theme, int cards) {
+        return GameScene::scene(theme, cards);
+    };
+    scenes.tutorial = [] {
+        return TutorialScene::scene();
+    };
 }
 
 void installPopups(ScreenRegistry::Popups& popups)
@@ -50,13 +65,20 @@ void installPopups(ScreenRegistry::Popups& popups)
             zOrder));
     };
     popups.settings = [](engine::Node& parent, ScreenRegistry::Callback onClose) {
-        return StandInScreen::popup(parent, Common::kPopupZOrder, "Settings", std::move(onClose));
+        return addPopup(
+            parent, SettingsLayer::create(std::move(onClose)), Common::kPopupZOrder, "SettingsLayer");
     };
     popups.social = [](engine::Node& parent, ScreenRegistry::Callback onClose) {
         return StandInScreen::popup(parent, Common::kPopupZOrder, "Social", std::move(onClose));
     };
-    popups.dailyBonus = [](engine::Node& parent, ScreenRegistry::Callback onClose) {
-        return StandInScreen::popup(parent, Common::kPopupZOrder, "Daily Bonus", std::move(onClose));
+    popups.dailyBonus
+        = [](engine::Node& parent, ScreenRegistry::Callback onClaim, ScreenRegistry::Callback onClose) {
+              return addPopup(parent, DailyBonusLayer::create(std::move(onClaim), std::move(onClose)),
+                  Common::kPopupZOrder, "dailyBonus");
+          };
+    popups.event = [](Common& lobby) {
+        // The stand-in needs a close callback to offer its "Close" button.
+        StandInScreen::popup(lobby, Common::kPopupZOrder, "Event", [] {});
     };
     popups.collection
         = [](engine::Node& parent, int zOrder, int theme, bool award, ScreenRegistry::Callback onClose) {
@@ -67,7 +89,8 @@ void installPopups(ScreenRegistry::Popups& popups)
         return addPopup(parent, LevelupLayer::create(std::move(onClose)), zOrder, "levelup");
     };
     popups.rewards = [](engine::Node& parent, int theme, ScreenRegistry::Callback onClose) {
-        return addPopup(parent, RewardLayer::create(std::move(onClose), theme), Common::kPopupZOrder, "rewards");
+        return addPopup(
+            parent, RewardLayer::create(std::move(onClose), theme), Common::kPopupZOrder, "rewards");
     };
     popups.summary = [](engine::Node& parent, int place, int bingoCards, ScreenRegistry::Callback onClose) {
         return addPopup(parent, SummaryLayer::create(std::move(onClose), place, bingoCards, false),

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class Common;
+
 /// Every scene and popup of the game, by its role. A screen opens another only through here, so the
 /// flow of the game reads in one place: `ScreenComposition.cpp` fills the entries with the game's
 /// classes at launch, and nothing else in the library names the class that opens for a role.
@@ -20,7 +22,9 @@
 /// Tests replace single entries (`ScreenRegistry::scenes().lobby = …`) and put every entry back with
 /// `ScreenRegistry::reset()`. A scene factory returns null when the screen cannot be built (the
 /// switch then logs and changes nothing); a popup opener adds the popup to `parent` and returns it,
-/// or null. Every `onClose` runs once, after the popup has left its parent. Main thread only.
+/// or null. Every `onClose` runs once, when the player is done with the popup: the shop, the collection
+/// and a stand-in have left their parent by then; the summary, the level-up and the rewards call it from
+/// their last button (the rewards stay up while the round report goes out). Main thread only.
 class ScreenRegistry {
 public:
     using SceneFactory = std::function<engine::RefPtr<engine::Scene>()>;
@@ -49,16 +53,22 @@ public:
         /// The social popup (friends, invites, inbox) at z-order 1000.
         std::function<engine::Node*(engine::Node& parent, Callback onClose)> social;
         /// A hotel's collection at a z-order: viewing it, or awarding a piece after a round.
-        std::function<engine::Node*(engine::Node& parent, int zOrder, int theme, bool award, Callback onClose)>
+        std::function<engine::Node*(
+            engine::Node& parent, int zOrder, int theme, bool award, Callback onClose)>
             collection;
-        /// The Daily Bonus popup at z-order 1000.
-        std::function<engine::Node*(engine::Node& parent, Callback onClose)> dailyBonus;
+        /// The Daily Bonus popup at z-order 1000: `onClaim` runs when the player claims the bonus (the
+        /// lobby sends the claim; the popup goes at once).
+        std::function<engine::Node*(engine::Node& parent, Callback onClaim, Callback onClose)> dailyBonus;
+        /// The current event: asks the server for it and shows it and the promotion popups over the
+        /// lobby (`Common&`, whose requests they are).
+        std::function<void(Common& lobby)> event;
         /// The level-up popup at a z-order.
         std::function<engine::Node*(engine::Node& parent, int zOrder, Callback onClose)> levelup;
         /// The round's rewards and treasure chests for a hotel at z-order 1000.
         std::function<engine::Node*(engine::Node& parent, int theme, Callback onClose)> rewards;
         /// The round summary: the best place and the number of bingo cards, at z-order 1000.
-        std::function<engine::Node*(engine::Node& parent, int place, int bingoCards, Callback onClose)> summary;
+        std::function<engine::Node*(engine::Node& parent, int place, int bingoCards, Callback onClose)>
+            summary;
     };
 
     /// The scene entries (replaceable in tests).

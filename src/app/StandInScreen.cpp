@@ -1,6 +1,7 @@
 #include "app/StandInScreen.h"
 
 #include "app/Modal.h"
+#include "app/PanelKit.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
@@ -48,11 +49,10 @@ bool StandInScreen::build(const std::string& role, std::function<void()> onClose
     setOpacity(onClose_ ? 200 : 255);
     modalLayer(this);
     const engine::Size area = contentNode->getContentSize();
-    auto title = engine::Label::create(role, kFont, 48);
+    auto title = panelkit::label(role, kFont, 48);
     if (!title) {
         return false;
     }
-    title->setAnchor(engine::Vec2(0.5f, 0.5f));
     title->setPosition(engine::Vec2(area.width / 2, area.height / 2 + 40));
     contentNode->addChild(title, 1);
     if (!onClose_) {

@@ -261,8 +261,9 @@ void CardObject::clockUpdate(engine::Label& clock)
     }
     RefPtr<CardObject> keep(this);
     removeChildWithTag(kBadBingoTag);
-    // A power item may have won the card its bingo during the freeze: it stays disabled then.
-    if (!isEmpty_ && !hasBingo_) {
+    // A power item may have won the card its bingo during the freeze, or the round may have ended:
+    // it stays disabled then.
+    if (!isEmpty_ && !hasBingo_ && !playEnded_) {
         setInputEnabled(true);
     }
 }
@@ -339,6 +340,14 @@ void CardObject::changeCard()
         cell.changeNumber();
     }
     RoundServices::playEffect("sounds/item_drop.mp3");
+}
+
+void CardObject::endPlay()
+{
+    playEnded_ = true;
+    if (!isEmpty_) {
+        setInputEnabled(false);
+    }
 }
 
 void CardObject::setItem(ItemType item)

@@ -61,6 +61,9 @@ public:
     /// A power item reaching the card.
     void setItem(ItemType item);
 
+    /// The round is over: the card takes no input any more, not even when a freeze runs out.
+    void endPlay();
+
     /// The cells as the rules see them, in index order (all empty for the filler card).
     CardCells cellStates() const;
 
@@ -87,6 +90,7 @@ private:
 
     bool isEmpty_ = false;
     bool hasBingo_ = false;
+    bool playEnded_ = false;
     int place_ = kNoPlace;
     FreezeClock freezeClock_;
     engine::RefPtr<engine::Button> bingoButton_;

@@ -1,11 +1,15 @@
 #include "bingo/CardSelectScene.h"
 
 #include "app/Modal.h"
+#include "app/PanelKit.h"
+#include "app/Popup.h"
 #include "app/ReplyCheck.h"
 #include "app/RequestSender.h"
 #include "app/SceneFactory.h"
 #include "app/SceneSwitch.h"
+#include "app/ScreenRegistry.h"
 #include "app/ServerRequest.h"
+#include "app/StatusPanel.h"
 #include "bingo/PendingRoundReport.h"
 #include "data/Helpers.h"
 #include "data/StaticVars.h"
@@ -23,10 +27,6 @@
 #include "engine/Services.h"
 #include "engine/SheetCache.h"
 #include "engine/Spawn.h"
-#include "engine/TextureCache.h"
-#include "meta/CollectionDetailLayer.h"
-#include "meta/PanelKit.h"
-#include "meta/ScreenHandOver.h"
 #include "protocol/UserData.h"
 
 #include <array>
@@ -132,7 +132,7 @@ void CardSelectScene::addTopBar()
         settings->setPosition(safeWidth - 37, winHeight - 37);
         settings->setClickCallback([this](engine::Button&) {
             playEffectSound(panelkit::kClickSound);
-            ScreenHandOver::openSettings(*this);
+            ScreenRegistry::popups().settings(*this, nullptr);
         });
         contentNode->addChild(settings);
     }
@@ -141,7 +141,7 @@ void CardSelectScene::addTopBar()
         lobby->setClickCallback([this](engine::Button&) {
             playEffectSound(panelkit::kClickSound);
             if (!isChoosing) {
-                SceneSwitch::go(SceneChange::CardSelectToLobby, ScreenHandOver::lobby());
+                SceneSwitch::go(SceneChange::CardSelectToLobby, ScreenRegistry::scenes().lobby());
             }
         });
         contentNode->addChild(lobby);
@@ -188,12 +188,8 @@ void CardSelectScene::addRightColumn()
             panelkit::label(std::to_string(profile.getPowerCount()), panelkit::kBoldFont, 40, kCountColor));
     }
     if (auto collection
-        = place(iconButton("images/CardSelectImages/btn_collection.png", "collection"), y + 34, [this] {
-              if (auto popup = CollectionDetailLayer::create(nullptr, theme, false)) {
-                  popup->setName("collectionPopup");
-                  addChild(popup, kPopupZOrder);
-              }
-          })) {
+        = place(iconButton("images/CardSelectImages/btn_collection.png", "collection"), y + 34,
+            [this] { ScreenRegistry::popups().collection(*this, kPopupZOrder, theme, false, nullptr); })) {
         centreLabel(*collection,
             panelkit::label(
                 std::to_string(profile.getCollectionCount(theme)), panelkit::kBoldFont, 40, kCountColor));
@@ -260,13 +256,12 @@ void CardSelectScene::onEnter()
     Common::onEnter();
     StaticVars::s_bgmVolume = 0.7f;
     playBackgroundMusic("sounds/bgm_main" + std::to_string(theme % 2 + 1) + ".mp3");
-    UserData& profile = *UserData::getInstance();
-    engine::RefPtr<Common> status(profile.getStatusPan());
+    engine::RefPtr<StatusPanel> status(StatusPanel::shared());
     if (status) {
         status->removeFromParent(false);
         status->setPositionX(-70);
         addChild(status, 100);
-        profile.setLevelBarVisible(false);
+        status->setLevelBarVisible(false);
     }
     if (StaticVars::tutorialState == 1) {
         showTutorialOverlay();
@@ -278,11 +273,7 @@ void CardSelectScene::onEnter()
 
 void CardSelectScene::onExit()
 {
-    const std::string texture = engine::SheetCache::shared().texturePathOf(kSheet);
-    engine::SheetCache::shared().removeSheet(kSheet);
-    if (!texture.empty()) {
-        engine::TextureCache::shared().remove(texture);
-    }
+    engine::SheetCache::shared().unloadSheet(kSheet);
     Common::onExit();
 }
 
@@ -360,7 +351,7 @@ void CardSelectScene::addCardButtons(engine::Node& parent, bool tutorial)
             // The tutorial round: no chips are spent and nothing is sent.
             tapped.setTouchable(false);
             StaticVars::tutorialState = 2;
-            SceneSwitch::go(SceneChange::CardSelectToTutorial, ScreenHandOver::tutorial());
+            SceneSwitch::go(SceneChange::CardSelectToTutorial, ScreenRegistry::scenes().tutorial());
         });
         parent.addChild(button);
     }
@@ -380,11 +371,9 @@ void CardSelectScene::showTutorialOverlay()
         = panelkit::nineSlice("images/TutorialImages/tutorial_pop3.png", engine::Rect(), 579, 204)) {
         bubble->setPosition(one.x + 380, one.y + 20);
         overlay->addChild(bubble);
-        if (auto text = engine::Label::create(
+        if (auto text = panelkit::paragraph(
                 "You can buy up to\n4 Bingo Cards to play.\nBuy 1 card with Bingo Chips\nnow to play.",
-                panelkit::kItalicFont, 27, engine::Size(), engine::Label::HAlign::Center)) {
-            text->setTextColor(engine::Rgba(0, 0, 0, 255));
-            text->setAnchor(engine::Vec2(0.5f, 0.5f));
+                panelkit::kItalicFont, 27, engine::Rgba(0, 0, 0, 255))) {
             text->setPosition(579.0f / 2, 204.0f / 2);
             bubble->addChild(text);
         }
@@ -467,8 +456,7 @@ void CardSelectScene::onHttpRequestCompleted_StartGame(engine::HttpClient*, engi
 {
     ReplyCheck::Result result = ReplyCheck::check(response, false, false);
     if (result.failure == ReplyFailure::Request) {
-        ReplyCheck::showConnectionAlert(
-            *this, [] { SceneSwitch::go(SceneChange::BackToLoading, ScreenHandOver::loading(true)); });
+        ReplyCheck::showConnectionAlert(*this, [] { ScreenRegistry::restartStartUp(); });
         return;
     }
     if (!result) {
@@ -528,7 +516,7 @@ void CardSelectScene::refreshClock()
         services().audio().playEffect(kCountdownSound);
     }
     if (countdown == 0) {
-        SceneSwitch::go(SceneChange::CardSelectToRound, ScreenHandOver::round(theme, chosenCards));
+        SceneSwitch::go(SceneChange::CardSelectToRound, ScreenRegistry::scenes().round(theme, chosenCards));
         return;
     }
     scheduleOnce(
@@ -552,7 +540,7 @@ void CardSelectScene::refreshNumbers()
 
 void CardSelectScene::openShop(int tab)
 {
-    ScreenHandOver::openShop(*this, kPopupZOrder, tab, [this] { refreshNumbers(); });
+    ScreenRegistry::popups().shop(*this, kPopupZOrder, tab, [this] { refreshNumbers(); });
 }
 
 void CardSelectScene::showWinningPattern()
@@ -563,7 +551,6 @@ void CardSelectScene::showWinningPattern()
         return;
     }
     dim->setName("patternsPopup");
-    modalLayer(dim.get());
     panel->setPosition(safeWidth / 2, winHeight / 2 - 20);
     panel->setName("panel");
     dim->addChild(panel);
@@ -600,8 +587,6 @@ void CardSelectScene::showWinningPattern()
         });
         panel->addChild(close);
     }
-    panel->setScale(0.5f);
-    panel->runAction(engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.1f),
-        engine::ScaleTo::create(0.1f, 0.95f), engine::ScaleTo::create(0.1f, 1.0f)));
+    Popup::openModal(*dim, *panel, Popup::PopIn::FromHalf);
     addChild(dim, kPopupZOrder);
 }

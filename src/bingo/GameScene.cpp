@@ -2,6 +2,9 @@
 
 #include "app/Modal.h"
 #include "app/SceneFactory.h"
+#include "app/ScreenRegistry.h"
+#include "app/StatusPanel.h"
+#include "bingo/RoundResult.h"
 #include "bingo/RoundServices.h"
 #include "bingo/rules/ChanceRolls.h"
 #include "bingo/rules/ItemKindDraw.h"
@@ -24,12 +27,12 @@
 #include "engine/SheetCache.h"
 #include "engine/Show.h"
 #include "engine/Spawn.h"
-#include "engine/TextureCache.h"
 #include "host/NativeHelper.h"
 #include "protocol/EncipheredInteger.h"
 #include "protocol/UserData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -40,9 +43,7 @@ using engine::Size;
 using engine::Vec2;
 
 constexpr const char* kGameSheet = "images/Pack/Game.plist";
-constexpr const char* kGameTexture = "images/Pack/Game.pvr.ccz";
-constexpr const char* kCallKey = "callNumber";
-constexpr const char* kFinishKey = "finishGame";
+constexpr const char* kClockKey = "roundClock";
 constexpr float kCardWidth = 372;
 constexpr float kCardHeight = 505;
 constexpr float kPageHeight = 525;
@@ -51,12 +52,6 @@ constexpr float kPanelHeight = 500;
 constexpr float kPanelShift = 360;
 constexpr std::size_t kBallsShown = 5;
 constexpr int kBackgrounds = 5;
-
-GameSceneLinks& sharedLinks()
-{
-    static GameSceneLinks links;
-    return links;
-}
 
 std::string formatted(const char* format, int value)
 {
@@ -103,16 +98,6 @@ RefPtr<GameScene> GameScene::create(int theme, int cards)
     return round->initRound(theme, cards) ? round : nullptr;
 }
 
-void GameScene::setLinks(GameSceneLinks links)
-{
-    sharedLinks() = std::move(links);
-}
-
-const GameSceneLinks& GameScene::links()
-{
-    return sharedLinks();
-}
-
 bool GameScene::initRound(int theme, int cards)
 {
     if (!Common::init()) {
@@ -149,10 +134,10 @@ void GameScene::addTopBar()
 {
     using engine::Button;
     const float y = winHeight - 57;
-    auto lobby = Button::create("images/CommonImages/btn_lobby.png");
-    lobby->setPosition(Vec2(54, y));
-    lobby->setName("lobby");
-    lobby->setClickCallback([this](Button&) {
+    lobbyButton_ = Button::create("images/CommonImages/btn_lobby.png");
+    lobbyButton_->setPosition(Vec2(54, y));
+    lobbyButton_->setName("lobby");
+    lobbyButton_->setClickCallback([this](Button&) {
         Common::playEffectSound("sounds/click.mp3");
         showConfirm(
             "Return to Lobby?", "You will loss all your current\nrewards if you leave now.", "Lobby",
@@ -164,16 +149,16 @@ void GameScene::addTopBar()
             },
             true);
     });
-    contentNode->addChild(lobby);
+    contentNode->addChild(lobbyButton_);
 
-    auto shop = Button::create("images/CommonImages/btn_shop.png");
-    shop->setPosition(Vec2(167, y));
-    shop->setName("shop");
-    shop->setClickCallback([this](Button&) {
+    shopButton_ = Button::create("images/CommonImages/btn_shop.png");
+    shopButton_->setPosition(Vec2(167, y));
+    shopButton_->setName("shop");
+    shopButton_->setClickCallback([this](Button&) {
         Common::playEffectSound("sounds/click.mp3");
         showShop(kPowerItemsTab);
     });
-    contentNode->addChild(shop);
+    contentNode->addChild(shopButton_);
 
     ballTray_ = engine::Sprite::createFromFile("images/CommonImages/nball_bg.png");
     ballTray_->setPosition(Vec2(503, y));
@@ -298,8 +283,7 @@ void GameScene::onEnter()
         Common::playBackgroundMusic(StaticVars::backgroundMusic);
     }
     const GameConfig& config = UserData::getInstance()->config;
-    autoPlayers_ = AutoPlayerManager::create(
-        this, [this] { autoBotCallBack(); }, config.playerCount, config.itemA);
+    autoPlayers_ = AutoPlayerManager::create(this, config.playerCount, config.itemA);
     RoundRules::Setup setup;
     setup.theme = theme_;
     setup.cardCount = cardCount_;
@@ -310,9 +294,12 @@ void GameScene::onEnter()
     rules_ = std::make_unique<RoundRules>(setup,
         RoundRules::randomCallOrder(RoundServices::random(), RoundServices::entropy()), bookReward,
         RoundServices::random());
+    driver_ = std::make_unique<RoundDriver>(
+        *rules_, autoPlayers_->rules(), [](RoundSchedule::Time) { return RoundServices::wallSeconds(); },
+        [] { return NativeHelper::isConnected(); });
     playerPanel_->setBingosLeftCount(rules_->bingosTotal(), false);
     playerPanel_->setPlayerCount(rules_->playerCount());
-    scheduleOnce([this](float) { startGame(); }, 0.3f, "startGame");
+    schedule([this](float dt) { advanceRound(dt); }, kClockKey);
     director.setKeepScreenOn(true);
 }
 
@@ -321,17 +308,45 @@ void GameScene::onExit()
     engine::Director::getInstance().setKeepScreenOn(false);
     ballSprites_.clear();
     cards_.clear();
-    engine::SheetCache::shared().removeSheet(kGameSheet);
-    engine::TextureCache::shared().remove(kGameTexture);
+    engine::SheetCache::shared().unloadSheet(kGameSheet);
     Common::onExit();
 }
 
-void GameScene::startGame()
+// The round's clock runs with the scene (it stops while the scene is off the stage).
+void GameScene::advanceRound(float dt)
 {
-    rules_->start();
-    showReadyGo();
-    scheduleOnce([this](float) { startBot(); }, 3.0f, "startBot");
-    schedule([this](float) { callNumber(); }, kCallKey, 5.0f, RoundSchedule::kCallRuns - 1, 3.0f);
+    roundSeconds_ += dt;
+    const RoundSchedule::Time now(std::llround(roundSeconds_ * 1000));
+    if (now > driver_->now()) {
+        play(driver_->advanceTo(now));
+    }
+}
+
+void GameScene::play(const std::vector<RoundDriver::Event>& events)
+{
+    RefPtr<GameScene> keep(this);
+    for (const RoundDriver::Event& event : events) {
+        switch (event.kind) {
+        case RoundDriver::EventKind::Start:
+            showReadyGo();
+            break;
+        case RoundDriver::EventKind::Call:
+            showCall(event.value);
+            break;
+        case RoundDriver::EventKind::OpponentBingo:
+            showOpponentBingo(event.bingosLeft);
+            break;
+        case RoundDriver::EventKind::Finish:
+            showRoundOver();
+            break;
+        case RoundDriver::EventKind::CallRefused:
+            showConnectionLost();
+            break;
+        case RoundDriver::EventKind::CallingStopped:
+        case RoundDriver::EventKind::PlayerBingo:
+            break;
+        }
+    }
 }
 
 void GameScene::showReadyGo()
@@ -355,41 +370,21 @@ void GameScene::showReadyGo()
     Common::playEffectSound("sounds/m_ready_go.mp3");
 }
 
-void GameScene::startBot()
+void GameScene::showCall(int number)
 {
-    autoPlayers_->updateAuto(0);
-    autoPlayers_->startTick();
+    showBall(number);
+    Common::playEffectSound(formatted("sounds/m_%d.mp3", number));
+    numberPanel_->markCalledNumber(number);
 }
 
-void GameScene::callNumber()
+// The game is online only: without a connection the round stops before the call, and the alert's
+// button starts the game over (the round's gains are not reported).
+void GameScene::showConnectionLost()
 {
-    if (!NativeHelper::isConnected()) {
-        stopRound();
-        showAlert(
-            "Connection Error!", "Internet connection is constantly\nrequired to play this game.",
-            [] {
-                if (sharedLinks().restart) {
-                    sharedLinks().restart();
-                } else {
-                    engine::Log::line("GameScene: no start-up screen to return to");
-                }
-            },
-            false, false);
-        return;
-    }
-    const RoundRules::Call call = rules_->callNumber();
-    if (call.stopped) {
-        unschedule(kCallKey);
-    }
-    if (call.number) {
-        showBall(*call.number);
-        Common::playEffectSound(formatted("sounds/m_%d.mp3", *call.number));
-        numberPanel_->markCalledNumber(*call.number);
-        autoPlayers_->setLastNumber(*call.number);
-    }
-    if (call.finishes) {
-        finishGame();
-    }
+    closeInput();
+    showAlert(
+        "Connection Error!", "Internet connection is constantly\nrequired to play this game.",
+        [] { ScreenRegistry::restartStartUp(); }, false, false);
 }
 
 void GameScene::showBall(int number)
@@ -437,35 +432,32 @@ void GameScene::showBingosLeft(int left, bool half)
     playerPanel_->setBingosLeftCount(left, half);
 }
 
+// A winning bingo ends the round after a pause, which the driver times.
 int GameScene::addBingo(CardObject* /*card*/)
 {
-    if (!rules_) {
+    if (!driver_) {
         return CardObject::kNoPlace;
     }
-    const RoundRules::Bingo bingo = rules_->addBingo();
-    showBingosLeft(bingo.bingosLeft, bingo.half);
-    const int place = playerPanel_->addPlayer(kPlayerRow);
-    if (bingo.finishes) {
-        scheduleOnce(
-            [this](float) { finishGame(); }, RoundSchedule::kFinishDelay.count() / 1000.0f, kFinishKey);
+    const std::vector<RoundDriver::Event> events = driver_->playerBingo();
+    if (events.empty()) {
+        return CardObject::kNoPlace;
     }
-    return place;
+    showBingosLeft(events.front().bingosLeft, events.front().bingosLeft == rules_->bingosTotal() / 2);
+    return playerPanel_->addPlayer(kPlayerRow);
 }
 
 void GameScene::autoBotCallBack()
 {
-    if (!rules_) {
-        return;
+    if (driver_) {
+        play(driver_->opponentBingo());
     }
-    const RoundRules::Bingo bingo = rules_->autoBotCallBack();
-    if (bingo.counted) {
-        showBingosLeft(bingo.bingosLeft, bingo.half);
-        playerPanel_->addPlayer(rollModulo(3, RoundServices::random()));
-        Common::playEffectSound("sounds/last_bingo_countdown.mp3");
-    }
-    if (bingo.finishes) {
-        finishGame();
-    }
+}
+
+void GameScene::showOpponentBingo(int left)
+{
+    showBingosLeft(left, left == rules_->bingosTotal() / 2);
+    playerPanel_->addPlayer(rollModulo(3, RoundServices::random()));
+    Common::playEffectSound("sounds/last_bingo_countdown.mp3");
 }
 
 int GameScene::bookDaub()
@@ -485,22 +477,30 @@ void GameScene::bookCardChange()
     }
 }
 
-void GameScene::stopRound()
+// Once the round is over the cards and the buttons that play, spend or leave take no touch.
+void GameScene::closeInput()
 {
-    if (autoPlayers_) {
-        autoPlayers_->stopTick();
+    for (const RefPtr<CardObject>& card : cards_) {
+        card->endPlay();
     }
-    unschedule(kCallKey);
+    for (engine::Button* button :
+        { lobbyButton_.get(), shopButton_.get(), static_cast<engine::Button*>(powerButton_.get()) }) {
+        button->setTouchable(false);
+    }
 }
 
 void GameScene::finishGame()
 {
-    using namespace engine;
-    if (!rules_ || !rules_->finishGame()) {
-        return;
+    if (rules_ && rules_->finishGame()) {
+        showRoundOver();
     }
+}
+
+void GameScene::showRoundOver()
+{
+    using namespace engine;
     Common::playEffectSound("sounds/m_round_over.mp3");
-    stopRound();
+    closeInput();
     auto banner = Sprite::createFromFile("images/CommonImages/black_bg.png");
     banner->setPosition(Vec2(-374, winHeight / 2));
     banner->setName("roundOver");
@@ -522,51 +522,49 @@ void GameScene::showResult()
             places.push_back(card->getPlace());
         }
     }
-    std::optional<GameSceneLinks::Result> result;
-    if (const auto summary = RoundRules::summarize(places)) {
-        result = GameSceneLinks::Result { summary->bestPlace, summary->bingoCards };
+    const auto summary = RoundRules::summarize(places);
+    if (!summary) {
+        showRewards();
+        return;
     }
-    if (sharedLinks().showResult) {
-        sharedLinks().showResult(*this, result);
-    } else {
-        engine::Log::line("GameScene: the round's result screens are not built yet");
-    }
+    ScreenRegistry::popups().summary(
+        *this, summary->bestPlace, summary->bingoCards, [this] { showRewards(); });
+}
+
+void GameScene::showRewards()
+{
+    // The popups are the round's children, so the round outlives their callbacks.
+    ScreenRegistry::popups().rewards(*this, theme_, [this] { RoundResult::sendResult(*this); });
 }
 
 void GameScene::goLobby()
 {
-    stopRound();
-    if (sharedLinks().goLobby) {
-        sharedLinks().goLobby(*this);
-    } else {
-        engine::Log::line("GameScene: the lobby is not built yet");
+    if (!driver_ || rules_->isOver()) {
+        return;
     }
+    driver_->stop();
+    closeInput();
+    // The round has stopped its calls and opponents already; nothing more to stop on the reply.
+    RoundResult::goLobby(*this, nullptr);
 }
 
 void GameScene::showShop(int tab)
 {
     using namespace engine;
+    if (isRoundOver()) {
+        return;
+    }
     // The profile's status panel comes down over the round while the shop is open.
-    RefPtr<Common> panel(UserData::getInstance()->getStatusPan());
+    RefPtr<StatusPanel> panel(StatusPanel::shared());
     if (panel) {
-        panel->removeFromParent(false);
-        addChild(panel, 100);
-        UserData::getInstance()->setLevelBarVisible(false);
-        UserData::getInstance()->refreshNumber();
-        panel->setPosition(Vec2(-70, 100));
-        panel->runAction(
-            Sequence::create(MoveTo::create(0.3f, Vec2(-70, 90)), MoveTo::create(0.1f, Vec2(-70, 0))));
+        panel->comeDownOver(*this);
     }
-    if (sharedLinks().openShop) {
-        sharedLinks().openShop(*this, tab, [this, panel] {
-            if (panel) {
-                panel->runAction(MoveTo::create(0.3f, Vec2(-70, 100)));
-            }
-            refreshPowerItem();
-        });
-    } else {
-        engine::Log::print("GameScene: the shop is not built yet (tab %d)", tab);
-    }
+    ScreenRegistry::popups().shop(*this, kPopupZOrder, tab, [this, panel] {
+        if (panel) {
+            panel->goBackUp();
+        }
+        refreshPowerItem();
+    });
 }
 
 void GameScene::menuActionAll()
@@ -612,6 +610,9 @@ ItemType GameScene::drawPowerItem() const
 
 void GameScene::fillPowerGauge()
 {
+    if (isRoundOver()) {
+        return;
+    }
     const std::optional<int> next = PowerGauge::fill(getGaugePercent(), isCooling_);
     if (!next) {
         return;
@@ -630,6 +631,9 @@ void GameScene::fillPowerGauge()
 
 void GameScene::menuActionItem()
 {
+    if (!rules_ || rules_->isOver()) {
+        return;
+    }
     const ItemType kind = drawnItem_;
     UserData& profile = *UserData::getInstance();
     int* owned = ownedCount(profile.playerData, kind);

@@ -4,11 +4,11 @@
 #include "bingo/AutoPlayerManager.h"
 #include "bingo/CardHost.h"
 #include "bingo/CardObject.h"
-#include "bingo/GameSceneLinks.h"
 #include "bingo/ItemType.h"
 #include "bingo/NumberStatusLayer.h"
 #include "bingo/PlayerStatusLayer.h"
 #include "bingo/PowerItemButton.h"
+#include "bingo/rules/RoundDriver.h"
 #include "bingo/rules/RoundRules.h"
 #include "engine/Button.h"
 #include "engine/PageView.h"
@@ -23,8 +23,9 @@
 /// The scene of one bingo round: the player's cards two to a page, the called balls, the power
 /// button, the two side panels and the simulated opponents. A number is called every 5 s; the round
 /// ends when no bingo is left to win or the player has four bingos, shows the round-over banner and
-/// hands over to the result. The bookkeeping is `RoundRules`; this class runs its timed steps and
-/// shows what it decides.
+/// hands over to the result. The bookkeeping is `RoundRules` and the timing `RoundDriver`: every
+/// frame advances the driver and this class plays the events it returns. Once the round is over
+/// (ended, left or cut off) nothing on it takes input any more.
 class GameScene : public Common, public CardHost {
 public:
     /// The round's tag in its scene; cards find the round by it.
@@ -43,12 +44,6 @@ public:
     /// A new round for a hotel and a number of cards; null on failure.
     static engine::RefPtr<GameScene> create(int theme, int cards);
 
-    /// Sets where every round hands over to the screens around it.
-    static void setLinks(GameSceneLinks links);
-
-    /// The hand-overs in use.
-    static const GameSceneLinks& links();
-
     // ---- CardHost -------------------------------------------------------------------------------
     int theme() const override { return theme_; }
     bool isNumberCalled(int number) const override;
@@ -62,7 +57,7 @@ public:
     /// The player's bingos so far.
     int getBingoCount() const;
 
-    /// An opponent's bingo.
+    /// An opponent's bingo reported now.
     void autoBotCallBack();
 
     /// The power button's tap: spends the offered item on every card in play.
@@ -80,10 +75,12 @@ public:
     /// Ends the round once: the round-over banner, then the result.
     void finishGame();
 
-    /// The banner's hand-over to the summary or the rewards.
+    /// The banner's hand-over: the summary with a bingo, then the rewards, whose close sends the
+    /// round report.
     void showResult();
 
-    /// Leaves for the lobby: the opponents and the calls stop.
+    /// Leaves for the lobby: the round is over for good (no call, opponent report or end follows)
+    /// and the exit report goes out. Nothing once the round is over.
     void goLobby();
 
     /// Switches between the players panel and the called-numbers panel.
@@ -109,6 +106,10 @@ public:
     int getGaugePercent() const;
     bool isCooling() const { return isCooling_; }
     bool isRoundRunning() const { return rules_ && rules_->isRunning(); }
+    bool isRoundOver() const { return rules_ && rules_->isOver(); }
+
+    /// Opponents' bingo reports still waiting out their delay.
+    std::size_t waitingOpponentReports() const { return driver_ ? driver_->waitingReports() : 0; }
     bool showsNumbers() const { return showNumbers_; }
 
 protected:
@@ -120,15 +121,19 @@ private:
     void addTopBar();
     void addPanels();
     void addCards();
-    void startGame();
-    void startBot();
-    void callNumber();
+    void advanceRound(float dt);
+    void play(const std::vector<RoundDriver::Event>& events);
+    void showCall(int number);
+    void showOpponentBingo(int left);
+    void showConnectionLost();
+    void showRoundOver();
+    void closeInput();
     void showBall(int number);
     void showReadyGo();
-    void stopRound();
     void turnPage();
     void onPageTurned();
     void showBingosLeft(int left, bool half);
+    void showRewards();
     ItemType drawPowerItem() const;
     std::array<int, 6> ownedPowerItems() const;
 
@@ -139,6 +144,8 @@ private:
     ItemType drawnItem_ = ItemType::None;
     std::string gaugeValue_;
     std::unique_ptr<RoundRules> rules_;
+    std::unique_ptr<RoundDriver> driver_;
+    double roundSeconds_ = 0;
     std::vector<engine::RefPtr<CardObject>> cards_;
     engine::RefPtr<AutoPlayerManager> autoPlayers_;
     std::vector<engine::RefPtr<engine::Sprite>> ballSprites_;
@@ -146,6 +153,8 @@ private:
     engine::RefPtr<engine::PageView> cardPages_;
     engine::RefPtr<engine::Button> pageButton_;
     engine::RefPtr<engine::Button> panelButton_;
+    engine::RefPtr<engine::Button> lobbyButton_;
+    engine::RefPtr<engine::Button> shopButton_;
     engine::RefPtr<PowerItemButton> powerButton_;
     engine::RefPtr<NumberStatusLayer> numberPanel_;
     engine::RefPtr<PlayerStatusLayer> playerPanel_;

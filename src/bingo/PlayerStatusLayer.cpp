@@ -1,5 +1,7 @@
 #include "bingo/PlayerStatusLayer.h"
 
+#include "app/PanelKit.h"
+
 #include "bingo/rules/StatusPanelRules.h"
 #include "engine/Delay.h"
 #include "engine/Layout.h"
@@ -23,16 +25,6 @@ constexpr Rgba kRowText { 50, 50, 50, 255 };
 constexpr Rgba kBlack { 0, 0, 0, 255 };
 constexpr int kBlinkTimes = 10000;
 const engine::Rect kFrameSlice(40, 40, 20, 20);
-
-engine::RefPtr<engine::Label> makeLabel(
-    const std::string& text, const char* font, float size, Rgba color, Vec2 anchor, Vec2 position)
-{
-    auto label = engine::Label::create(text, font, size);
-    label->setTextColor(color);
-    label->setAnchor(anchor);
-    label->setPosition(position);
-    return label;
-}
 
 } // namespace
 
@@ -64,10 +56,10 @@ void PlayerStatusLayer::addUpperFrame(float w, float h)
     frame->setAnchor(Vec2(0.5f, 0.5f));
     frame->setPosition(Vec2(w / 2, h - 33));
     addChild(frame);
-    bingosLeft_
-        = makeLabel("0", kBold, 45, Rgba { 255, 255, 255, 255 }, Vec2(0.5f, 0.5f), Vec2(w / 2 - 33, 33));
+    bingosLeft_ = panelkit::label(
+        "0", kBold, 45, Rgba { 255, 255, 255, 255 }, Vec2(0.5f, 0.5f), Vec2(w / 2 - 33, 33));
     frame->addChild(bingosLeft_);
-    auto words = makeLabel(
+    auto words = panelkit::label(
         "Bingos\nLeft", kItalic, 24, Rgba { 255, 255, 255, 255 }, Vec2(0, 0.5f), Vec2(w / 2 + 7, 33));
     words->setLineGap(-10);
     words->setHAlign(Label::HAlign::Center);
@@ -86,9 +78,9 @@ void PlayerStatusLayer::addLowerFrame(float w, float h)
     man->setAnchor(Vec2(0.5f, 0.5f));
     man->setPosition(Vec2(w / 2 - 60, 217));
     frame->addChild(man);
-    playerCount_ = makeLabel("0", kBold, 30, kBlack, Vec2(1, 0.5f), Vec2(w / 2 + 14, 207));
+    playerCount_ = panelkit::label("0", kBold, 30, kBlack, Vec2(1, 0.5f), Vec2(w / 2 + 14, 207));
     frame->addChild(playerCount_);
-    frame->addChild(makeLabel("players", kItalic, 18, kBlack, Vec2(0, 0.5f), Vec2(w / 2 + 20, 203)));
+    frame->addChild(panelkit::label("players", kItalic, 18, kBlack, Vec2(0, 0.5f), Vec2(w / 2 + 20, 203)));
     winners_ = ListView::create(Size(w - 18, 171));
     winners_->setAnchor(Vec2(0.5f, 0.5f));
     winners_->setPosition(Vec2(w / 2, 90.5f));
@@ -132,17 +124,17 @@ int PlayerStatusLayer::addPlayer(int rowKind)
     man->setPosition(Vec2(26, 26));
     row->addChild(man);
     if (mine) {
-        row->addChild(makeLabel("ME!", kItalic, 18, kRowText, Vec2(0.5f, 0.5f), Vec2(26, 15)));
+        row->addChild(panelkit::label("ME!", kItalic, 18, kRowText, Vec2(0.5f, 0.5f), Vec2(26, 15)));
     }
     const int place = static_cast<int>(winners_->getItemCount()) + 1;
-    auto number = makeLabel(std::to_string(place), kBold, 20, kRowText, Vec2(1, 0.5f), Vec2(86, 27));
+    auto number = panelkit::label(std::to_string(place), kBold, 20, kRowText, Vec2(1, 0.5f), Vec2(86, 27));
     number->setName("place");
     row->addChild(number);
-    auto suffix
-        = makeLabel(StatusPanelRules::placeSuffix(place), kItalic, 12, kRowText, Vec2(0, 1), Vec2(86, 38));
+    auto suffix = panelkit::label(
+        StatusPanelRules::placeSuffix(place), kItalic, 12, kRowText, Vec2(0, 1), Vec2(86, 38));
     suffix->setName("suffix");
     row->addChild(suffix);
-    row->addChild(makeLabel("Bingo!", kItalic, 16, kRowText, Vec2(0, 0.5f), Vec2(102, 26)));
+    row->addChild(panelkit::label("Bingo!", kItalic, 16, kRowText, Vec2(0, 0.5f), Vec2(102, 26)));
     row->setName(mine ? "me" : "opponent");
     winners_->appendItem(row);
     winners_->showBottom();

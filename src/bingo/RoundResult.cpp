@@ -4,13 +4,12 @@
 #include "app/ReplyCheck.h"
 #include "app/RequestSender.h"
 #include "app/SceneSwitch.h"
+#include "app/ScreenRegistry.h"
 #include "app/ServerRequest.h"
-#include "bingo/CardSelectScene.h"
 #include "bingo/PendingRoundReport.h"
 #include "data/StaticVars.h"
 #include "engine/Director.h"
 #include "engine/Services.h"
-#include "meta/ScreenHandOver.h"
 #include "protocol/UserData.h"
 
 #include <utility>
@@ -31,7 +30,7 @@ void failWithAlert(Common& scene, std::function<void()> first)
             first();
         }
         UserData::getInstance()->initRewardData();
-        SceneSwitch::go(SceneChange::BackToLoading, ScreenHandOver::loading(true));
+        ScreenRegistry::restartStartUp();
     });
     scene.stopIndicator();
 }
@@ -96,9 +95,10 @@ void RoundResult::onFinishGame(
     store.flush();
     scene.stopIndicator();
     if (StaticVars::newTheme < 1) {
-        SceneSwitch::go(SceneChange::RoundToCardSelect, CardSelectScene::scene(StaticVars::currentTheme));
+        SceneSwitch::go(
+            SceneChange::RoundToCardSelect, ScreenRegistry::scenes().cardSelect(StaticVars::currentTheme));
     } else {
-        SceneSwitch::go(SceneChange::RoundToLobby, ScreenHandOver::lobby());
+        SceneSwitch::go(SceneChange::RoundToLobby, ScreenRegistry::scenes().lobby());
     }
 }
 
@@ -126,5 +126,5 @@ void RoundResult::onExitGame(
         stopOpponents();
     }
     scene.stopIndicator();
-    SceneSwitch::go(SceneChange::RoundToLobby, ScreenHandOver::lobby());
+    SceneSwitch::go(SceneChange::RoundToLobby, ScreenRegistry::scenes().lobby());
 }

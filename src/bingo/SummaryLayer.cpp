@@ -1,6 +1,7 @@
 #include "bingo/SummaryLayer.h"
 
 #include "app/Common.h"
+#include "app/PanelKit.h"
 #include "app/Popup.h"
 #include "engine/BackOutEase.h"
 #include "engine/Delay.h"
@@ -9,7 +10,6 @@
 #include "engine/RotateBy.h"
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
-#include "meta/PanelKit.h"
 
 #include <algorithm>
 #include <array>

@@ -55,6 +55,15 @@ void NumberLabel::setNumberWithAnimate(int value)
     }
 }
 
+// Removing the label from its parent drops its timers; the count must not stay stuck below the target.
+void NumberLabel::onEnter()
+{
+    engine::Label::onEnter();
+    if (counter_.shown() < counter_.target() && !isScheduled(kStepTimer)) {
+        scheduleStep();
+    }
+}
+
 void NumberLabel::scheduleStep()
 {
     scheduleOnce(

@@ -30,6 +30,9 @@ public:
     /// The value it shows now.
     int getShownValue() const { return counter_.shown(); }
 
+    /// Back on the stage: a count that leaving the stage cut off goes on.
+    void onEnter() override;
+
 protected:
     NumberLabel(int start, bool grouping);
 

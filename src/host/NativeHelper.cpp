@@ -1,9 +1,11 @@
 #include "host/NativeHelper.h"
 
 #include "app/RequestSender.h"
+#include "app/ScreenRegistry.h"
 #include "data/Helpers.h"
 #include "engine/HttpClient.h"
 #include "engine/HttpResponse.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Locale.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
@@ -12,6 +14,8 @@
 #include "engine/SystemRandomSource.h"
 #include "host/HostBridge.h"
 #include "host/NullHostBridge.h"
+#include "host/PendingPurchaseReports.h"
+#include "host/PurchaseData.h"
 #include "host/PurchaseReport.h"
 #include "host/TokenReport.h"
 #include "protocol/UserData.h"
@@ -39,7 +43,6 @@ struct HelperState {
     engine::Services* services = nullptr;
     engine::MainThreadQueue queue;
     std::function<int()> profileUserId;
-    std::function<bool()> roundInProgress;
     NativeHelper::ReportSender reportSender;
     // Methods already logged as unavailable: a host without a method hears of it once.
     std::set<std::string> reportedMethods;
@@ -106,11 +109,6 @@ void NativeHelper::setProfileUserIdSource(std::function<int()> source)
     state().profileUserId = std::move(source);
 }
 
-void NativeHelper::setRoundInProgressCheck(std::function<bool()> check)
-{
-    state().roundInProgress = std::move(check);
-}
-
 void NativeHelper::setReportSender(ReportSender sender)
 {
     state().reportSender = std::move(sender);
@@ -136,7 +134,6 @@ void NativeHelper::reset()
     state().reportedMethods.clear();
     setServices(nullptr);
     setProfileUserIdSource(nullptr);
-    setRoundInProgressCheck(nullptr);
     setReportSender(nullptr);
     state().queue.clear();
 }
@@ -332,13 +329,25 @@ void NativeHelper::onPurchaseProduct(
     const int profileId = profileUserId();
     const PurchaseReport report(
         { purchaseJson, signature, profileId != 0 ? profileId : userId, getBundleID(), getAndroidID() });
+    // The store has charged the player: the report is kept on the device before it leaves, and goes
+    // again later (PendingPurchaseReports) until the server has answered it.
+    std::string orderId = PurchaseData::parse(purchaseJson).orderId;
+    if (engine::KeyValueStore* store = keyValueStore()) {
+        PendingPurchaseReports::keep(*store, orderId, report);
+    }
     sendReport(
         report.request(),
-        [](engine::HttpClient* client, engine::HttpResponse* response) {
-            if (!response || response->statusCode() != 200 || !callback_purchaseProduct) {
+        [orderId = std::move(orderId)](engine::HttpClient* client, engine::HttpResponse* response) {
+            if (engine::KeyValueStore* store = keyValueStore()) {
+                PendingPurchaseReports::settle(*store, orderId, response);
+            }
+            if (!callback_purchaseProduct) {
                 return;
             }
-            // A copy: the screen may start the next purchase from inside its answer.
+            // Answered whatever came back, so the buying screen never waits for ever: a failed report
+            // reaches it as a reply with a status other than 200 (0 when nothing came back), which it
+            // shows as the connection error. A copy: the screen may start the next purchase from
+            // inside its answer.
             PurchaseCallback answer = callback_purchaseProduct;
             answer(client, response, 0);
         },
@@ -370,7 +379,7 @@ void NativeHelper::onNotificationPermissionGranted()
 
 void NativeHelper::onOrientationChanged()
 {
-    if (state().roundInProgress && state().roundInProgress()) {
+    if (ScreenRegistry::roundInProgress()) {
         return;
     }
     callHostVoid("restartApplication", kNoArguments);

@@ -60,8 +60,6 @@ public:
     static engine::MainThreadQueue& mainThreadQueue();
     /// The profile's user id, read when a purchase is reported (empty: UserData's player record).
     static void setProfileUserIdSource(std::function<int()> source);
-    /// Whether a round is being played, read when the device turns (empty: never).
-    static void setRoundInProgressCheck(std::function<bool()> check);
     /// Replaces how reports are sent (empty: RequestSender::sendUnowned on the services' HTTP client).
     static void setReportSender(ReportSender sender);
     /// The clock service (the system clock until services are set).
@@ -123,7 +121,8 @@ public:
 
     // Callbacks from the host, run on the main thread.
 
-    /// A purchase succeeded: reports it to the server; a reply with code 200 answers the purchase slot.
+    /// A purchase succeeded: keeps its report until the server answers it (PendingPurchaseReports) and
+    /// sends it; whatever comes back answers the purchase slot with code 0.
     static void onPurchaseProduct(const std::string& purchaseJson, const std::string& signature, int userId);
     /// A purchase failed: answers the purchase slot once with the code and empties it.
     static void onPurchaseFailed(int code);
@@ -131,7 +130,8 @@ public:
     static void onUpdateProductDetail(const std::string& first, const std::string& second);
     /// The player granted the notification permission.
     static void onNotificationPermissionGranted();
-    /// The device turned: restarts the application unless a round is being played.
+    /// The device turned: restarts the application unless a round is being played
+    /// (`ScreenRegistry::roundInProgress()`, the question the shop asks too).
     static void onOrientationChanged();
     /// The Facebook login finished with this token.
     static void onLoginFacebook(const std::string& token);

@@ -1,6 +1,6 @@
 #include "meta/CollectionDetailLayer.h"
 
-#include "app/Modal.h"
+#include "app/PanelKit.h"
 #include "app/Popup.h"
 #include "app/ReplyCheck.h"
 #include "app/RequestSender.h"
@@ -19,7 +19,7 @@
 #include "engine/Show.h"
 #include "engine/Spawn.h"
 #include "engine/TextureCache.h"
-#include "meta/PanelKit.h"
+#include "meta/CollectionAward.h"
 #include "protocol/UserData.h"
 
 #include <array>
@@ -76,8 +76,6 @@ bool CollectionDetailLayer::init(std::function<void()> callback, int theme, bool
     if (!Common::init()) {
         return false;
     }
-    setOpacity(127);
-    modalLayer(this);
     callback_ = std::move(callback);
     theme_ = theme;
     picture_ = engine::Sprite::createFromFile("images/CollectionDetailImages/collection_bg.png");
@@ -88,7 +86,7 @@ bool CollectionDetailLayer::init(std::function<void()> callback, int theme, bool
     const engine::Size area = contentNode->getContentSize();
     picture_->setPosition(area.width / 2, area.height / 2);
     contentNode->addChild(picture_);
-    Popup::popIn(*picture_);
+    Popup::openModal(*this, *picture_);
     addOwnedPieces();
     bottom_ = engine::Sprite::createFromFile("images/CollectionDetailImages/bottom_bg.png");
     if (bottom_) {
@@ -187,17 +185,9 @@ void CollectionDetailLayer::showAward()
 
 int CollectionDetailLayer::choosePiece() const
 {
-    const std::vector<bool> owned = UserData::getInstance()->getThemeCollection(theme_);
-    const int total = owned.empty() ? kPieces : static_cast<int>(owned.size());
-    const int count = UserData::getInstance()->getCollectionCount(theme_);
     engine::RandomSource& random = engine::Director::getInstance().services().random();
-    int piece = static_cast<int>(random.next() % static_cast<unsigned>(total));
-    if (count >= 1 && count < kPieces) {
-        while (piece < static_cast<int>(owned.size()) && owned[piece]) {
-            piece = static_cast<int>(random.next() % static_cast<unsigned>(total));
-        }
-    }
-    return piece;
+    return CollectionAward::choosePiece(
+        UserData::getInstance()->getThemeCollection(theme_), [&random] { return random.next(); });
 }
 
 void CollectionDetailLayer::flyPiece()

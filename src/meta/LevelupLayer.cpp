@@ -1,6 +1,6 @@
 #include "meta/LevelupLayer.h"
 
-#include "app/Modal.h"
+#include "app/PanelKit.h"
 #include "app/Popup.h"
 #include "data/StaticVars.h"
 #include "engine/CallAction.h"
@@ -14,7 +14,6 @@
 #include "engine/Sequence.h"
 #include "engine/SheetFrame.h"
 #include "engine/TextureCache.h"
-#include "meta/PanelKit.h"
 #include "protocol/UserData.h"
 
 #include <cstdio>
@@ -60,8 +59,6 @@ bool LevelupLayer::init(std::function<void()> callback)
     if (!Common::init()) {
         return false;
     }
-    setOpacity(127);
-    modalLayer(this);
     callback_ = std::move(callback);
     playEffectSound("sounds/levelup.mp3");
     auto panel = panelkit::bigPanel();
@@ -76,7 +73,7 @@ bool LevelupLayer::init(std::function<void()> callback)
     const int level = UserData::getInstance()->playerData.level;
     buildPanel(*panel, level);
     addBonus(*panel, level);
-    Popup::popIn(*panel);
+    Popup::openModal(*this, *panel);
     runAction(engine::Sequence::create(
         engine::Delay::create(0.35f + 0.1f), engine::CallAction::create([this] { particleStart(); })));
     return true;
@@ -203,7 +200,6 @@ void LevelupLayer::showUnlock(int theme)
         return;
     }
     dim->setName("unlock");
-    modalLayer(dim.get());
     panel->setPosition(safeWidth / 2, winHeight / 2);
     panel->setName("panel");
     dim->addChild(panel);
@@ -255,7 +251,7 @@ void LevelupLayer::showUnlock(int theme)
     };
     addChoice("Check Out", 160, true);
     addChoice("Continue", 430, false);
-    Popup::popIn(*panel);
+    Popup::openModal(*dim, *panel);
     addChild(dim, 200);
 }
 

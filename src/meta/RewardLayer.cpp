@@ -1,6 +1,9 @@
 #include "meta/RewardLayer.h"
 
+#include "app/PanelKit.h"
 #include "app/Popup.h"
+#include "app/ScreenRegistry.h"
+#include "app/StatusPanel.h"
 #include "data/StaticVars.h"
 #include "engine/CallAction.h"
 #include "engine/Delay.h"
@@ -12,12 +15,7 @@
 #include "engine/Services.h"
 #include "engine/SheetCache.h"
 #include "engine/Spawn.h"
-#include "engine/TextureCache.h"
 #include "meta/ChestRoll.h"
-#include "meta/CollectionDetailLayer.h"
-#include "meta/LevelupLayer.h"
-#include "meta/PanelKit.h"
-#include "meta/ScreenHandOver.h"
 #include "protocol/UserData.h"
 
 #include <utility>
@@ -86,7 +84,6 @@ bool RewardLayer::init(std::function<void()> callback, int theme)
     if (!Common::init()) {
         return false;
     }
-    setOpacity(127);
     callback_ = std::move(callback);
     theme_ = theme;
     panel_ = panelkit::bigPanel();
@@ -112,7 +109,8 @@ bool RewardLayer::init(std::function<void()> callback, int theme)
     addKeyButton(*panel_);
     addChest(*panel_);
     addOpenAll(*panel_);
-    Popup::popIn(*panel_);
+    // Like every popup over a screen, it keeps the touches from the round below.
+    Popup::openModal(*this, *panel_);
     runAction(engine::Sequence::create(
         engine::Delay::create(0.8f), engine::CallAction::create([this] { updateNumbers(); })));
     return true;
@@ -126,11 +124,7 @@ void RewardLayer::onEnter()
 
 void RewardLayer::onExit()
 {
-    const std::string texture = engine::SheetCache::shared().texturePathOf(kSheet);
-    engine::SheetCache::shared().removeSheet(kSheet);
-    if (!texture.empty()) {
-        engine::TextureCache::shared().remove(texture);
-    }
+    engine::SheetCache::shared().unloadSheet(kSheet);
     Common::onExit();
 }
 
@@ -366,11 +360,7 @@ void RewardLayer::showNeedKeys()
 
 void RewardLayer::showCollectionDetail()
 {
-    auto popup = CollectionDetailLayer::create([this] { makeContinue(); }, theme_, true);
-    if (popup) {
-        popup->setName("collection");
-        addChild(popup, 2000);
-    }
+    ScreenRegistry::popups().collection(*this, 2000, theme_, true, [this] { makeContinue(); });
 }
 
 void RewardLayer::makeContinue()
@@ -413,31 +403,15 @@ void RewardLayer::menuActionContinue(engine::Node*)
 
 void RewardLayer::showLevelup()
 {
-    auto popup = LevelupLayer::create(callback_);
-    if (popup) {
-        popup->setName("levelup");
-        addChild(popup, 1000);
-    }
+    ScreenRegistry::popups().levelup(*this, 1000, callback_);
 }
 
 void RewardLayer::showShop()
 {
-    ScreenHandOver::openShop(*this, 2000, kKeysTab, [this] { closeShop(); });
-    UserData& profile = *UserData::getInstance();
-    engine::RefPtr<Common> status(profile.getStatusPan());
-    if (!status) {
-        return;
+    ScreenRegistry::popups().shop(*this, 2000, kKeysTab, [this] { closeShop(); });
+    if (StatusPanel* status = StatusPanel::shared()) {
+        status->comeDownOver(*this);
     }
-    if (status->getParent() != this) {
-        status->removeFromParent(false);
-        addChild(status, 100);
-    }
-    profile.setLevelBarVisible(false);
-    profile.refreshNumber();
-    status->setPosition(-70, 100);
-    status->stopAllActions();
-    status->runAction(engine::Sequence::create(engine::MoveTo::create(0.3f, engine::Vec2(-70, 90)),
-        engine::MoveTo::create(0.1f, engine::Vec2(-70, 0))));
 }
 
 void RewardLayer::closeShop()
@@ -445,9 +419,8 @@ void RewardLayer::closeShop()
     if (keyCountLabel_) {
         keyCountLabel_->setNumber(UserData::getInstance()->playerData.keys);
     }
-    if (Common* status = UserData::getInstance()->getStatusPan()) {
-        status->stopAllActions();
-        status->runAction(engine::MoveTo::create(0.3f, engine::Vec2(-70, 100)));
+    if (StatusPanel* status = StatusPanel::shared()) {
+        status->goBackUp();
     }
     if (actionButton_) {
         actionButton_->setEnabled(true);

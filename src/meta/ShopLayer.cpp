@@ -1,29 +1,19 @@
 #include "meta/ShopLayer.h"
 
-#include "app/Modal.h"
-#include "app/ReplyCheck.h"
-#include "app/RequestSender.h"
-#include "app/SceneFactory.h"
-#include "app/SceneSwitch.h"
-#include "app/ServerRequest.h"
-#include "bingo/GameScene.h"
+#include "app/PanelKit.h"
+#include "app/Popup.h"
 #include "engine/Button.h"
 #include "engine/CallAction.h"
 #include "engine/Delay.h"
-#include "engine/Director.h"
 #include "engine/Hide.h"
-#include "engine/HttpResponse.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
-#include "engine/Services.h"
 #include "engine/Sprite.h"
-#include "host/NativeHelper.h"
-#include "meta/RoundTallyMerge.h"
 #include "meta/ShopProducts.h"
-#include "protocol/ResponsePacket.h"
+#include "meta/ShopPurchase.h"
 #include "protocol/UserData.h"
 
 #include <cstdio>
@@ -33,7 +23,6 @@
 namespace {
 
 constexpr const char* kClickSound = "sounds/click.mp3";
-constexpr const char* kBuySound = "sounds/buy_success.mp3";
 constexpr const char* kTabFont = "fonts/NotoSansDisplay-BoldItalic.ttf";
 constexpr const char* kTitleFont = "fonts/ProtestStrike-Regular.ttf";
 constexpr const char* kCountFont = "fonts/NotoSansDisplay-Bold.ttf";
@@ -50,28 +39,6 @@ constexpr const char* kPageTitles[] = { "Buy Power Items", "Buy Coins", "Buy Bin
 constexpr const char* kSubtitles[] = { "", "Buy Coins to Purchase Power Items & Keys",
     "Buy Bingo Chips to purchase BINGO Cards and more!", "Buy more Keys to open more Treasure Chests!" };
 
-ShopLayer::RoundCheck& roundCheck()
-{
-    static ShopLayer::RoundCheck check;
-    return check;
-}
-
-ShopLayer::LoadingSceneFactory& loadingSceneFactory()
-{
-    static ShopLayer::LoadingSceneFactory factory;
-    return factory;
-}
-
-// A round is being played when the running scene holds the round under its tag.
-bool roundInProgress()
-{
-    if (roundCheck()) {
-        return roundCheck()();
-    }
-    engine::Scene* running = engine::Director::getInstance().getRunningScene();
-    return running && dynamic_cast<GameScene*>(running->childWithTag(GameScene::kTag)) != nullptr;
-}
-
 int tabIndex(ShopTab tab)
 {
     return static_cast<int>(tab) - 1;
@@ -81,16 +48,6 @@ std::array<int, 6> itemCounts(const PlayerData& player)
 {
     return { player.itemCoins, player.itemChips, player.itemSingle, player.itemDouble, player.itemInstant,
         player.itemChest };
-}
-
-engine::RefPtr<engine::Label> makeLabel(
-    const std::string& text, const char* font, float size, const engine::Rgb& color)
-{
-    auto label = engine::Label::create(text, font, size);
-    if (label) {
-        label->setTextColor(engine::Rgba(color, 255));
-    }
-    return label;
 }
 
 void place(engine::Node& parent, const engine::RefPtr<engine::Node>& child, float x, float y,
@@ -145,29 +102,7 @@ ShopLayer* ShopLayer::open(engine::Node& parent, ShopTab tab, CloseCallback onCl
     return shop.get();
 }
 
-void ShopLayer::installStatusPanelOpener()
-{
-    UserData::setShopOpener([](engine::Node& parent, int tab) {
-        open(parent, static_cast<ShopTab>(tab), nullptr, kPopupZOrder);
-    });
-}
-
-void ShopLayer::setRoundCheck(RoundCheck check)
-{
-    roundCheck() = std::move(check);
-}
-
-void ShopLayer::setLoadingSceneFactory(LoadingSceneFactory factory)
-{
-    loadingSceneFactory() = std::move(factory);
-}
-
-ShopLayer::~ShopLayer()
-{
-    if (alive_) {
-        *alive_ = nullptr;
-    }
-}
+ShopLayer::~ShopLayer() = default;
 
 bool ShopLayer::initShop(CloseCallback onClose, ShopTab tab)
 {
@@ -176,10 +111,13 @@ bool ShopLayer::initShop(CloseCallback onClose, ShopTab tab)
     }
     setName("ShopLayer");
     contentNode->setName("content");
-    setOpacity(127);
-    modalLayer(this);
     onClose_ = std::move(onClose);
-    alive_ = std::make_shared<ShopLayer*>(this);
+    purchase_ = std::make_unique<ShopPurchase>(*this,
+        ShopPurchase::Steps {
+            [this] { refreshTab(ShopTab::Coins); },
+            [this] { storeItems(); },
+            [this](bool fromCoins) { showPurchase(fromCoins); },
+        });
     buildPanel();
     if (!panel_) {
         return false;
@@ -187,7 +125,7 @@ bool ShopLayer::initShop(CloseCallback onClose, ShopTab tab)
     buildCloseButton();
     buildTabButtons();
     buildBubble();
-    popIn();
+    Popup::openModal(*this, *panel_, Popup::PopIn::FromHalf);
     storeItems();
     refreshTab(tab);
     return true;
@@ -195,10 +133,7 @@ bool ShopLayer::initShop(CloseCallback onClose, ShopTab tab)
 
 void ShopLayer::onExit()
 {
-    if (alive_) {
-        *alive_ = nullptr;
-        alive_.reset();
-    }
+    purchase_->stopAnswers();
     Common::onExit();
 }
 
@@ -278,14 +213,6 @@ void ShopLayer::buildBubble()
     panel_->addChild(bubble_, kBubbleZOrder, "bubble");
 }
 
-void ShopLayer::popIn()
-{
-    panel_->setScale(0.5f);
-    panel_->setVisible(true);
-    panel_->runAction(engine::Sequence::create(engine::ScaleTo::create(0.15f, 1.1f),
-        engine::ScaleTo::create(0.1f, 0.95f), engine::ScaleTo::create(0.1f, 1.0f)));
-}
-
 void ShopLayer::storeItems()
 {
     items_ = itemCounts(UserData::getInstance()->playerData);
@@ -340,10 +267,12 @@ void ShopLayer::addTitle(ShopTab tab)
         plate->setContentSize(engine::Size(500, 60));
     }
     place(*tabContent_, plate, 470, 423, "titlePlate");
-    place(*tabContent_, makeLabel(kPageTitles[index], kTitleFont, 37, kWhite), 470, 428, "title", 1);
+    place(*tabContent_, panelkit::label(kPageTitles[index], kTitleFont, 37, engine::Rgba(kWhite, 255)), 470,
+        428, "title", 1);
     if (index > 0) {
-        place(*tabContent_, makeLabel(kSubtitles[index], kTabFont, 27, kSubtitleColor), 470, 380, "subtitle",
-            1);
+        place(*tabContent_,
+            panelkit::label(kSubtitles[index], kTabFont, 27, engine::Rgba(kSubtitleColor, 255)), 470, 380,
+            "subtitle", 1);
     }
 }
 
@@ -385,8 +314,10 @@ void ShopLayer::buildInventory()
         return;
     }
     place(*tabContent_, strip, 470, 68.5f, "inventory", 1);
-    place(*strip, makeLabel("Current", kTabFont, 32, kInventoryColor), 102, 62, "current");
-    place(*strip, makeLabel("Inventory", kTabFont, 32, kInventoryColor), 102, 30, "inventoryLabel");
+    place(*strip, panelkit::label("Current", kTabFont, 32, engine::Rgba(kInventoryColor, 255)), 102, 62,
+        "current");
+    place(*strip, panelkit::label("Inventory", kTabFont, 32, engine::Rgba(kInventoryColor, 255)), 102, 30,
+        "inventoryLabel");
     place(*strip, engine::Sprite::createFromFile("images/CommonImages/arrow_1.png"), 208.5f, 46, "arrow");
     for (int i = 0; i < 6; ++i) {
         char picture[64];
@@ -403,7 +334,7 @@ void ShopLayer::buildInventory()
         place(*strip, button, 280 + 100.0f * i, 46, "item" + std::to_string(i));
         place(*button, engine::Sprite::createFromFile("images/CommonImages/label_count.png"), 64, 18, "badge",
             1);
-        auto count = makeLabel(countText(items_[i]), kCountFont, 25, kDark);
+        auto count = panelkit::label(countText(items_[i]), kCountFont, 25, engine::Rgba(kDark, 255));
         place(*button, count, 64, 18, "count", 2);
         itemButtons_[i] = button;
         itemCounts_[i] = count;
@@ -435,7 +366,8 @@ void ShopLayer::buildKeysTab()
         key->setScale(0.3f);
     }
     place(*box, key, 34, 30, "key");
-    keyCount_ = makeLabel(countText(UserData::getInstance()->playerData.keys), kCountFont, 27, kDark);
+    keyCount_ = panelkit::label(
+        countText(UserData::getInstance()->playerData.keys), kCountFont, 27, engine::Rgba(kDark, 255));
     place(*box, keyCount_, 86, 31, "keyCount", 1);
 }
 
@@ -450,11 +382,11 @@ void ShopLayer::showPowerItemInfo(engine::Node* node, int index)
     bubble_->setPosition(at.x + 41.5f, at.y + 68.5f);
     const float half = bubble_->getContentSize().width / 2;
     const ShopPowerItem& item = ShopProducts::powerItems()[static_cast<std::size_t>(index)];
-    place(*bubble_, makeLabel(std::string(item.name), kTabFont, 21, kWhite), half, 86, "name");
-    auto description = engine::Label::create(
-        std::string(item.description), kTabFont, 18, engine::Size(), engine::Label::HAlign::Center);
+    place(*bubble_, panelkit::label(std::string(item.name), kTabFont, 21, engine::Rgba(kWhite, 255)), half,
+        86, "name");
+    auto description
+        = panelkit::paragraph(std::string(item.description), kTabFont, 18, engine::Rgba(kDark, 255));
     if (description) {
-        description->setTextColor(engine::Rgba(kDark, 255));
         description->setAnchor(engine::Vec2(0.5f, 1));
         description->setLineGap(-5);
     }
@@ -466,107 +398,26 @@ void ShopLayer::showPowerItemInfo(engine::Node* node, int index)
 
 void ShopLayer::buyWithCoins(int tag)
 {
-    const auto product = ShopProducts::byTag(tag);
-    if (!product || product->payment != ShopPayment::Coins) {
-        return;
-    }
-    const PlayerData& player = UserData::getInstance()->playerData;
-    if (player.coins < product->price) {
-        showAlert(
-            "Not Enough Coins", "You do not have enough Coins.\nGo and get some now!",
-            [this] { refreshTab(ShopTab::Coins); }, true, true);
-        return;
-    }
-    storeItems();
-    const bool keys = tag > 16;
-    const std::string fields
-        = ServerRequest::fields("%d::%s", player.userId, std::string(product->productId).c_str());
-    auto request
-        = ServerRequest::create(keys ? ServerEndpoint::SetBuyKeys : ServerEndpoint::SetBuyItems, fields);
-    RequestSender(engine::Director::getInstance().services().httpClient(), *this)
-        .send(request, [this](engine::HttpClient* client, engine::HttpResponse* response) {
-            onHttpRequestCompleted_SetBuyWithCoins(client, response);
-        });
+    purchase_->buyWithCoins(tag);
 }
 
 void ShopLayer::onHttpRequestCompleted_SetBuyWithCoins(engine::HttpClient*, engine::HttpResponse* response)
 {
-    const long status = response ? response->statusCode() : 0;
-    if (status != 200) {
-        engine::Log::print("Error %ld in request", status);
-        showConnectionError();
-        stopIndicator();
-        return;
-    }
-    // The server names a done purchase in `message`; a refusal (too few coins, an unknown pack) also
-    // carries a message, with a non-zero status, and must not count as a purchase.
-    auto packet = ResponsePacket::create(response->body());
-    if (!packet || packet->message.empty() || packet->status != 0) {
-        stopIndicator();
-        return;
-    }
-    afterPurchase(*packet, true);
-    stopIndicator();
+    purchase_->onCoinReply(response);
 }
 
 void ShopLayer::buyWithIAP(int tag)
 {
-    const auto product = ShopProducts::byTag(tag);
-    if (!product || product->payment != ShopPayment::Store) {
-        return;
-    }
-    if (!alive_) {
-        alive_ = std::make_shared<ShopLayer*>(this);
-    }
-    startIndicator();
-    // The store's answer may come after the shop is gone (a scene change): it then does nothing.
-    std::weak_ptr<ShopLayer*> shop = alive_;
-    NativeHelper::purchaseProduct(std::string(product->productId), UserData::getInstance()->playerData.userId,
-        [shop](engine::HttpClient* client, engine::HttpResponse* response, int code) {
-            const auto alive = shop.lock();
-            if (alive && *alive) {
-                (*alive)->onPurchaseAnswer(client, response, code);
-            }
-        });
+    purchase_->buyWithIAP(tag);
 }
 
 void ShopLayer::onPurchaseAnswer(engine::HttpClient* client, engine::HttpResponse* response, int code)
 {
-    if (!client && !response && code >= 1) {
-        if (code == kCancelledCode) {
-            engine::Log::print("Error %d in request", code);
-        } else {
-            showPurchaseFailed(code);
-        }
-        stopIndicator();
-        return;
-    }
-    if (response && response->statusCode() == 200) {
-        auto packet = ResponsePacket::create(response->body());
-        if (packet && packet->status == 0) {
-            afterPurchase(*packet, false);
-        }
-        stopIndicator();
-        return;
-    }
-    if (response) {
-        engine::Log::print("Error %ld in request", response->statusCode());
-        showConnectionError();
-    }
-    stopIndicator();
+    purchase_->onPurchaseAnswer(client, response, code);
 }
 
-void ShopLayer::afterPurchase(ResponsePacket& packet, bool fromCoins)
+void ShopLayer::showPurchase(bool fromCoins)
 {
-    UserData* profile = UserData::getInstance();
-    if (roundInProgress()) {
-        mergeRoundTallies(packet.playerData, profile->rewardData);
-    }
-    profile->refreshWithResponsePacket(packet);
-    if (!fromCoins) {
-        profile->refreshNumber();
-    }
-    playEffectSound(kBuySound);
     refreshTab(currentTab_);
     if (!fromCoins) {
         return;
@@ -592,29 +443,4 @@ void ShopLayer::pulseChanges(const std::array<int, 6>& before)
             itemCounts_[i]->setText(countText(items_[i]));
         }
     }
-}
-
-void ShopLayer::showConnectionError()
-{
-    ReplyCheck::showConnectionAlert(*this, [] {
-        engine::RefPtr<engine::Scene> loading;
-        if (loadingSceneFactory()) {
-            loading = loadingSceneFactory()(true);
-        } else {
-            engine::Log::line("ShopLayer: LoadingScene not built yet; running an empty screen");
-            loading = makeScene<Common>();
-        }
-        SceneSwitch::go(SceneChange::BackToLoading, loading);
-    });
-}
-
-void ShopLayer::showPurchaseFailed(int code)
-{
-    scheduleOnce(
-        [this, code](float) {
-            char message[64];
-            std::snprintf(message, sizeof message, "Purchase has been failed: code #%d", code);
-            showAlert("PURCHASE FAILED", message, nullptr, true, true);
-        },
-        kFailureAlertDelay, "purchaseFailed");
 }

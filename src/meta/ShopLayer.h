@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-class ResponsePacket;
+class ShopPurchase;
 
 namespace engine {
 class Button;
@@ -23,15 +23,12 @@ class Sprite;
 /// The shop popup: power-item and key packs paid with coins through the game server, coin and Bingo
 /// Chip packs paid through the platform store, on four tabs. Callers add it on top of their screen
 /// (z-order 1000, 2000 over a popup) on a chosen tab; the close button removes it and then calls the
-/// close callback. Every purchase the server confirms refreshes the player profile. Main thread only.
+/// close callback. This is the view; its `ShopPurchase` runs the purchases, and every purchase the
+/// server confirms refreshes the player profile and the tab on show. Main thread only.
 class ShopLayer : public Common {
 public:
     /// Called once after the shop has been removed, with the pressed close button.
     using CloseCallback = std::function<void(engine::Node*)>;
-    /// Whether a round is being played on the running scene (its pending tallies then count).
-    using RoundCheck = std::function<bool()>;
-    /// Makes the loading scene a connection error restarts at (`LoadingScene::scene(true)`).
-    using LoadingSceneFactory = std::function<engine::RefPtr<engine::Scene>(bool)>;
 
     /// The panel's size.
     static constexpr float kPanelWidth = 940;
@@ -40,28 +37,12 @@ public:
     static constexpr int kBubbleZOrder = 100;
     /// How long the info bubble shows.
     static constexpr float kBubbleSeconds = 5;
-    /// How long a store failure waits before its alert shows.
-    static constexpr float kFailureAlertDelay = 0.5f;
-    /// The store's code for a purchase the player cancelled: logged, not shown.
-    static constexpr int kCancelledCode = 1;
 
     /// A shop showing `tab`; null if the base popup cannot be set up.
     static engine::RefPtr<ShopLayer> create(CloseCallback onClose, ShopTab tab);
 
     /// Adds a shop on `tab` to `parent` at `zOrder` and returns it (null when it could not be built).
     static ShopLayer* open(engine::Node& parent, ShopTab tab, CloseCallback onClose, int zOrder);
-
-    /// Lets the status panel's coins and Bingo Chips buttons open the shop (no close callback,
-    /// z-order 1000 above the panel's parent). Called once at start-up.
-    static void installStatusPanelOpener();
-
-    /// Replaces how the shop tells a round in progress; empty: the running scene has a child with
-    /// tag 1001 that is a `GameScene`.
-    static void setRoundCheck(RoundCheck check);
-
-    /// Installs the loading scene a connection error restarts at; empty: an empty screen is run and
-    /// "LoadingScene not built yet" is logged.
-    static void setLoadingSceneFactory(LoadingSceneFactory factory);
 
     ~ShopLayer() override;
 
@@ -103,7 +84,6 @@ private:
     void buildCloseButton();
     void buildTabButtons();
     void buildBubble();
-    void popIn();
     void close(engine::Button& button);
     void showTabButtons();
     void addTitle(ShopTab tab);
@@ -112,10 +92,8 @@ private:
     void buildStoreTab(ShopTab tab, float y);
     void buildKeysTab();
     engine::RefPtr<engine::Button> addBuyButton(int tag, float x, float y);
-    void afterPurchase(ResponsePacket& packet, bool fromCoins);
+    void showPurchase(bool fromCoins);
     void pulseChanges(const std::array<int, 6>& before);
-    void showConnectionError();
-    void showPurchaseFailed(int code);
 
     CloseCallback onClose_;
     ShopTab currentTab_ = ShopTab::None;
@@ -127,6 +105,5 @@ private:
     std::array<engine::RefPtr<engine::Button>, 6> itemButtons_;
     std::array<engine::RefPtr<engine::Label>, 6> itemCounts_;
     engine::RefPtr<engine::Label> keyCount_;
-    // The store's answer slot outlives the shop; it reaches the shop only while this is set.
-    std::shared_ptr<ShopLayer*> alive_;
+    std::unique_ptr<ShopPurchase> purchase_;
 };

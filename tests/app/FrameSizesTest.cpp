@@ -6,6 +6,7 @@
 #include "app/RequestSender.h"
 #include "app/SceneFactory.h"
 #include "app/ServerRequest.h"
+#include "app/StatusPanel.h"
 #include "engine/SdlRenderer.h"
 #include "protocol/ProtocolLog.h"
 #include "protocol/UserData.h"
@@ -41,10 +42,11 @@ TEST(FrameSizes, StatusPanelIndicatorAndAlertDrawAtEveryPhoneSize)
             static_cast<int>(c.frame.width), static_cast<int>(c.frame.height));
         ASSERT_NE(renderer, nullptr);
 
+        StatusPanel::resetShared();
         UserData::resetInstance();
         auto scene = makeScene<Common>();
         auto* screen = static_cast<Common*>(scene->getChildren().front().get());
-        screen->addChild(engine::RefPtr<engine::Node>(UserData::getInstance()->getStatusPan()), 10);
+        screen->addChild(engine::RefPtr<engine::Node>(StatusPanel::shared()), 10);
         harness.driver.runScene(scene);
         screen->startIndicator();
         screen->showAlert("Title", "A message\non two lines.", {}, true, true);
@@ -57,6 +59,7 @@ TEST(FrameSizes, StatusPanelIndicatorAndAlertDrawAtEveryPhoneSize)
             = renderer->pixelAt(static_cast<int>(c.frame.width / 2), static_cast<int>(c.frame.height / 2));
         EXPECT_GT(centre.a, 0) << "something is drawn in the middle";
         EXPECT_FALSE(harness.logContains("Missing asset"));
+        StatusPanel::resetShared();
         UserData::resetInstance();
         ProtocolLog::setSink(nullptr);
     }

@@ -4,12 +4,19 @@
 #include "app/GameApp.h"
 #include "app/SceneFactory.h"
 #include "app/SceneSwitch.h"
+#include "app/ScreenRegistry.h"
+#include "bingo/GameScene.h"
 #include "engine/FadeTransition.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/SheetCache.h"
+#include "host/NativeHelper.h"
+#include "protocol/ProtocolLog.h"
+#include "tests/host/FakeHostBridge.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -36,11 +43,16 @@ TEST(GameAppDesign, KeepsTheFramesAspectWithOneSideOfTheBaseSize)
     }
 }
 
-TEST(GameAppLaunch, SetsTheViewLoadsTheLaunchAssetsAndRunsAnEmptyScreenUntilTheLoadingSceneExists)
+TEST(GameAppLaunch, SetsTheViewLoadsTheLaunchAssetsAndRunsTheStartUpLoggingIn)
 {
     ScreenHarness harness({ 2048, 1536 });
     engine::SheetCache::shared().clear();
-    GameApp::setFirstSceneFactory(nullptr);
+    std::vector<bool> relogins;
+    auto first = makeScene<Common>();
+    ScreenRegistry::scenes().loading = [&](bool relogin) {
+        relogins.push_back(relogin);
+        return first;
+    };
     {
         GameApp app;
         ASSERT_TRUE(app.launch());
@@ -59,32 +71,70 @@ TEST(GameAppLaunch, SetsTheViewLoadsTheLaunchAssetsAndRunsAnEmptyScreenUntilTheL
         EXPECT_EQ(preloaded,
             (std::vector<std::string> { "sounds/buy_success.mp3", "sounds/click.mp3", "sounds/open_chest.mp3",
                 "sounds/ranked.mp3", "sounds/card_select.mp3" }));
-        EXPECT_TRUE(harness.logContains("LoadingScene not built yet"));
-        ASSERT_NE(harness.driver.scene(), nullptr);
-        ASSERT_EQ(harness.driver.scene()->getChildCount(), 1u);
-        EXPECT_NE(dynamic_cast<Common*>(harness.driver.scene()->getChildren().front().get()), nullptr);
+        EXPECT_EQ(relogins, std::vector<bool> { true });
+        EXPECT_EQ(harness.driver.scene(), first.get());
     }
+    ScreenRegistry::reset();
     EXPECT_FALSE(harness.logContains("could not be built"));
     auto* audio = dynamic_cast<engine::SilentAudioEngine*>(&harness.services().audio());
     ASSERT_NE(audio, nullptr);
     EXPECT_TRUE(audio->calls().empty()) << "the launch's audio engine was shut down with the app";
 }
 
-TEST(GameAppLaunch, TheFirstSceneComesFromTheInstalledFactoryAsTheLoadingSceneWithItsFlag)
+TEST(GameAppLaunch, WithoutAStartUpSceneTheLaunchFails)
 {
     ScreenHarness harness;
-    std::vector<bool> flags;
-    auto first = makeScene<Common>();
-    GameApp::setFirstSceneFactory([&](bool flag) {
-        flags.push_back(flag);
-        return first;
-    });
+    ScreenRegistry::scenes().loading = [](bool) {
+        return engine::RefPtr<engine::Scene>();
+    };
     GameApp app;
-    ASSERT_TRUE(app.launch());
-    GameApp::setFirstSceneFactory(nullptr);
-    EXPECT_EQ(flags, std::vector<bool> { true });
-    EXPECT_EQ(harness.driver.scene(), first.get());
-    EXPECT_FALSE(harness.logContains("LoadingScene not built yet"));
+    EXPECT_FALSE(app.launch());
+    ScreenRegistry::reset();
+    EXPECT_TRUE(harness.logContains("GameApp: the first scene could not be built"));
+}
+
+// What every host gets from the launch alone: host answers posted from another thread run on the
+// main thread at the next frame, the device turning restarts the game only while no round is on,
+// and protocol lines reach the game's log.
+TEST(GameAppLaunch, WiresTheHostsAnswersTheRoundCheckAndTheProtocolLog)
+{
+    ScreenHarness harness;
+    hosttest::FakeHostBridge host;
+    NativeHelper::reset();
+    NativeHelper::setHost(&host);
+    auto turnDevice = [] {
+        std::thread java(
+            [] { NativeHelper::mainThreadQueue().post([] { NativeHelper::onOrientationChanged(); }); });
+        java.join();
+    };
+    {
+        GameApp app;
+        ASSERT_TRUE(app.launch());
+        EXPECT_EQ(NativeHelper::keyValueStore(), &harness.store());
+
+        turnDevice();
+        EXPECT_TRUE(host.callsOf("restartApplication").empty()) << "nothing runs off the main thread";
+        harness.driver.advanceFrames(1);
+        EXPECT_EQ(host.callsOf("restartApplication").size(), 1u) << "no round: the game restarts";
+
+        auto round = GameScene::scene(0, 2);
+        ASSERT_NE(round, nullptr);
+        harness.driver.runScene(round);
+        ASSERT_TRUE(ScreenRegistry::roundInProgress()) << "the shop asks the same question";
+        turnDevice();
+        harness.driver.advanceFrames(1);
+        EXPECT_TRUE(NativeHelper::mainThreadQueue().size() == 0);
+        EXPECT_EQ(host.callsOf("restartApplication").size(), 1u) << "a round on: no restart";
+
+        ProtocolLog::write("Invalid data");
+        EXPECT_TRUE(harness.logContains("Invalid data"));
+    }
+    // The application gone, its pump goes too.
+    int ran = 0;
+    NativeHelper::mainThreadQueue().post([&ran] { ++ran; });
+    harness.driver.advanceFrames(1);
+    EXPECT_EQ(ran, 0);
+    NativeHelper::reset();
 }
 
 TEST(GameAppLifecycle, BackgroundPausesLoopAndSoundsAndForegroundResumesTheSameMusic)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/PendingRequests.h"
 #include "app/RequestScreen.h"
 #include "app/ServerUrl.h"
 #include "engine/HttpClient.h"
 #include "engine/Log.h"
+#include "engine/PendingRequests.h"
 #include "engine/ScriptedHttpTransport.h"
 #include "protocol/ProtocolLog.h"
 
@@ -43,12 +43,12 @@ public:
         alertOkay = std::move(onOkay);
         return nullptr;
     }
-    PendingRequests& pendingRequests() override { return pending; }
+    engine::PendingRequests& pendingRequests() override { return pending; }
 
     std::vector<std::string> events;
     std::string alertText;
     std::function<void()> alertOkay;
-    PendingRequests pending;
+    engine::PendingRequests pending;
 };
 
 /// An HTTP client on a scripted transport, a recording screen, and every log line of the engine and

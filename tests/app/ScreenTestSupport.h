@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/StatusPanel.h"
 #include "engine/AssetLocator.h"
 #include "engine/Director.h"
 #include "engine/FakeClock.h"
@@ -37,6 +38,8 @@ public:
         engine::Size frame = { 1136, 640 }, engine::Size design = {}, double stepSeconds = 1.0 / 60.0)
         : driver(frame, design, stepSeconds)
     {
+        // The status panel is built for the frame of the run that first shows it.
+        StatusPanel::resetShared();
         std::string pattern = (std::filesystem::temp_directory_path() / "pellamor-screen-XXXXXX").string();
         if (::mkdtemp(pattern.data())) {
             directory = pattern;
@@ -69,6 +72,7 @@ public:
 
     ~ScreenHarness()
     {
+        StatusPanel::resetShared();
         engine::Log::setSink(nullptr, nullptr);
         engine::Log::setQuiet(false);
         engine::SheetCache::shared().clear();

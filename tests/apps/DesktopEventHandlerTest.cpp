@@ -3,9 +3,14 @@
 #include "DesktopEventHandler.h"
 #include "DesktopInput.h"
 
+#include "app/Common.h"
 #include "app/GameApp.h"
+#include "app/SceneFactory.h"
+#include "app/ScreenRegistry.h"
 #include "engine/EditBox.h"
 #include "engine/TouchListener.h"
+#include "lobby/RestoreDialog.h"
+#include "lobby/SettingsLayer.h"
 
 #include "SyntheticEvents.h"
 
@@ -28,10 +33,14 @@ protected:
     DesktopEventHandlerTest()
         : harness({ 2048, 1536 })
     {
-        GameApp::setFirstSceneFactory(nullptr);
+        // A plain first screen: the window's events are what is under test.
+        ScreenRegistry::scenes().loading = [](bool) {
+            return makeScene<Common>();
+        };
         app.launch();
         harness.audio->clearCalls();
     }
+    ~DesktopEventHandlerTest() override { ScreenRegistry::reset(); }
 
     bool feed(const SDL_Event& event)
     {
@@ -121,6 +130,42 @@ TEST_F(DesktopEventHandlerTest, TypingGoesToTheFocusedEditBoxOnlyAndQuitEndsTheL
     SDL_Event quit {};
     quit.type = SDL_QUIT;
     EXPECT_FALSE(feed(quit));
+}
+
+TEST_F(DesktopEventHandlerTest, ClicksAndTypingInTheWindowFillTheRestoreDialog)
+{
+    // A click at a node's centre: design points to window pixels (2048 x 1536 shows 1136 x 852).
+    auto click = [this](engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Rect box = node->getBoundingBox();
+        const engine::Vec2 centre = node->getParent()->localToWorld(
+            engine::Vec2(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2));
+        const int x = static_cast<int>(centre.x * 2048 / 1136);
+        const int y = static_cast<int>((852 - centre.y) * 1536 / 852);
+        feed(mouseButton(SDL_MOUSEBUTTONDOWN, x, y));
+        feed(mouseButton(SDL_MOUSEBUTTONUP, x, y));
+    };
+    auto typed = [this](const char* text) {
+        SDL_Event event {};
+        event.type = SDL_TEXTINPUT;
+        SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
+        feed(event);
+    };
+    auto* settings
+        = dynamic_cast<SettingsLayer*>(ScreenRegistry::popups().settings(*harness.driver.scene(), nullptr));
+    ASSERT_NE(settings, nullptr);
+    harness.driver.advance(0.5);
+    settings->showRestore();
+    auto* dialog = dynamic_cast<RestoreDialog*>(harness.driver.find("restore"));
+    ASSERT_NE(dialog, nullptr);
+
+    click(dialog->supportIdBox());
+    typed("1234");
+    typed("56789x0");
+    click(dialog->levelBox());
+    typed("12");
+    EXPECT_EQ(dialog->supportIdBox()->getText(), "123456789");
+    EXPECT_EQ(dialog->levelBox()->getText(), "12");
 }
 
 } // namespace

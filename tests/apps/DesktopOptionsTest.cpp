@@ -20,8 +20,9 @@ TEST(DesktopOptions, ReadsEveryFlag)
 {
     const DesktopOptions o = parse({ "--server", "https://127.0.0.1:8443/Pellamor", "--ca-file", "/ca.pem",
         "--data-dir", "/tmp/d", "--size", "2400x1080", "--safe-inset", "90,0,60.5,20", "--headless", "--shot",
-        "out.png", "--seconds", "2.5" });
+        "out.png", "--seconds", "2.5", "--draw-every", "3" });
     ASSERT_EQ(o.error, "");
+    EXPECT_EQ(o.drawEvery, 3);
     EXPECT_EQ(o.serverUrl, "https://127.0.0.1:8443/Pellamor");
     EXPECT_EQ(o.caFile, "/ca.pem");
     EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -45,6 +46,7 @@ TEST(DesktopOptions, DefaultsAreAResizableWindowOnTheBuildsSettings)
     EXPECT_EQ(o.caFile, "");
     EXPECT_FALSE(o.headless || o.listNotifications || o.help);
     EXPECT_DOUBLE_EQ(o.seconds, 1.0);
+    EXPECT_EQ(o.drawEvery, 0);
 }
 
 TEST(DesktopOptions, TheEnvironmentFillsServerAndCaFileAndFlagsWin)
@@ -78,6 +80,8 @@ TEST(DesktopOptions, RefusesBadCommandLines)
         { { "--headless", "--shot", "a.png", "--seconds", "0" }, "--seconds wants" },
         { { "--headless", "--shot", "a.png", "--seconds", "1s" }, "--seconds wants" },
         { { "--headless", "--shot", "a.png", "--seconds", "nan" }, "--seconds wants" },
+        { { "--headless", "--shot", "a.png", "--draw-every", "-1" }, "--draw-every wants" },
+        { { "--headless", "--shot", "a.png", "--draw-every", "2x" }, "--draw-every wants" },
         { { "--headless" }, "--headless needs --shot" },
         { { "--shot", "a.png" }, "--shot works with --headless only" },
         { { "--headless", "--shot", "a.png", "--list-notifications" }, "does not go with --headless" },

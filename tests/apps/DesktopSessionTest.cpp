@@ -10,6 +10,7 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/Services.h"
 #include "engine/SilentAudioEngine.h"
+#include "engine/UrlOpener.h"
 #include "host/NativeHelper.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/DesktopNotificationBook.h"
@@ -145,6 +146,10 @@ TEST_F(DesktopSessionTest, LaunchInstallsServicesServerHostAndPumpAndTheTeardown
 
         NativeHelper::getDeviceID(); // the desktop host keeps it in the session's store
         EXPECT_FALSE(services.keyValueStore().getString(DesktopHost::kDeviceIdKey).empty());
+
+        EXPECT_TRUE(services.urlOpener().openUrl("https://store.example/pellamor"));
+        EXPECT_TRUE(logContains("pellamor: opening https://store.example/pellamor"))
+            << "a store link shows in the log (a headless run opens no browser)";
 
         EXPECT_FALSE(session.restartRequested());
         NativeHelper::onOrientationChanged(); // no round is being played: the application restarts

@@ -3,6 +3,7 @@
 #include "AssetGenerator.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,6 +42,28 @@ protected:
         errors_ = generator.report().errors();
         warnings_ = generator.report().warnings();
         return ok;
+    }
+
+    // Writes a drawing below the test's assets folder, where "svg" paths start.
+    void art(const std::string& name, const std::string& svg)
+    {
+        fs::create_directories((dir_ / "art" / name).parent_path());
+        std::ofstream(dir_ / "art" / name) << svg;
+    }
+
+    // The pixel at (x, y) of a written picture, as 0xRRGGBBAA.
+    uint32_t pixel(const std::string& picture, int x, int y) const
+    {
+        SDL_Surface* loaded = IMG_Load((dir_ / "pack" / picture).string().c_str());
+        if (!loaded) {
+            return 0;
+        }
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        const uint8_t* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        const uint32_t value = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+        SDL_FreeSurface(rgba);
+        return value;
     }
 
     std::string allErrors() const { return ::testing::PrintToString(errors_); }
@@ -90,7 +113,22 @@ TEST_F(Generator, BrokenEntriesAreNamedInTheErrorAndTheRestIsStillMade)
         { "particles without their texture", "",
             R"(, "particles": [ { "path": "images/p.plist", "texture": "images/none.png", "settings": {} } ])",
             "images/p.plist: its texture images/none.png is not a picture" },
+        { "drawing that does not exist", bad + R"("svg": "art/none.svg" })", "",
+            "images/bad.png: cannot draw the picture: cannot read the SVG source" },
+        { "drawing outside the assets folder", bad + R"("svg": "../secret.svg" })", "",
+            "images/bad.png: \"svg\" must be a plain relative path" },
+        { "placeholder left without a value", bad + R"("svg": "art/tinted.svg" })", "",
+            "the placeholder {{tint}} has no value" },
+        { "drawing of another shape",
+            R"({ "path": "images/bad.png", "size": [40, 20], "svg": "art/square.svg" })", "",
+            "the SVG is drawn 1.000 wide per unit of height, the picture is 40 x 20" },
+        { "text that is no SVG", bad + R"("svg": "art/broken.svg" })", "", "not an SVG document" },
     };
+    art("tinted.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10" fill="{{tint}}"/></svg>)");
+    art("square.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)");
+    art("broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><rect");
     for (const auto& c : cases) {
         fs::remove_all(dir_ / "pack");
         const std::string pictures = std::string(kGoodPicture) + (c.entries.empty() ? "" : ", " + c.entries);
@@ -101,6 +139,35 @@ TEST_F(Generator, BrokenEntriesAreNamedInTheErrorAndTheRestIsStillMade)
         EXPECT_TRUE(fs::is_regular_file(dir_ / "pack" / "images/good.png")) << c.what;
         EXPECT_FALSE(fs::exists(dir_ / "escape.png")) << c.what;
     }
+}
+
+// A drawing is a template: its placeholders take the entry's values, it may place other drawings of
+// the art folder, and the entry's layers are painted over it.
+TEST_F(Generator, DrawingsTakeTheirValuesPlaceOtherDrawingsAndCarryLayers)
+{
+    art("parts/dot.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4"><rect width="4" height="4" fill="#00FF00"/></svg>)");
+    art("tile.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20">
+        <rect width="40" height="20" fill="{{tint}}"/><image href="parts/dot.svg" x="30" y="0" width="10" height="10"/></svg>)");
+    ASSERT_TRUE(
+        generate(R"({ "pictures": [ { "path": "images/tile.png", "size": [80, 40], "svg": "art/tile.svg",
+        "vars": { "tint": "#0000FF" }, "layers": [ { "shape": "rect", "rect": [0, 0, 10, 10], "fill": "#FF0000" } ] } ] })"))
+        << allErrors();
+    EXPECT_EQ(pixel("images/tile.png", 40, 30), 0x0000FFFFu) << "the drawing, in the entry's tint";
+    EXPECT_EQ(pixel("images/tile.png", 70, 10), 0x00FF00FFu) << "the placed drawing";
+    EXPECT_EQ(pixel("images/tile.png", 5, 5), 0xFF0000FFu) << "the layer over it";
+}
+
+TEST_F(Generator, APartIsAWindowOfTheDrawingAtItsFullSize)
+{
+    art("halves.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10">
+        <rect width="10" height="10" fill="#FF0000"/><rect x="10" width="10" height="10" fill="#0000FF"/></svg>)");
+    ASSERT_TRUE(generate(R"({ "pictures": [
+        { "path": "images/left.png", "size": [40, 40], "svg": "art/halves.svg", "part": [80, 40, 0, 0] },
+        { "path": "images/right.png", "size": [40, 40], "svg": "art/halves.svg", "part": [80, 40, 40, 0] } ] })"))
+        << allErrors();
+    EXPECT_EQ(pixel("images/left.png", 39, 20), 0xFF0000FFu);
+    EXPECT_EQ(pixel("images/right.png", 0, 20), 0x0000FFFFu);
 }
 
 TEST_F(Generator, UnreadableManifestIsAnError)

@@ -95,6 +95,51 @@ TEST_F(AssetPack, EveryPictureHasItsStatedSizeAndSomethingDrawn)
     }
 }
 
+// The game stretches a 9-slice picture's edges along their length: the top and bottom bands must not
+// change across the centre columns, and the outline of the left and right bands must not change down
+// the centre rows, or the stretch would smear a corner. (A centre as tall as the picture is a plate
+// stretched sideways only: its ends are never stretched.)
+TEST_F(AssetPack, NineSliceEdgesDoNotChangeWhereTheyAreStretched)
+{
+    constexpr int kTolerance = 3;
+    const auto near = [](const uint8_t* a, const uint8_t* b, int from, int to) {
+        for (int c = from; c < to; ++c) {
+            if (std::abs(a[c] - b[c]) > kTolerance) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const assetgen::PictureEntry& p : manifest().pictures) {
+        if (!p.hasSlice9) {
+            continue;
+        }
+        SDL_Surface* s = loadRgba(kPack / p.path);
+        ASSERT_NE(s, nullptr) << p.path;
+        const auto at = [s](int x, int y) {
+            return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+        };
+        const auto [cx, cy, cw, ch] = p.slice9;
+        int bad = 0;
+        const bool wideCentre = cx == 0 && cw == s->w;
+        for (int y = 0; y < s->h && !wideCentre; ++y) {
+            const bool band = y < cy || y >= cy + ch;
+            for (int x = cx + 1; band && x < cx + cw; ++x) {
+                bad += near(at(x, y), at(cx, y), 0, 4) ? 0 : 1;
+            }
+        }
+        const bool tallCentre = cy == 0 && ch == s->h;
+        for (int x = 0; x < s->w && !tallCentre; ++x) {
+            const bool band = x < cx || x >= cx + cw;
+            for (int y = cy + 1; band && y < cy + ch; ++y) {
+                bad += near(at(x, y), at(x, cy), 3, 4) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(bad, 0) << p.path << ": the drawing changes inside its stretched edges";
+        SDL_FreeSurface(s);
+    }
+}
+
 TEST_F(AssetPack, EverySheetHoldsItsFramesInsideOneAtlasWithoutOverlap)
 {
     for (const assetgen::SheetEntry& entry : manifest().sheets) {

@@ -108,4 +108,55 @@ TEST(RoundDriver, AfterSeventyFiveCallsTheCallingStopsAndTheDoneRoundEnds)
     EXPECT_EQ(events[1].time - events[0].time, RoundSchedule::kFinishDelay);
 }
 
+// The two ways a round ends without a result. A refused call (the game lost its connection) calls
+// nothing; leaving drops the opponent's report still on its way. Either way no step follows and
+// the round books nothing more.
+TEST(RoundDriver, ARefusedCallOrLeavingEndsTheRoundForGood)
+{
+    for (const bool leave : { false, true }) {
+        SCOPED_TRACE(leave ? "leaving" : "refused call");
+        ScriptedSource random { { 240 } }; // one card each, no items, reports wait 2.4 s
+        MixedSource entropy { 3 };
+        AutoPlayerRules opponents(1, { 1, 1, 1, 1, 1, 1 }, random.source(), entropy.source());
+        std::vector<int> order;
+        for (int r = 0; r < 5; ++r) {
+            order.push_back(opponents.opponents()[0].autoCards[0].cells()[cellIndex(0, r)].number);
+        }
+        RoundRules::Setup setup;
+        setup.opponentCount = 1;
+        setup.opponentCards = 1;
+        setup.percent = 100;
+        std::vector<std::pair<int, int>> booked;
+        RoundRules round(
+            setup, scriptedOrder(order), [&](int kind, int delta) { booked.emplace_back(kind, delta); },
+            random.source());
+        int callsAllowed = leave ? 75 : 3;
+        RoundDriver driver(round, opponents, wallAt, [&callsAllowed] { return callsAllowed-- > 0; });
+
+        // The opponent's card wins on the fifth call; its report would come 2.4 s later.
+        std::vector<Event> events = driver.advanceTo(RoundSchedule::callTime(4));
+        if (leave) {
+            ASSERT_EQ(events.size(), 6u);
+            EXPECT_EQ(driver.waitingReports(), 1u);
+            driver.stop();
+        } else {
+            ASSERT_EQ(events.size(), 5u);
+            EXPECT_EQ(events.back(), (Event { RoundSchedule::callTime(3), Kind::CallRefused, 0, 1 }));
+            EXPECT_EQ(round.calledNumbers().size(), 3u);
+        }
+        EXPECT_EQ(driver.waitingReports(), 0u);
+        EXPECT_TRUE(round.isOver());
+        EXPECT_FALSE(round.isRunning());
+
+        const std::size_t bookedBefore = booked.size();
+        EXPECT_TRUE(driver.advanceTo(milliseconds(400000)).empty());
+        EXPECT_TRUE(driver.playerBingo().empty());
+        EXPECT_TRUE(driver.opponentBingo().empty());
+        EXPECT_EQ(round.bookDaub(), 0);
+        EXPECT_EQ(round.bookCellItem(ItemType::Coins), 0);
+        EXPECT_EQ(booked.size(), bookedBefore);
+        EXPECT_EQ(round.bingosLeft(), 1);
+    }
+}
+
 } // namespace

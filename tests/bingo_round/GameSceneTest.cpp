@@ -231,20 +231,13 @@ TEST(GameScene, APlayerAndAnOpponentBingoTogetherEndTheRoundOnce)
     setup.percent = 100;
     GameScene* round = startRound(harness, setup);
     ASSERT_NE(round, nullptr);
-    round->getAutoPlayers()->stopTick();
+    // Right after the first call no opponent can have a bingo: the reports are the test's own.
     harness.driver.advance(3.4);
-    round->getAutoPlayers()->stopTick(); // the opponents report only what the test says
     while (round->rules()->bingosLeft() > 1) {
         round->autoBotCallBack();
     }
     CardObject& card = *round->getCards()[0];
-    card.setItem(ItemType::InstantBingo);
-    for (const auto& cell : card.getCells()) {
-        if (cell->getItem() == ItemType::InstantBingo) {
-            callAtLeast(harness, *round, 75);
-            harness.driver.tap(cell.get());
-        }
-    }
+    card.callBingo();
     ASSERT_TRUE(card.hasBingo());
     EXPECT_EQ(round->rules()->bingosLeft(), 0);
     round->autoBotCallBack(); // a report arriving after the last bingo changes nothing
@@ -283,21 +276,30 @@ TEST(GameScene, LobbyButtonAsksFirstAndPanelButtonSwitchesPanels)
     GameScene* round = startRound(harness, setup);
     ASSERT_NE(round, nullptr);
     harness.driver.advance(4);
-    ASSERT_TRUE(harness.driver.tap("lobby"));
-    EXPECT_EQ(links.seen.lobby, 0);
-    harness.driver.advance(0.5); // the popup pops in
-    ASSERT_NE(harness.driver.find("popup/panel/yes"), nullptr);
-    harness.driver.tap("popup/panel/yes");
-    harness.driver.advance(0.5);
-    EXPECT_EQ(links.seen.lobby, 1);
-    EXPECT_FALSE(round->getAutoPlayers()->isScheduled(AutoPlayerManager::kTickKey));
-
     harness.driver.tap("panel");
     harness.driver.advance(0.7);
     EXPECT_TRUE(round->showsNumbers());
     EXPECT_FALSE(round->getPlayerPanel()->isVisible());
     EXPECT_TRUE(round->getNumberPanel()->isVisible());
     EXPECT_FLOAT_EQ(round->getNumberPanel()->getPositionX(), round->safeWidth - 93);
+
+    auto exitReports = [&] {
+        return std::count_if(
+            harness.transport->sent().begin(), harness.transport->sent().end(), [](const auto& transfer) {
+                return transfer.url.find("/user_new/finishGame") != std::string::npos;
+            });
+    };
+    ASSERT_TRUE(harness.driver.tap("lobby"));
+    EXPECT_EQ(exitReports(), 0);
+    harness.driver.advance(0.5); // the popup pops in
+    ASSERT_NE(harness.driver.find("popup/panel/yes"), nullptr);
+    harness.driver.tap("popup/panel/yes");
+    harness.driver.advance(0.5);
+    EXPECT_EQ(exitReports(), 1) << "the exit report goes out";
+    EXPECT_TRUE(round->isRoundOver());
+    const std::size_t called = round->rules()->calledNumbers().size();
+    harness.driver.advance(10);
+    EXPECT_EQ(round->rules()->calledNumbers().size(), called) << "no call after leaving";
 }
 
 } // namespace
@@ -308,12 +310,11 @@ TEST(GameScene, LostConnectionStopsTheRoundAndOffersTheRestart)
 {
     RoundHarness harness;
     RecordedLinks links;
-    GameSceneLinks withRestart = GameScene::links();
-    int restarts = 0;
-    withRestart.restart = [&] {
-        ++restarts;
+    std::vector<bool> restarts;
+    ScreenRegistry::scenes().loading = [&](bool relogin) {
+        restarts.push_back(relogin);
+        return nullptr;
     };
-    GameScene::setLinks(withRestart);
     hosttest::FakeHostBridge host;
     host.offerBool("isConnected", false);
     NativeHelper::setHost(&host);
@@ -322,7 +323,7 @@ TEST(GameScene, LostConnectionStopsTheRoundAndOffersTheRestart)
     ASSERT_NE(round, nullptr);
     harness.driver.advance(3.4);
     EXPECT_TRUE(round->rules()->calledNumbers().empty());
-    EXPECT_FALSE(round->getAutoPlayers()->isScheduled(AutoPlayerManager::kTickKey));
+    EXPECT_TRUE(round->isRoundOver());
     harness.driver.advance(0.5); // the alert pops in
     engine::Node* title = harness.driver.find("popup/panel/title");
     ASSERT_NE(title, nullptr);
@@ -330,7 +331,7 @@ TEST(GameScene, LostConnectionStopsTheRoundAndOffersTheRestart)
     harness.driver.advance(10);
     EXPECT_TRUE(round->rules()->calledNumbers().empty()); // nothing more is called
     harness.driver.tap("popup/panel/yes");
-    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(restarts, std::vector<bool> { true }) << "the start-up again, logging in anew";
     NativeHelper::setHost(nullptr);
 }
 

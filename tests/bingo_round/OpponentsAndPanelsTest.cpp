@@ -4,32 +4,48 @@
 #include "bingo/AutoPlayerManager.h"
 #include "bingo/NumberStatusLayer.h"
 #include "bingo/PlayerStatusLayer.h"
+#include "bingo/RoundServices.h"
+#include "bingo/rules/RoundDriver.h"
 
 namespace {
 
 using roundtest::RoundHarness;
 
-TEST(AutoPlayerManager, FourCardsDaubWithinATickAndReportFourBingosEachAfterItsWait)
+// The opponents as the round's driver runs them: one opponent with four cards daubs each number at
+// its call and reports each card's bingo after the card's own wait.
+TEST(AutoPlayerManager, FourCardsDaubAtTheCallAndReportFourBingosEachAfterItsWait)
 {
     RoundHarness harness(17);
     harness.random->push({ 3, 0 }); // four cards, a power-item budget of 4 × 0
-    auto scene = engine::Scene::create();
-    std::vector<double> reports;
-    auto manager = AutoPlayerManager::create(
-        scene.get(), [&] { reports.push_back(harness.driver.time()); }, 1, { 1, 1, 1, 1, 1, 1 });
-    harness.driver.runScene(scene);
+    auto manager = AutoPlayerManager::create(nullptr, 1, { 1, 1, 1, 1, 1, 1 });
     ASSERT_EQ(manager->opponentCount(), 1);
     ASSERT_EQ(manager->totalCards(), 4);
     EXPECT_EQ(manager->opponents()[0].itemBudget, 0);
-    manager->startTick();
+    RoundRules::Setup setup;
+    setup.opponentCount = 1;
+    setup.opponentCards = 4;
+    setup.percent = 100;
+    int next = 0;
+    RoundRules round(
+        setup,
+        [&next]() -> std::optional<int> { return next < 75 ? std::optional<int>(++next) : std::nullopt; }, {},
+        RoundServices::random());
+    RoundDriver driver(round, manager->rules(), [](RoundSchedule::Time) { return 0; });
 
-    std::vector<double> found; // when each card's bingo was found
-    for (int n = 1; n <= 75; ++n) {
-        manager->setLastNumber(n);
-        harness.driver.advance(0.5);
-        const AutoPlayerElement& opponent = manager->opponents()[0];
+    std::vector<RoundSchedule::Time> found; // when each card's bingo was found
+    std::vector<RoundSchedule::Time> reports;
+    const auto collect = [&](const std::vector<RoundDriver::Event>& events) {
+        for (const RoundDriver::Event& event : events) {
+            if (event.kind == RoundDriver::EventKind::OpponentBingo) {
+                reports.push_back(event.time);
+            }
+        }
+    };
+    for (int k = 0; k < 75 && !manager->opponents()[0].isFinished; ++k) {
+        collect(driver.advanceTo(RoundSchedule::callTime(k)));
+        const int n = k + 1;
         int bingos = 0;
-        for (const AutoCardObject& card : opponent.autoCards) {
+        for (const AutoCardObject& card : manager->opponents()[0].autoCards) {
             for (const CellState& cell : card.cells()) {
                 if (cell.number == n) {
                     EXPECT_EQ(cell.status, CellStatusType::Daubed) << n;
@@ -39,33 +55,27 @@ TEST(AutoPlayerManager, FourCardsDaubWithinATickAndReportFourBingosEachAfterItsW
             bingos += card.hasBingo;
         }
         while (static_cast<int>(found.size()) < bingos) {
-            found.push_back(harness.driver.time());
-        }
-        if (manager->opponents()[0].isFinished) {
-            break;
+            found.push_back(RoundSchedule::callTime(k));
         }
     }
     ASSERT_EQ(found.size(), 4u);
-    harness.driver.advance(5.1);
+    collect(driver.advanceTo(found.back() + std::chrono::milliseconds(5000)));
     ASSERT_EQ(reports.size(), 4u);
-    EXPECT_EQ(manager->pendingReports(), 0);
-    // Each report waits 0 to 4.99 s after its card's bingo was found.
+    EXPECT_EQ(driver.waitingReports(), 0u);
+    // Each report waits 0 to 4.99 s after its card's bingo was found; the last one ends the round.
     for (std::size_t k = 0; k < 4; ++k) {
-        EXPECT_GE(reports[k] + 1e-6, found.front());
-        EXPECT_LE(reports[k], found.back() + 5.0);
+        EXPECT_GE(reports[k], found.front());
+        EXPECT_LT(reports[k], found.back() + std::chrono::milliseconds(5000));
     }
-    manager->stopTick();
-    EXPECT_FALSE(manager->isScheduled(AutoPlayerManager::kTickKey));
+    EXPECT_TRUE(round.isOver());
 }
 
 TEST(AutoPlayerManager, NoOpponentsMeansNoCards)
 {
     RoundHarness harness;
-    auto manager = AutoPlayerManager::create(nullptr, {}, 0, {});
+    auto manager = AutoPlayerManager::create(nullptr, 0, {});
     EXPECT_EQ(manager->opponentCount(), 0);
     EXPECT_EQ(manager->totalCards(), 0);
-    manager->updateAuto(0.5f);
-    EXPECT_EQ(manager->pendingReports(), 0);
 }
 
 TEST(PlayerStatusLayer, RowsCountEveryBingoWithLastDigitSuffixes)

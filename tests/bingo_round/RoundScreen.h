@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RoundHarness.h"
+#include "app/ScreenRegistry.h"
 #include "bingo/GameScene.h"
 #include "bingo/rules/BingoClaim.h"
 
@@ -23,35 +24,43 @@ struct RoundSetup {
     int coins = 40;
 };
 
+/// The player's result the round hands to the summary.
+struct RoundOutcome {
+    int bestPlace = 0;
+    int bingoCards = 0;
+};
+
 /// What the round handed over to the screens around it.
 struct Handovers {
     int results = 0;
-    std::optional<GameSceneLinks::Result> result;
+    std::optional<RoundOutcome> result;
     std::vector<int> shopTabs;
     std::function<void()> closeShop;
-    int lobby = 0;
 };
 
-/// Installs links that record the hand-overs; removes them again when it goes.
+/// Replaces the registry's summary, rewards and shop with recorders; puts the registry back when it
+/// goes. The round's result is the summary (with a bingo) or the rewards popup (without).
 class RecordedLinks {
 public:
     RecordedLinks()
     {
-        GameSceneLinks links;
-        links.showResult = [this](GameScene&, std::optional<GameSceneLinks::Result> result) {
+        ScreenRegistry::Popups& popups = ScreenRegistry::popups();
+        popups.summary = [this](engine::Node&, int place, int bingoCards, ScreenRegistry::Callback) {
             ++seen.results;
-            seen.result = result;
+            seen.result = RoundOutcome { place, bingoCards };
+            return nullptr;
         };
-        links.openShop = [this](GameScene&, int tab, std::function<void()> onClose) {
+        popups.rewards = [this](engine::Node&, int, ScreenRegistry::Callback) {
+            ++seen.results;
+            return nullptr;
+        };
+        popups.shop = [this](engine::Node&, int, int tab, ScreenRegistry::Callback onClose) {
             seen.shopTabs.push_back(tab);
             seen.closeShop = std::move(onClose);
+            return nullptr;
         };
-        links.goLobby = [this](GameScene&) {
-            ++seen.lobby;
-        };
-        GameScene::setLinks(links);
     }
-    ~RecordedLinks() { GameScene::setLinks({}); }
+    ~RecordedLinks() { ScreenRegistry::reset(); }
     RecordedLinks(const RecordedLinks&) = delete;
     RecordedLinks& operator=(const RecordedLinks&) = delete;
 

@@ -79,6 +79,25 @@ TEST_F(NumberLabelTest, LowerValuesAndSetNumberShowAtOnceAndAStaleStepDoesNotOve
     EXPECT_EQ(label->getText(), "60") << "a later count-up still runs";
 }
 
+// A popup may take a label off the stage and put it back (the status panel moves between screens):
+// the count picks up where it was and still ends on the value.
+TEST_F(NumberLabelTest, ACountInterruptedByLeavingTheStageGoesOnWhenTheLabelComesBack)
+{
+    label->setNumberWithAnimate(5000);
+    harness.driver.advance(0.3);
+    const int shown = label->getShownValue();
+    ASSERT_GT(shown, 0);
+    ASSERT_LT(shown, 5000);
+    engine::Node* stage = label->getParent();
+    label->removeFromParent();
+    harness.driver.advance(1);
+    EXPECT_EQ(label->getShownValue(), shown) << "off the stage the label does not count";
+    stage->addChild(label);
+    const auto [runs, seconds] = countUp();
+    EXPECT_EQ(label->getText(), "5000");
+    EXPECT_LT(seconds, 10);
+}
+
 TEST_F(NumberLabelTest, GroupingAndAMissingFont)
 {
     auto grouped = NumberLabel::create(1234567, kFont, 24, engine::Rgb(0, 0, 0), true);

@@ -66,16 +66,41 @@ void expectRewards(const std::vector<RewardCase>& cases)
     }
 }
 
-TEST(StaticVarsTables, FirstAndLastHotelRows)
+// Every row of the built-in tables and every title, as the game's economy was tuned: a changed
+// value anywhere shows here, not only in the first and last rows.
+TEST(StaticVarsTables, EveryRowAndTitleHoldTheTunedValues)
 {
-    EXPECT_EQ(StaticVars::unlockLevel[0], 1);
-    EXPECT_EQ(StaticVars::unlockLevel[9], 70);
-    EXPECT_EQ(StaticVars::xpRange[9], 35);
-    EXPECT_EQ(StaticVars::coinsRangeMin[9], 500);
-    EXPECT_EQ(StaticVars::coinsRangeMax[9], 600);
-    EXPECT_EQ(StaticVars::chipsRange[9], 10);
-    EXPECT_EQ(StaticVars::themeTitle(0), "Pharaoh's Temple");
-    EXPECT_EQ(StaticVars::themeTitle(9), "Grand Fountain");
+    struct Row {
+        int unlockLevel, xpRange, coinsMin, coinsMax, chips;
+    };
+    const Row rows[StaticVars::kTableSize] = {
+        { 1, 1, 50, 50, 1 },
+        { 3, 2, 60, 70, 2 },
+        { 9, 3, 140, 150, 3 },
+        { 15, 5, 170, 190, 4 },
+        { 20, 6, 200, 230, 5 },
+        { 25, 8, 225, 240, 6 },
+        { 33, 9, 240, 280, 7 },
+        { 44, 12, 260, 300, 8 },
+        { 55, 25, 300, 350, 9 },
+        { 70, 35, 500, 600, 10 },
+        { 85, 40, 550, 650, 11 },
+    };
+    for (int i = 0; i < StaticVars::kTableSize; ++i) {
+        SCOPED_TRACE("hotel " + std::to_string(i));
+        const auto at = static_cast<std::size_t>(i);
+        EXPECT_EQ(StaticVars::unlockLevel[at], rows[i].unlockLevel);
+        EXPECT_EQ(StaticVars::xpRange[at], rows[i].xpRange);
+        EXPECT_EQ(StaticVars::coinsRangeMin[at], rows[i].coinsMin);
+        EXPECT_EQ(StaticVars::coinsRangeMax[at], rows[i].coinsMax);
+        EXPECT_EQ(StaticVars::chipsRange[at], rows[i].chips);
+    }
+    const char* const titles[StaticVars::kHotelCount]
+        = { "Pharaoh's Temple", "Arthur's Castle", "Place du Casino", "Tropic Land", "Oriental Inn",
+              "Planet Westwood", "Golden Loin", "Big Apple", "Bonjour", "Grand Fountain" };
+    for (int i = 0; i < StaticVars::kHotelCount; ++i) {
+        EXPECT_EQ(StaticVars::themeTitle(i), titles[i]) << "hotel " << i;
+    }
 }
 
 TEST(StaticVarsTables, UnlockLevelsRiseWithTheHotel)

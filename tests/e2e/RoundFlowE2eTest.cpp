@@ -3,15 +3,14 @@
 #include "app/Common.h"
 #include "app/LoginRequest.h"
 #include "app/ReplyCheck.h"
+#include "app/ScreenRegistry.h"
 #include "app/ServerRequest.h"
 #include "app/ServerUrl.h"
 #include "bingo/CardSelectScene.h"
 #include "bingo/PendingRoundReport.h"
-#include "bingo/RoundFlowLinks.h"
 #include "bingo/RoundResult.h"
 #include "engine/HttpClient.h"
 #include "meta/LevelupLayer.h"
-#include "meta/ScreenHandOver.h"
 #include "protocol/UserData.h"
 #include "tests/server/ServerHarness.h"
 #include "tests/server/TestCertificates.h"
@@ -40,15 +39,13 @@ protected:
         ASSERT_FALSE(databaseFolder.path.empty());
         newHttpClient();
         startServer();
-        ScreenHandOver::reset();
-        RoundFlowLinks::install();
+        ScreenRegistry::reset();
     }
 
     void TearDown() override
     {
         harness.services().httpClient().shutDown();
-        GameScene::setLinks({});
-        ScreenHandOver::reset();
+        ScreenRegistry::reset();
         ServerUrl::reset();
     }
 
@@ -66,7 +63,10 @@ protected:
     void startServer()
     {
         const std::string database = databaseFolder.path + "/pellamor.db";
-        server.emplace([&database](ServerConfig& config) { config.databasePath = database; });
+        server.emplace([&database](ServerConfig& config) {
+            config.databasePath = database;
+            config.requireSessions = true; // the game keeps its login's session cookie
+        });
         ServerUrl::set("https://127.0.0.1:" + std::to_string(server->clientPort()) + "/Pellamor");
     }
 
@@ -281,10 +281,10 @@ TEST_F(RoundFlowE2e, LeavingARunningRoundReportsOnlyTheChipsPaid)
     const int userId = logIn("device-leaves");
     ASSERT_GE(userId, 1);
     int lobbies = 0;
-    ScreenHandOver::setLobby([&lobbies] {
+    ScreenRegistry::scenes().lobby = [&lobbies] {
         ++lobbies;
         return engine::RefPtr<engine::Scene>();
-    });
+    };
     GameScene* round = buyFourCardsAndStart();
     ASSERT_NE(round, nullptr);
     // Gains made on the way are given up by leaving.
@@ -324,13 +324,13 @@ TEST_F(RoundFlowE2e, AReportTheServerMissedIsKeptAndPaysOnceAfterTheNextLogin)
     ASSERT_GE(userId, 1);
     std::vector<bool> loadings;
     engine::RefPtr<Common> loadingScreen;
-    ScreenHandOver::setLoading([&](bool relogin) {
+    ScreenRegistry::scenes().loading = [&](bool relogin) {
         loadings.push_back(relogin);
         auto scene = engine::Scene::create();
         loadingScreen = Common::create();
         scene->addChild(loadingScreen);
         return scene;
-    });
+    };
     playRoundUpToTheReport();
     ASSERT_FALSE(HasFatalFailure());
     const std::int64_t coinsBefore = account("coins", userId);

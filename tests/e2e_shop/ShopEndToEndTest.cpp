@@ -9,18 +9,37 @@
 #include "engine/FakeEntropySource.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/SheetCache.h"
+#include "host/PendingPurchaseReports.h"
 #include "host/desktop/DesktopHost.h"
-#include "meta/ShopOpeners.h"
 #include "tests/server/ServerHarness.h"
+#include "tests/server/TestCertificates.h"
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <memory>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
+
+// A loopback port nobody listens on: a stopped server.
+int closedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
 
 class ShopEndToEndTest : public shoptest::ShopFixture {
 protected:
@@ -30,9 +49,9 @@ protected:
         auto client = std::make_unique<engine::HttpClient>(std::make_unique<engine::CurlHttpTransport>());
         client->setCaFile(server.caFile());
         harness.services().setHttpClient(std::move(client));
-        const std::string url = "https://127.0.0.1:" + std::to_string(server.clientPort()) + "/Pellamor";
-        ServerUrl::set(url);
+        pointAt(server.clientPort());
         NativeHelper::setHost(&host);
+        host.config().storeSigningKeyFile = TestCertificates::get().storeKeyFile;
 
         auto login = server.login("shop-e2e-device");
         ASSERT_NE(login, nullptr);
@@ -43,13 +62,17 @@ protected:
 
     void TearDown() override
     {
-        GameScene::setLinks({});
         NativeHelper::setHost(nullptr);
         ServerUrl::reset();
         // Closes libcurl's kept-alive connections now, so the server stops without waiting them out.
         harness.services().setHttpClient(
             std::make_unique<engine::HttpClient>(std::make_unique<engine::ScriptedHttpTransport>()));
         shoptest::ShopFixture::TearDown();
+    }
+
+    static void pointAt(int port)
+    {
+        ServerUrl::set("https://127.0.0.1:" + std::to_string(port) + "/Pellamor");
     }
 
     // Runs frames (and the host's answers) until the shop's purchase is answered; at most 10 s.
@@ -88,9 +111,12 @@ protected:
         EXPECT_EQ(player.itemChest, stored("item_chest"));
     }
 
-    // A new account holds exactly the price of one power pack and one key pack.
+    // A new account holds exactly the price of one power pack and one key pack. Store receipts are
+    // verified against the test store key the desktop store signs with.
     ServerHarness server { [](ServerConfig& config) {
         config.newAccount.coins = 700 + 1000;
+        config.receiptCheck = "signature";
+        config.storePublicKeyFile = TestCertificates::get().storePublicKeyFile;
     } };
     DesktopHost host { harness.services() };
     int userId = 0;
@@ -131,13 +157,20 @@ TEST_F(ShopEndToEndTest, CoinPacksAndAStorePackReachTheServerAndComeBackIntoTheP
     EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM purchases WHERE user_id = " + std::to_string(userId)), 1);
     expectProfileMatchesServer();
     EXPECT_EQ(UserData::getInstance()->panelText().chips, std::to_string(stored("chips")));
+
+    // A store without the signing key: its receipt is refused and nothing is granted.
+    host.config().storeSigningKeyFile.clear();
+    const std::int64_t chipsSigned = stored("chips");
+    ASSERT_TRUE(harness.driver.tap(content("buy12")));
+    waitForAnswer();
+    EXPECT_EQ(stored("chips"), chipsSigned);
+    EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM audit WHERE kind = 'receipt_refused'"), 1);
 }
 
 TEST_F(ShopEndToEndTest, AStorePackBoughtDuringARoundKeepsTheRoundsPendingTallies)
 {
     // A round bought from the server and played: the round books the cards' cost when it is built,
     // and what it spends until its report (here a card change and a single-cell item).
-    ShopOpeners::install();
     engine::SheetCache::shared().loadSheet("images/Pack/Game.plist");
     harness.services().setEntropy(std::make_unique<engine::FakeEntropySource>(11));
     auto bought = server.buyRound(userId, 2, 1);
@@ -161,6 +194,38 @@ TEST_F(ShopEndToEndTest, AStorePackBoughtDuringARoundKeepsTheRoundsPendingTallie
         = profile->getRewardData(RewardDataType::CHIP_CHANGED) + profile->getRewardData(RewardDataType::COST);
     expectProfileMatchesServer(chipTallies, profile->getRewardData(RewardDataType::ITEM_SINGLE));
     EXPECT_EQ(chipTallies, -2 * 2 - 1);
+}
+
+TEST_F(ShopEndToEndTest, AStorePurchaseTheServerNeverHeardOfIsGrantedOnceAfterTheNextLogin)
+{
+    // The store charges the player while the server is down.
+    ShopLayer* shop = open(ShopTab::BingoChips);
+    const std::int64_t chipsBefore = stored("chips");
+    pointAt(closedPort());
+    ASSERT_TRUE(harness.driver.tap(content("buy12")));
+    waitForAnswer();
+    EXPECT_FALSE(busy()) << "the indicator came down";
+    EXPECT_EQ(text("ShopLayer/popup/panel/title"), "Connection Error!");
+    ASSERT_EQ(PendingPurchaseReports::kept(harness.services().keyValueStore()).size(), 1u);
+
+    // The server is back and the player logs in again: the kept report goes once and is granted.
+    pointAt(server.clientPort());
+    auto login = server.login("shop-e2e-device");
+    ASSERT_NE(login, nullptr);
+    UserData::getInstance()->refreshWithResponsePacket(*login);
+    for (int round = 0; round < 2; ++round) {
+        bool done = false;
+        PendingPurchaseReports::sendThen(*shop, [&] { done = true; });
+        for (int frame = 0; frame < 2000 && !done; ++frame) {
+            harness.driver.advanceFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(done);
+    }
+    EXPECT_TRUE(PendingPurchaseReports::kept(harness.services().keyValueStore()).empty());
+    EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM purchases WHERE user_id = " + std::to_string(userId)), 1);
+    EXPECT_EQ(stored("chips"), chipsBefore + 50);
+    expectProfileMatchesServer();
 }
 
 } // namespace

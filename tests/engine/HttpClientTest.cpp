@@ -138,6 +138,40 @@ protected:
             }
             res.set_content(req.matches[1], "text/plain");
         });
+        server->Get("/login", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Set-Cookie", "session=s3cr3t; Path=/; Secure; HttpOnly");
+            res.set_content("in", "text/plain");
+        });
+        server->Get("/cookie", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("cookie:" + req.get_header_value("Cookie"), "text/plain");
+        });
+        server->Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(3000, 'x'), "text/plain");
+        });
+        // No length announced and no end: only the client's limit stops it.
+        server->Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+                const std::string chunk(64 * 1024, 'y');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        // A few bytes, then nothing for longer than the low-speed period.
+        server->Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](size_t offset, httplib::DataSink& sink) {
+                if (offset == 0) {
+                    return sink.write("ab", 2);
+                }
+                std::unique_lock lock(mutex);
+                gate.wait_for(lock, 4s, [this] { return gateOpen; });
+                return false;
+            });
+        });
+        server->Get("/to-http", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://127.0.0.1:" + std::to_string(plainPort) + "/echo?q=clear");
+        });
+        server->Get("/to-https", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(url("/echo?q=moved"));
+        });
         server->Get("/together", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock lock(mutex);
             ++together;
@@ -205,6 +239,7 @@ protected:
     std::unique_ptr<httplib::SSLServer> server;
     std::thread serverThread;
     int port = 0;
+    int plainPort = 0;
     std::unique_ptr<HttpClient> client;
     std::vector<Reply> replies;
 
@@ -293,6 +328,93 @@ TEST_F(HttpClientTest, FailedTransfersReportCodeZeroAndAnError)
     EXPECT_EQ(echoHits.load(), 0); // no unverified connection ever reached the server's handler
     EXPECT_EQ(log.count("HttpClient: https://127.0.0.1"), 5) << log.joined();
     EXPECT_EQ(log.count("secret"), 0) << "queries carry player data and stay out of the log";
+}
+
+TEST_F(HttpClientTest, OnlyHttpsIsSpokenAndRepliesAreBoundedInSizeAndSpeed)
+{
+    // A plain HTTP server beside the HTTPS one: nothing may ever reach it.
+    httplib::Server plain;
+    std::atomic<int> plainHits { 0 };
+    plain.Get("/echo", [&](const httplib::Request&, httplib::Response& res) {
+        ++plainHits;
+        res.set_content("clear", "text/plain");
+    });
+    plainPort = plain.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(plainPort, 0);
+    std::thread plainThread([&] { plain.listen_after_bind(); });
+    struct Stop {
+        httplib::Server& server;
+        std::thread& thread;
+        ~Stop()
+        {
+            server.stop();
+            thread.join();
+        }
+    } stopPlain { plain, plainThread };
+
+    client->setReplyLimit(1000);
+    // libcurl measures speed over a few seconds; a high floor makes the stall show within one.
+    client->setLowSpeedLimit(1000, 1s);
+    client->setTimeout(10000ms);
+    const struct {
+        const char* name;
+        std::string target;
+        std::size_t requestLimit;
+        const char* errorPart; // empty: succeeds
+        const char* body;
+    } cases[] = {
+        { "plain HTTP", "http://127.0.0.1:" + std::to_string(plainPort) + "/echo", 0, "rotocol", "" },
+        { "redirect to HTTP", url("/to-http"), 0, "rotocol", "" },
+        { "redirect to HTTPS", url("/to-https"), 0, "", "GET moved" },
+        { "over the limit", url("/big"), 0, "size limit", "" },
+        { "endless", url("/endless"), 0, "size limit", "" },
+        { "a larger limit for this request", url("/big"), 4000, "", "" },
+        { "stalled", url("/stall"), 0, "too slow", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        replies.clear();
+        RefPtr<HttpRequest> r = request(c.target);
+        r->setReplyLimit(c.requestLimit);
+        const auto start = std::chrono::steady_clock::now();
+        client->send(r);
+        ASSERT_TRUE(pumpReplies(1));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+        if (*c.errorPart == 0) {
+            EXPECT_TRUE(replies[0].succeeded) << replies[0].error;
+            EXPECT_EQ(replies[0].status, 200);
+            if (*c.body != 0) {
+                EXPECT_EQ(replies[0].body, c.body);
+            }
+            continue;
+        }
+        EXPECT_FALSE(replies[0].succeeded);
+        EXPECT_EQ(replies[0].status, 0);
+        EXPECT_EQ(replies[0].body, "") << "nothing of a refused reply is handed on";
+        EXPECT_NE(replies[0].error.find(c.errorPart), std::string::npos) << replies[0].error;
+    }
+    EXPECT_EQ(plainHits.load(), 0);
+}
+
+TEST_F(HttpClientTest, TheServersSessionCookieIsKeptAndReturnedForTheClientsLife)
+{
+    client->send(request(url("/cookie")));
+    ASSERT_TRUE(pumpReplies(1));
+    client->send(request(url("/login")));
+    ASSERT_TRUE(pumpReplies(2));
+    client->send(request(url("/cookie")));
+    client->enqueue(request(url("/cookie")));
+    ASSERT_TRUE(pumpReplies(4));
+    EXPECT_EQ(replies[0].body, "cookie:");
+    EXPECT_EQ(replies[2].body, "cookie:session=s3cr3t");
+    EXPECT_EQ(replies[3].body, "cookie:session=s3cr3t") << "queued transfers share the cookies";
+
+    // A new client (the next start of the game) starts without it.
+    client = std::make_unique<HttpClient>();
+    client->setCaFile(dir.file("ca.pem"));
+    client->send(request(url("/cookie")));
+    ASSERT_TRUE(pumpReplies(5));
+    EXPECT_EQ(replies[4].body, "cookie:");
 }
 
 TEST_F(HttpClientTest, DetachedRequestsAreReleasedWithoutACall)

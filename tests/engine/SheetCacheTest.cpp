@@ -56,10 +56,11 @@ TEST_F(SheetCacheTest, LoadsFramesByNameAndUnloadsThem)
     EXPECT_FALSE(sprite->setFrameName("ball_9.png"));
     EXPECT_EQ(sprite->getFrame()->getName(), "ball_1.png");
 
-    sheets.removeSheet(sheet);
-    TextureCache::shared().remove(dir_.file("Game.pvr.ccz"));
+    ASSERT_TRUE(TextureCache::shared().find(dir_.file("Game.pvr.ccz")));
+    sheets.unloadSheet(sheet);
     EXPECT_FALSE(sheets.isSheetLoaded(sheet));
     EXPECT_FALSE(sheets.find("ball_1.png"));
+    EXPECT_FALSE(TextureCache::shared().find(dir_.file("Game.pvr.ccz"))) << "the atlas goes with its sheet";
     // The sprite keeps its atlas alive.
     ASSERT_TRUE(sprite->getTexture());
     EXPECT_EQ(sprite->getTexture()->pixelWidth(), 64);

@@ -1,12 +1,15 @@
 #include "host/NativeHelper.h"
 
+#include "../app/RequestTestSupport.h"
 #include "DirectorServices.h"
 #include "FakeHostBridge.h"
 #include "LogLines.h"
 #include "app/ServerUrl.h"
 #include "engine/HttpClient.h"
+#include "engine/KeyValueStore.h"
 #include "engine/ScriptedHttpTransport.h"
 #include "engine/Services.h"
+#include "host/PendingPurchaseReports.h"
 #include "host/PurchaseData.h"
 #include "host/PurchaseReport.h"
 #include "host/TokenReport.h"
@@ -14,6 +17,9 @@
 #include "protocol/UserData.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -125,6 +131,9 @@ protected:
         transport = scripted.get();
         services.setHttpClient(std::make_unique<engine::HttpClient>(std::move(scripted)));
         services.locale().setLanguageCode("fr");
+        storePath = ::testing::TempDir() + "host-reports-" + std::to_string(::getpid()) + ".json";
+        std::remove(storePath.c_str());
+        services.setKeyValueStore(std::make_unique<engine::KeyValueStore>(storePath));
         NativeHelper::setServices(&services);
         ServerUrl::set(kServer);
         NativeHelper::setHost(&host);
@@ -142,6 +151,7 @@ protected:
     {
         NativeHelper::reset();
         ServerUrl::reset();
+        std::remove(storePath.c_str());
     }
 
     struct Answer {
@@ -151,6 +161,7 @@ protected:
         bool operator==(const Answer&) const = default;
     };
 
+    std::string storePath;
     hosttest::DirectorServices director;
     engine::Services& services = director.get();
     engine::ScriptedHttpTransport* transport = nullptr;
@@ -177,18 +188,75 @@ TEST_F(HostReportsTest, PurchaseReportUsesTheProfileUserIdOrElseTheHostOne)
     EXPECT_FALSE(log.mention("GPA.1")) << "the purchase must not be logged";
 }
 
-TEST_F(HostReportsTest, OnlyAReplyWithCode200AnswersThePurchaseAndTheSlotStays)
+TEST_F(HostReportsTest, EveryReportReplyAnswersThePurchaseAndOnlyAnAnswerForgetsTheKeptReport)
 {
-    NativeHelper::onPurchaseProduct("{}", "", 1);
-    NativeHelper::onPurchaseProduct("{}", "", 1);
-    NativeHelper::onPurchaseProduct("{}", "", 1);
+    const auto json = [](int order) {
+        return R"({"orderId":"GPA.)" + std::to_string(order) + R"("})";
+    };
+    for (int order = 1; order <= 4; ++order) {
+        NativeHelper::onPurchaseProduct(json(order), "sig", 1);
+    }
+    // Kept (and on disk) before any reply, and not in the clear.
+    const engine::KeyValueStore onDisk(storePath);
+    EXPECT_EQ(onDisk.keysStartingWith(PendingPurchaseReports::kKeyPrefix).size(), 4u);
+    EXPECT_EQ(onDisk.getString("pendingPaylog.GPA.1").find("GPA"), std::string::npos);
+
     ASSERT_TRUE(transport->reply("setPaylog", 500, "oops"));
     ASSERT_TRUE(transport->fail("setPaylog", "refused"));
+    ASSERT_TRUE(transport->reply("setPaylog", 200, "<html>proxy</html>"));
     ASSERT_TRUE(transport->reply("setPaylog", 200, R"({"result_packet":{"status":0}})"));
     services.httpClient().dispatchReplies();
 
-    EXPECT_EQ(answers, (std::vector<Answer> { { true, R"({"result_packet":{"status":0}})", 0 } }));
+    // The shop hears of each one: failures as a status other than 200, which it shows as the
+    // connection error.
+    EXPECT_EQ(answers,
+        (std::vector<Answer> { { true, "oops", 0 }, { true, "", 0 }, { true, "<html>proxy</html>", 0 },
+            { true, R"({"result_packet":{"status":0}})", 0 } }));
     EXPECT_TRUE(NativeHelper::callback_purchaseProduct);
+    std::vector<std::string> left;
+    for (const auto& kept : PendingPurchaseReports::kept(engine::KeyValueStore(storePath))) {
+        left.push_back(kept.orderId);
+    }
+    EXPECT_EQ(left, (std::vector<std::string> { "GPA.1", "GPA.2", "GPA.3" }));
+}
+
+TEST_F(HostReportsTest, KeptReportsGoAgainOneAfterAnotherUntilAnsweredThenTheNextStep)
+{
+    UserData::getInstance()->playerData.userId = 12;
+    NativeHelper::onPurchaseProduct(R"({"orderId":"GPA.1","productId":"coins1000"})", "sig", 12);
+    NativeHelper::onPurchaseProduct(R"({"orderId":"GPA.2","productId":"chips10"})", "sig", 12);
+    ASSERT_TRUE(transport->fail("setPaylog", "refused"));
+    ASSERT_TRUE(transport->fail("setPaylog", "refused"));
+    services.httpClient().dispatchReplies();
+    const std::string firstUrl = transport->sent()[0].url;
+    const std::string secondUrl = transport->sent()[1].url;
+
+    apptest::FakeScreen screen;
+    int nextRuns = 0;
+    PendingPurchaseReports::sendThen(screen, [&] { ++nextRuns; });
+    ASSERT_EQ(transport->sent().size(), 3u);
+    EXPECT_EQ(transport->sent()[2].url, firstUrl) << "the same report, byte for byte";
+    ASSERT_TRUE(transport->reply(
+        "setPaylog", 200, R"({"result_packet":{"status":0},"user_packet":{"user_id":"12","coins":"1500"}})"));
+    services.httpClient().dispatchReplies();
+    ASSERT_EQ(transport->sent().size(), 4u) << "the second goes after the first's reply";
+    EXPECT_EQ(transport->sent()[3].url, secondUrl);
+    EXPECT_EQ(nextRuns, 0);
+    ASSERT_TRUE(transport->fail("setPaylog", "refused"));
+    services.httpClient().dispatchReplies();
+    EXPECT_EQ(nextRuns, 1);
+    EXPECT_TRUE(screen.events.empty()) << "no indicator, no alert of its own";
+    EXPECT_EQ(UserData::getInstance()->playerData.coins, 1500) << "the grant refreshed the profile";
+
+    const auto left = PendingPurchaseReports::kept(services.keyValueStore());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].orderId, "GPA.2");
+
+    // With nothing kept the next step runs at once.
+    PendingPurchaseReports::drop(services.keyValueStore(), "GPA.2");
+    PendingPurchaseReports::sendThen(screen, [&] { ++nextRuns; });
+    EXPECT_EQ(nextRuns, 2);
+    EXPECT_EQ(transport->sent().size(), 4u) << "nothing left to send";
 }
 
 TEST_F(HostReportsTest, FailedPurchaseAnswersOnceAndEmptiesTheSlot)

@@ -3,6 +3,7 @@
 #include "FakeHostBridge.h"
 #include "HostStringOperations.h"
 #include "LogLines.h"
+#include "app/ScreenRegistry.h"
 #include "data/Helpers.h"
 #include "engine/FakeClock.h"
 #include "engine/FakeRandomSource.h"
@@ -169,13 +170,14 @@ TEST_F(NativeHelperTest, VoidOperationsCallTheirHostMethodsAndAndroidOnlyOnesDoN
 TEST_F(NativeHelperTest, TurningTheDeviceRestartsUnlessARoundIsPlayed)
 {
     bool playing = true;
-    NativeHelper::setRoundInProgressCheck([&] { return playing; });
+    ScreenRegistry::setRoundCheck([&] { return playing; });
     NativeHelper::onOrientationChanged();
     EXPECT_TRUE(host.callsOf("restartApplication").empty());
     playing = false;
     NativeHelper::onOrientationChanged();
     ASSERT_EQ(host.callsOf("restartApplication").size(), 1u);
     EXPECT_EQ(host.callsOf("restartApplication")[0].signature, "()V");
+    ScreenRegistry::reset();
 }
 
 } // namespace

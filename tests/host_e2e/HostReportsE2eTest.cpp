@@ -8,6 +8,7 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/Services.h"
 #include "host/NativeHelper.h"
+#include "host/PendingPurchaseReports.h"
 #include "host/desktop/DesktopHost.h"
 #include "protocol/ResponsePacket.h"
 #include "protocol/UserData.h"
@@ -156,7 +157,7 @@ TEST_F(HostReportsE2eTest, ProfileUserIdWinsOverTheHostsOnce)
     EXPECT_EQ(coinsOf(userId), 2000);
 }
 
-TEST_F(HostReportsE2eTest, FailedReportCallsNothing)
+TEST_F(HostReportsE2eTest, FailedReportAnswersThePurchaseAndStaysKept)
 {
     // A server answering HTTP 500 with a body that would read as success, then no server at all.
     httplib::SSLServer failing(
@@ -186,7 +187,11 @@ TEST_F(HostReportsE2eTest, FailedReportCallsNothing)
     settle();
 
     EXPECT_EQ(hits, 1);
-    EXPECT_TRUE(answers.empty());
+    ASSERT_EQ(answers.size(), 2u) << "the buyer hears of each failure";
+    EXPECT_EQ(answers[0].code, 0);
+    EXPECT_EQ(answers[1].code, 0);
+    EXPECT_EQ(answers[1].packet, nullptr) << "no server, no body";
+    EXPECT_EQ(PendingPurchaseReports::kept(services.keyValueStore()).size(), 2u);
     EXPECT_TRUE(log.mention("setPaylog failed")) << "the server down is logged";
     EXPECT_FALSE(log.mention("receipt=") || log.mention("GPA.")) << "without the query";
     EXPECT_TRUE(NativeHelper::callback_purchaseProduct) << "only a failure from the store empties the slot";

@@ -1,6 +1,12 @@
+#include "app/GameApp.h"
+#include "app/ScreenRegistry.h"
 #include "app/ServerUrl.h"
+#include "engine/Director.h"
 #include "engine/HttpResponse.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/Scene.h"
+#include "engine/Services.h"
+#include "engine/SilentAudioEngine.h"
 #include "host/HostBridge.h"
 #include "host/NativeHelper.h"
 #include "host/jni/JniHostBridge.h"
@@ -13,7 +19,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -323,8 +331,22 @@ TEST_F(JniHostTest, ManyCallsLeaveNoLocalReferenceOrExceptionBehind)
     takeCalls();
 }
 
-TEST_F(JniHostTest, CallbacksFromAJavaThreadRunOnTheMainThreadAtDrain)
+// The game as the activity runs it: the launch alone (no queue drained by hand) makes callbacks from
+// a Java thread run on the main thread at the next frame; with no round on, the turned device
+// restarts the game once.
+TEST_F(JniHostTest, CallbacksFromAJavaThreadRunOnTheMainThreadAtTheLaunchedGamesNextFrame)
 {
+    engine::Director& director = engine::Director::getInstance();
+    auto services = std::make_unique<engine::Services>();
+    services->setAudio(std::make_unique<engine::SilentAudioEngine>());
+    director.setServices(std::move(services));
+    ScreenRegistry::scenes().loading = [](bool) {
+        return engine::Scene::create();
+    };
+    std::optional<GameApp> game;
+    game.emplace();
+    ASSERT_TRUE(game->launch());
+
     std::vector<std::string> events;
     const std::thread::id mainThread = std::this_thread::get_id();
     auto onMain = [&](std::string event) {
@@ -347,14 +369,20 @@ TEST_F(JniHostTest, CallbacksFromAJavaThreadRunOnTheMainThreadAtDrain)
     ServerUrl::set("https://game.test/Pellamor");
 
     ASSERT_TRUE(runJava(activity, "answerFromAnotherThread"));
-    EXPECT_TRUE(events.empty()) << "nothing runs before the main thread drains";
-    EXPECT_EQ(NativeHelper::mainThreadQueue().drain(), 7u);
+    EXPECT_TRUE(events.empty()) << "nothing runs before the next frame";
+    EXPECT_EQ(NativeHelper::mainThreadQueue().size(), 7u);
+    director.step(1.0 / 60);
+    EXPECT_EQ(NativeHelper::mainThreadQueue().size(), 0u);
 
     EXPECT_EQ(events, (std::vector<std::string> { "login [tok]", "login []", "purchase 7", "permission" }));
-    EXPECT_EQ(takeCalls(), "restartApplication");
+    EXPECT_EQ(takeCalls(), "restartApplication") << "no round on: one restart";
     EXPECT_EQ(reports,
         std::vector<std::string> {
             "https://game.test/Pellamor/user_new/setPaylog?data=google::31::com.corvane.Pellamor" });
+
+    game.reset();
+    ScreenRegistry::reset();
+    engine::Director::resetInstance();
 }
 
 TEST_F(JniHostTest, MessagingServiceCallbackIsExported)

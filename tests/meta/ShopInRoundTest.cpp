@@ -3,12 +3,13 @@
 
 #include "../bingo_round/RoundScreen.h"
 
+#include "app/ScreenRegistry.h"
+#include "app/StatusPanel.h"
 #include "bingo/GameScene.h"
 #include "bingo/PowerItemButton.h"
 #include "engine/Button.h"
 #include "host/NativeHelper.h"
 #include "meta/ShopLayer.h"
-#include "meta/ShopOpeners.h"
 #include "protocol/ProtocolLog.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ protected:
     {
         ProtocolLog::setSink([](const std::string&) {});
         NativeHelper::reset();
-        ShopOpeners::install();
+        ScreenRegistry::reset();
         roundtest::RoundSetup setup;
         setup.cards = 2;
         setup.players = 0;
@@ -33,8 +34,8 @@ protected:
 
     void TearDown() override
     {
-        GameScene::setLinks({});
-        UserData::setShopOpener(nullptr);
+        ScreenRegistry::reset();
+        StatusPanel::resetShared();
         NativeHelper::reset();
         ProtocolLog::setSink(nullptr);
     }
@@ -51,7 +52,7 @@ TEST_F(ShopInRoundTest, TheRoundsShopButtonBringsTheStatusPanelInAndClosingSends
     ASSERT_NE(shop(), nullptr);
     EXPECT_EQ(shop()->currentTab(), ShopTab::PowerItems);
     EXPECT_EQ(shop()->getZOrder(), Common::kPopupZOrder);
-    Common* panel = harness.profile().getStatusPan();
+    StatusPanel* panel = StatusPanel::shared();
     EXPECT_EQ(panel->getParent(), round);
     harness.driver.advance(0.45);
     EXPECT_EQ(panel->getPosition(), engine::Vec2(-70, 0));

@@ -283,11 +283,11 @@ TEST_F(ShopLayerTest, AFailedRequestShowsTheConnectionErrorAndRestartsAtTheLoadi
         harness.driver.runScene(scene);
         int built = 0;
         engine::RefPtr<engine::Scene> loading = makeScene<Common>();
-        ShopLayer::setLoadingSceneFactory([&](bool startUp) {
+        ScreenRegistry::scenes().loading = [&](bool startUp) {
             EXPECT_TRUE(startUp);
             ++built;
             return loading;
-        });
+        };
         harness.logged.clear();
         receive(R"("coins":"5000")");
         ShopLayer* shop = open(ShopTab::PowerItems);
@@ -315,20 +315,6 @@ TEST_F(ShopLayerTest, AFailedRequestShowsTheConnectionErrorAndRestartsAtTheLoadi
         EXPECT_EQ(built, 1);
         EXPECT_EQ(harness.driver.scene(), loading.get());
     }
-}
-
-TEST_F(ShopLayerTest, WithoutALoadingSceneTheConnectionErrorRunsAnEmptyScreen)
-{
-    receive(R"("coins":"5000")");
-    open(ShopTab::PowerItems);
-    ASSERT_TRUE(harness.driver.tap(content("buy2")));
-    harness.transport->reply("setBuyItems", 503, "");
-    harness.driver.advance(0.5);
-    engine::Scene* before = harness.driver.scene();
-    tapOkay();
-    harness.driver.advanceFrames(1);
-    EXPECT_NE(harness.driver.scene(), before);
-    EXPECT_TRUE(harness.logContains("LoadingScene not built yet"));
 }
 
 TEST_F(ShopLayerTest, TheCloseCallbackRunsOnceAfterTheShopIsGone)
@@ -389,7 +375,7 @@ TEST_F(ShopLayerTest, APurchaseDuringARoundAddsTheRoundsPendingTallies)
     profile->setRewardChange(RewardDataType::COIN, 500); // not merged: the round report sends it
     for (bool inRound : { false, true }) {
         SCOPED_TRACE(inRound);
-        ShopLayer::setRoundCheck([inRound] { return inRound; });
+        ScreenRegistry::setRoundCheck([inRound] { return inRound; });
         receive(R"("coins":"700")");
         ShopLayer* shop = open(ShopTab::PowerItems);
         ASSERT_TRUE(harness.driver.tap(content("buy1")));
@@ -408,8 +394,7 @@ TEST_F(ShopLayerTest, APurchaseDuringARoundAddsTheRoundsPendingTallies)
 
 TEST_F(ShopLayerTest, TheStatusPanelsMoneyButtonsOpenTheShopOnTheirTabs)
 {
-    ShopLayer::installStatusPanelOpener();
-    screen->addChild(engine::RefPtr<engine::Node>(UserData::getInstance()->getStatusPan()), 10);
+    screen->addChild(engine::RefPtr<engine::Node>(StatusPanel::shared()), 10);
     const struct {
         const char* button;
         ShopTab tab;

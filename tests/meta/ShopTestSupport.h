@@ -4,6 +4,8 @@
 
 #include "app/Common.h"
 #include "app/SceneFactory.h"
+#include "app/ScreenRegistry.h"
+#include "app/StatusPanel.h"
 #include "engine/Label.h"
 #include "host/NativeHelper.h"
 #include "meta/ShopLayer.h"
@@ -41,9 +43,8 @@ protected:
 
     void TearDown() override
     {
-        ShopLayer::setRoundCheck(nullptr);
-        ShopLayer::setLoadingSceneFactory(nullptr);
-        UserData::setShopOpener(nullptr);
+        ScreenRegistry::reset();
+        StatusPanel::resetShared();
         NativeHelper::reset();
         UserData::resetInstance();
         ProtocolLog::setSink(nullptr);

@@ -2,6 +2,8 @@
 
 #include "app/Common.h"
 #include "app/SceneFactory.h"
+#include "app/ScreenRegistry.h"
+#include "app/StatusPanel.h"
 #include "engine/Button.h"
 #include "engine/FileSystem.h"
 #include "engine/Label.h"
@@ -25,16 +27,20 @@ protected:
     {
         ProtocolLog::setSink([](const std::string&) {});
         UserData::resetInstance();
+        StatusPanel::resetShared();
         profile = UserData::getInstance();
+        panel = StatusPanel::shared();
+        ASSERT_NE(panel, nullptr);
         auto scene = makeScene<Common>();
         screen = dynamic_cast<Common*>(scene->getChildren().front().get());
-        screen->addChild(engine::RefPtr<engine::Node>(profile->getStatusPan()), 10);
+        screen->addChild(engine::RefPtr<engine::Node>(panel), 10);
         harness.driver.runScene(scene);
     }
 
     void TearDown() override
     {
-        UserData::setShopOpener(nullptr);
+        ScreenRegistry::reset();
+        StatusPanel::resetShared();
         UserData::resetInstance();
         ProtocolLog::setSink(nullptr);
     }
@@ -46,16 +52,18 @@ protected:
         auto packet = ResponsePacket::create(body);
         ASSERT_NE(packet, nullptr) << body;
         profile->refreshWithResponsePacket(*packet);
+        harness.driver.advanceFrames(1); // the panel shows the new record by the next frame
     }
 
     screentest::ScreenHarness harness;
     UserData* profile = nullptr;
+    StatusPanel* panel = nullptr;
     Common* screen = nullptr;
 };
 
 TEST_F(StatusPanelTest, TheLevelStripAndTheMoneyButtonsSitAlongTheTopOfTheContentArea)
 {
-    engine::Node* content = profile->getStatusPan()->contentNode.get();
+    engine::Node* content = panel->contentNode.get();
     const float top = content->getContentSize().height;
     const struct {
         const char* path;
@@ -78,12 +86,12 @@ TEST_F(StatusPanelTest, TheLevelStripAndTheMoneyButtonsSitAlongTheTopOfTheConten
         ASSERT_NE(node, nullptr) << place.path;
         EXPECT_EQ(node->getPosition(), place.at) << place.path;
     }
-    EXPECT_EQ(profile->pictureImage->getTag(), 0);
-    EXPECT_FLOAT_EQ(profile->pictureImage->getScale(), 0.9354839f);
-    EXPECT_FALSE(profile->pictureImage->isPlaceholder());
-    EXPECT_FLOAT_EQ(profile->expBar->getPercentage(), 100);
-    EXPECT_EQ(profile->coinsLabel->getText(), "0");
-    EXPECT_EQ(profile->coinsLabel->getAnchor(), engine::Vec2(1, 0.5f));
+    EXPECT_EQ(panel->pictureImage->getTag(), 0);
+    EXPECT_FLOAT_EQ(panel->pictureImage->getScale(), 0.9354839f);
+    EXPECT_FALSE(panel->pictureImage->isPlaceholder());
+    EXPECT_FLOAT_EQ(panel->expBar->getPercentage(), 100);
+    EXPECT_EQ(panel->coinsLabel->getText(), "0");
+    EXPECT_EQ(panel->coinsLabel->getAnchor(), engine::Vec2(1, 0.5f));
     EXPECT_FALSE(harness.logContains("Missing asset"));
 }
 
@@ -110,54 +118,55 @@ TEST_F(StatusPanelTest, LabelsShowTheRecordAndLongNumbersShrinkTheirLabelOnlyOnc
         SCOPED_TRACE(c.user);
         receive(c.user);
         const UserDataPanelText& text = profile->panelText();
-        EXPECT_EQ(profile->nameLabel->getText(), c.name);
-        EXPECT_EQ(profile->levelLabel->getText(), text.level);
-        EXPECT_EQ(profile->expLabel->getText(), text.exp);
-        EXPECT_EQ(profile->coinsLabel->getText(), text.coins);
-        EXPECT_EQ(profile->chipsLabel->getText(), text.chips);
-        EXPECT_FLOAT_EQ(profile->levelLabel->getFontSize(), c.levelSize);
-        EXPECT_FLOAT_EQ(profile->coinsLabel->getScale(), c.coinsScale);
-        EXPECT_FLOAT_EQ(profile->chipsLabel->getScale(), c.chipsScale);
-        EXPECT_FLOAT_EQ(profile->expBar->getPercentage(), c.bar);
+        EXPECT_EQ(panel->nameLabel->getText(), c.name);
+        EXPECT_EQ(panel->levelLabel->getText(), text.level);
+        EXPECT_EQ(panel->expLabel->getText(), text.exp);
+        EXPECT_EQ(panel->coinsLabel->getText(), text.coins);
+        EXPECT_EQ(panel->chipsLabel->getText(), text.chips);
+        EXPECT_FLOAT_EQ(panel->levelLabel->getFontSize(), c.levelSize);
+        EXPECT_FLOAT_EQ(panel->coinsLabel->getScale(), c.coinsScale);
+        EXPECT_FLOAT_EQ(panel->chipsLabel->getScale(), c.chipsScale);
+        EXPECT_FLOAT_EQ(panel->expBar->getPercentage(), c.bar);
     }
-    EXPECT_EQ(profile->coinsLabel->getText(), "5");
+    EXPECT_EQ(panel->coinsLabel->getText(), "5");
 
     profile->playerData.coins = 1234567;
     profile->playerData.exp = 200;
-    profile->refreshNumber();
-    EXPECT_EQ(profile->coinsLabel->getText(), "1,234,567");
-    EXPECT_FLOAT_EQ(profile->expBar->getPercentage(), 100);
+    panel->refreshNumber();
+    EXPECT_EQ(panel->coinsLabel->getText(), "1,234,567");
+    EXPECT_FLOAT_EQ(panel->expBar->getPercentage(), 100);
 }
 
 TEST_F(StatusPanelTest, TheLevelStripHidesWithEachOfItsChildren)
 {
-    profile->setLevelBarVisible(false);
-    EXPECT_FALSE(profile->levelBar->isVisible());
-    for (const auto& child : profile->levelBar->getChildren()) {
+    panel->setLevelBarVisible(false);
+    EXPECT_FALSE(panel->levelBar->isVisible());
+    for (const auto& child : panel->levelBar->getChildren()) {
         EXPECT_FALSE(child->isVisible()) << child->getName();
     }
     EXPECT_TRUE(harness.driver.find("coinsButton")->isVisible());
-    profile->setLevelBarVisible(true);
-    EXPECT_TRUE(profile->pictureImage->isVisible());
+    panel->setLevelBarVisible(true);
+    EXPECT_TRUE(panel->pictureImage->isVisible());
 }
 
 TEST_F(StatusPanelTest, MoneyButtonsClickAndOpenTheShopOnTheirTabAboveThePanelsParent)
 {
-    harness.driver.tap("coinsButton");
-    EXPECT_EQ(screentest::effectsPlayed(*harness.audio), std::vector<std::string> { "sounds/click.mp3" });
-    EXPECT_TRUE(harness.logContains("the shop is not built yet (tab 2)"));
-
     std::vector<int> tabs;
+    std::vector<int> zOrders;
     engine::Node* opened = nullptr;
-    UserData::setShopOpener([&](engine::Node& parent, int tab) {
+    ScreenRegistry::popups().shop = [&](engine::Node& parent, int zOrder, int tab, ScreenRegistry::Callback) {
         opened = &parent;
         tabs.push_back(tab);
-    });
+        zOrders.push_back(zOrder);
+        return nullptr;
+    };
     harness.driver.tap("chipsButton");
     harness.driver.tap("coinsButton");
     EXPECT_EQ(tabs, (std::vector<int> { 3, 2 }));
+    EXPECT_EQ(zOrders, (std::vector<int> { 1000, 1000 }));
     EXPECT_EQ(opened, screen);
-    EXPECT_EQ(screentest::effectsPlayed(*harness.audio).size(), 3u);
+    EXPECT_EQ(screentest::effectsPlayed(*harness.audio),
+        (std::vector<std::string> { "sounds/click.mp3", "sounds/click.mp3" }));
 }
 
 TEST_F(StatusPanelTest, TheFacebookPictureShowsFromTheCacheAndASecondRefreshDoesNothing)
@@ -167,34 +176,34 @@ TEST_F(StatusPanelTest, TheFacebookPictureShowsFromTheCacheAndASecondRefreshDoes
     ASSERT_TRUE(png);
     ASSERT_TRUE(engine::FileSystem::writeFile(harness.directory + "/images/me.png", *png));
     receive(R"("facebook_name":"Ann","facebook_pic":"https://cdn.test/u/me.png")");
-    profile->refreshPicture();
-    EXPECT_EQ(profile->pictureImage->getTag(), 1);
-    EXPECT_FLOAT_EQ(profile->pictureImage->getScale(), 1.16f);
-    EXPECT_EQ(profile->pictureImage->getContentSize(), engine::Size(50, 50));
-    const auto* shown = profile->pictureImage->getFrame().get();
+    panel->refreshPicture();
+    EXPECT_EQ(panel->pictureImage->getTag(), 1);
+    EXPECT_FLOAT_EQ(panel->pictureImage->getScale(), 1.16f);
+    EXPECT_EQ(panel->pictureImage->getContentSize(), engine::Size(50, 50));
+    const auto* shown = panel->pictureImage->getFrame().get();
 
-    profile->refreshPicture();
-    EXPECT_EQ(profile->pictureImage->getFrame().get(), shown);
+    panel->refreshPicture();
+    EXPECT_EQ(panel->pictureImage->getFrame().get(), shown);
     EXPECT_TRUE(harness.transport->sent().empty());
 
     receive(R"("facebook_pic":"https://cdn.test/u/me.png")");
-    profile->refreshPicture();
-    EXPECT_EQ(profile->pictureImage->getTag(), 0);
-    EXPECT_FLOAT_EQ(profile->pictureImage->getScale(), 0.9354839f);
+    panel->refreshPicture();
+    EXPECT_EQ(panel->pictureImage->getTag(), 0);
+    EXPECT_FLOAT_EQ(panel->pictureImage->getScale(), 0.9354839f);
 }
 
 TEST_F(StatusPanelTest, AGifPictureIsNeverFetchedAndAnUnreadableDownloadLeavesTheDefault)
 {
     receive(R"("facebook_name":"Ann","facebook_pic":"https://cdn.test/u/anim.gif")");
-    profile->refreshPicture();
+    panel->refreshPicture();
     EXPECT_TRUE(harness.transport->sent().empty());
 
     receive(R"("facebook_name":"Ann","facebook_pic":"https://cdn.test/u/broken.jpg")");
-    profile->refreshPicture();
+    panel->refreshPicture();
     ASSERT_TRUE(harness.transport->reply("broken.jpg", 200, "<html>not a picture</html>"));
     harness.driver.advanceFrames(1);
     EXPECT_TRUE(engine::FileSystem::exists(harness.directory + "/images/broken.jpg"));
-    EXPECT_EQ(profile->pictureImage->getTag(), 0);
+    EXPECT_EQ(panel->pictureImage->getTag(), 0);
 }
 
 } // namespace

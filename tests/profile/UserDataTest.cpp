@@ -1,5 +1,6 @@
 #include "protocol/UserData.h"
 
+#include "app/StatusPanel.h"
 #include "engine/FakeClock.h"
 #include "engine/FileSystem.h"
 #include "engine/HttpClient.h"
@@ -50,6 +51,7 @@ protected:
 
     void TearDown() override
     {
+        StatusPanel::resetShared();
         UserData::resetInstance();
         ProtocolLog::setSink(nullptr);
     }
@@ -227,10 +229,10 @@ TEST_F(UserDataTest, APictureIsDownloadedOnceStoredUnchangedAndThenShown)
     const std::string url = "https://cdn.test/u/7/me.jpg";
     profile->refreshWithResponsePacket(
         reply(R"("user_id":"3","facebook_name":"Ann","facebook_pic":")" + url + "\""));
-    profile->refreshPicture();
+    StatusPanel::shared()->refreshPicture();
     ASSERT_EQ(transport->waiting().size(), 1u);
     EXPECT_EQ(transport->waiting()[0].url, url);
-    EXPECT_FALSE(profile->showsPlayerPicture());
+    EXPECT_FALSE(StatusPanel::shared()->showsPlayerPicture());
 
     const std::string bytes
         = engine::FileSystem::readFile(PELLAMOR_ASSET_DIR "/images/UserDataImages/lv_bg.png").value_or("");
@@ -238,30 +240,31 @@ TEST_F(UserDataTest, APictureIsDownloadedOnceStoredUnchangedAndThenShown)
     ASSERT_TRUE(transport->reply("me.jpg", 200, bytes));
     services().httpClient().dispatchReplies();
     EXPECT_EQ(engine::FileSystem::readFile(cacheFile("me.jpg")), bytes);
-    EXPECT_TRUE(profile->showsPlayerPicture());
+    EXPECT_TRUE(StatusPanel::shared()->showsPlayerPicture());
 
     // Shown: a second refresh does nothing; a fresh profile finds the file and downloads nothing.
-    profile->refreshPicture();
+    StatusPanel::shared()->refreshPicture();
+    StatusPanel::resetShared();
     UserData::resetInstance();
     profile = UserData::getInstance();
     profile->refreshWithResponsePacket(
         reply(R"("user_id":"3","facebook_name":"Ann","facebook_pic":")" + url + "\""));
-    profile->refreshPicture();
+    StatusPanel::shared()->refreshPicture();
     profile->loadImage(url);
-    EXPECT_TRUE(profile->showsPlayerPicture());
+    EXPECT_TRUE(StatusPanel::shared()->showsPlayerPicture());
     EXPECT_EQ(transport->sent().size(), 1u);
 
     // Signed out of Facebook: back to the default picture.
     profile->refreshWithResponsePacket(reply(R"("user_id":"3","facebook_pic":")" + url + "\""));
-    profile->refreshPicture();
-    EXPECT_FALSE(profile->showsPlayerPicture());
+    StatusPanel::shared()->refreshPicture();
+    EXPECT_FALSE(StatusPanel::shared()->showsPlayerPicture());
 }
 
 TEST_F(UserDataTest, FailedGifAndHostilePicturesChangeNothing)
 {
     profile->refreshWithResponsePacket(
         reply(R"("user_id":"3","facebook_name":"Ann","facebook_pic":"https://cdn.test/a/anim.gif")"));
-    profile->refreshPicture();
+    StatusPanel::shared()->refreshPicture();
     profile->loadImage("https://cdn.test/a/..");
     EXPECT_TRUE(transport->sent().empty());
 
@@ -271,7 +274,7 @@ TEST_F(UserDataTest, FailedGifAndHostilePicturesChangeNothing)
     services().httpClient().dispatchReplies();
     EXPECT_FALSE(engine::FileSystem::exists(cacheFile("missing.png")));
     EXPECT_EQ(stored, 0);
-    EXPECT_FALSE(profile->showsPlayerPicture());
+    EXPECT_FALSE(StatusPanel::shared()->showsPlayerPicture());
 }
 
 TEST_F(UserDataTest, DownloadsStoppedWhenTheProfileLeavesTheStageWriteNothing)

@@ -7,6 +7,7 @@
 #include "meta/RewardLayer.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -225,6 +226,32 @@ TEST_F(CollectionTest, FifteenPiecesAwardTheMissingOneAndTheStampLandsTwoSeconds
     EXPECT_NE(std::find(effects.begin(), effects.end(), "sounds/item_drop.mp3"), effects.end());
     ASSERT_TRUE(harness->driver.tap("picture/close"));
     EXPECT_EQ(closed, 1);
+}
+
+// A reply may carry a hotel's list shorter than the 16 pieces. With every listed piece owned the
+// draw must not look for a missing one among them forever: a piece beyond the list is awarded, and
+// each of those can come.
+TEST_F(CollectionTest, AShortListWithEveryPieceOwnedAwardsAPieceBeyondIt)
+{
+    std::set<int> awarded;
+    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+        SetUp();
+        harness->random->seed(seed);
+        UserData::getInstance()->collectionList = { {}, { true, true, true, true, true } };
+        auto screen = Common::create();
+        run(screen);
+        auto layer = CollectionDetailLayer::create({}, 1, true);
+        ASSERT_NE(layer, nullptr);
+        screen->addChild(layer, 2000);
+        const int piece = layer->awardedPiece();
+        EXPECT_GE(piece, 5);
+        EXPECT_LT(piece, 16);
+        awarded.insert(piece);
+        EXPECT_EQ(roundflow::sentFields(harness->transport->waiting().front().url),
+            "7::1::" + std::to_string(piece));
+        TearDown();
+    }
+    EXPECT_EQ(awarded.size(), 11u);
 }
 
 TEST_F(CollectionTest, FailedAwardRepliesChangeNothingButStillOfferClose)

@@ -4,11 +4,11 @@
 
 #include "app/Common.h"
 #include "app/SceneFactory.h"
+#include "app/ScreenRegistry.h"
 #include "data/StaticVars.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
-#include "meta/ScreenHandOver.h"
 #include "protocol/EncryptUtil.h"
 #include "protocol/UserData.h"
 
@@ -58,23 +58,32 @@ protected:
         StaticVars::newTheme = 0;
         StaticVars::tutorialState = 0;
         StaticVars::currentTheme = 0;
-        ScreenHandOver::reset();
-        ScreenHandOver::setLobby([] { return marked("lobby"); });
-        ScreenHandOver::setLoading([](bool) { return marked("loading"); });
-        ScreenHandOver::setTutorial([] { return marked("tutorial"); });
-        ScreenHandOver::setRound([this](int theme, int cards) {
+        ScreenRegistry::reset();
+        ScreenRegistry::Scenes& scenes = ScreenRegistry::scenes();
+        scenes.lobby = [] {
+            return marked("lobby");
+        };
+        scenes.loading = [](bool) {
+            return marked("loading");
+        };
+        scenes.tutorial = [] {
+            return marked("tutorial");
+        };
+        scenes.round = [this](int theme, int cards) {
             roundStarted = { theme, cards, harness->driver.time() };
             return marked("round");
-        });
-        ScreenHandOver::setShop([this](engine::Node&, int, int tab, std::function<void()> onClose) {
-            shopTabs.push_back(tab);
-            closeShop = std::move(onClose);
-        });
+        };
+        ScreenRegistry::popups().shop
+            = [this](engine::Node&, int, int tab, ScreenRegistry::Callback onClose) {
+                  shopTabs.push_back(tab);
+                  closeShop = std::move(onClose);
+                  return nullptr;
+              };
     }
 
     void TearDown() override
     {
-        ScreenHandOver::reset();
+        ScreenRegistry::reset();
         UserData::resetInstance();
         harness.reset();
     }

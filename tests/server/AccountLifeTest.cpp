@@ -2,6 +2,7 @@
 #include "tests/server/ServerHarness.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 namespace {
 
@@ -156,22 +157,55 @@ TEST(AccountLife, FacebookLoginOnlyThroughTheVerifierAndLinksTheGuest)
         0);
 }
 
-TEST(AccountLife, RestoreGuessesAreLimitedPerSupportId)
+// A restore try as the game sends it, from a chosen loopback source address.
+int restoreFrom(ServerHarness& server, const std::string& address, const std::string& fields)
 {
-    ServerHarness server;
-    auto victim = server.login("device-V");
-    const std::string code = victim->playerData.userCode;
-    for (int level = 2; level < 12; ++level) { // ten wrong guesses from ten devices
-        std::string device = "device-" + std::to_string(level);
-        EXPECT_NE(server
-                      .call("/user_new/restoreUser", "user_info",
-                          code + "::" + std::to_string(level) + "::000000000::" + device + "::i::")
-                      ->status,
-            0);
+    httplib::SSLClient client("127.0.0.1", server.clientPort());
+    client.set_ca_cert_path(server.caFile().c_str());
+    client.enable_server_certificate_verification(true);
+    client.set_interface(address);
+    auto reply
+        = client.Get(("/Pellamor/user_new/restoreUser?user_info=" + TestClient::payload(fields)).c_str());
+    auto packet = reply ? parseReply(reply->body) : nullptr;
+    return packet ? packet->status : -100;
+}
+
+TEST(AccountLife, RestoreGuessesAreLimitedPerDeviceAddressAndInAllButNeverLockTheOwnerOut)
+{
+    ServerHarness server([](ServerConfig& c) {
+        c.restoreFailuresPerDevice = 3;
+        c.restoreFailuresPerAddress = 5;
+        c.restoreFailuresPerDay = 8;
+    });
+    const std::string code = server.login("device-V")->playerData.userCode;
+    const auto wrong = [&](const std::string& device) {
+        return code + "::9::000000000::" + device + "::i::";
+    };
+    const auto right = [&](const std::string& device) {
+        return code + "::1::000000000::" + device + "::i::";
+    };
+
+    // One device id: three wrong tries, then even the right answer is refused from it.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(restoreFrom(server, "127.0.0.2", wrong("device-A")), 0);
     }
-    EXPECT_NE(
-        server.call("/user_new/restoreUser", "user_info", code + "::1::000000000::device-Z::i::")->status, 0);
+    EXPECT_NE(restoreFrom(server, "127.0.0.2", right("device-A")), 0);
+    // One address with fresh device ids: two more, then the address is refused.
+    EXPECT_NE(restoreFrom(server, "127.0.0.2", wrong("device-B")), 0);
+    EXPECT_NE(restoreFrom(server, "127.0.0.2", wrong("device-C")), 0);
+    EXPECT_NE(restoreFrom(server, "127.0.0.2", right("device-D")), 0);
+    // Ten wrong tries on the owner's Support ID did not lock the owner out elsewhere.
+    EXPECT_EQ(restoreFrom(server, "127.0.0.3", right("device-owner")), 0);
+    // In all: three more failures from other addresses reach the day's limit for everybody.
+    EXPECT_NE(restoreFrom(server, "127.0.0.4", wrong("device-E")), 0);
+    EXPECT_NE(restoreFrom(server, "127.0.0.5", wrong("device-F")), 0);
+    EXPECT_NE(restoreFrom(server, "127.0.0.6", wrong("device-G")), 0);
+    EXPECT_NE(restoreFrom(server, "127.0.0.7", right("device-H")), 0);
+    EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM audit WHERE kind LIKE 'restore_failed%'"), 2 * 8);
+
+    // A day later everything is open again and the old records are gone.
     server.clock().advance(24 * 3600 + 1);
-    EXPECT_EQ(
-        server.call("/user_new/restoreUser", "user_info", code + "::1::000000000::device-Z::i::")->status, 0);
+    EXPECT_NE(restoreFrom(server, "127.0.0.2", wrong("device-A")), 0);
+    EXPECT_EQ(restoreFrom(server, "127.0.0.2", right("device-A2")), 0);
+    EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM audit WHERE kind LIKE 'restore_failed%'"), 2);
 }

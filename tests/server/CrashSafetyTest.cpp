@@ -100,7 +100,8 @@ TEST(CrashSafety, KilledDuringReportsKeepsEveryAcknowledgedReportOnce)
     std::string db = dir + "/pellamor.db";
     std::ofstream(dir + "/config.json")
         << "{\"port\": 0, \"threads\": 4, \"database\": \"" << db << "\", \"cert_file\": \"" << certs.certFile
-        << "\", \"key_file\": \"" << certs.keyFile << "\"}";
+        << "\", \"key_file\": \"" << certs.keyFile
+        << "\", \"receipt_check\": \"accept_any\", \"require_sessions\": false}";
     auto server = std::make_unique<ServerProcess>(dir + "/config.json", dir + "/first.log");
     ASSERT_GT(server->port(), 0);
 

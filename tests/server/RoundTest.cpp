@@ -1,6 +1,8 @@
 #include "tests/server/GameRequests.h"
 #include "tests/server/ServerHarness.h"
 
+#include "server/RoundCeiling.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -63,15 +65,18 @@ TEST(Rounds, ForgedReportIsClampedAndAudited)
         reportFields(p.id, 1000000, 1000000, 1000000, 1000000, { 5, 5, 5, 5, 5, 5 }, 0, round));
     ASSERT_EQ(forged->status, 0) << forged->message;
     const HotelSettings& hotel = server.config().hotels[0];
-    int perCard = hotel.capFactor;
-    EXPECT_EQ(forged->playerData.coins, 1000 + perCard * hotel.coinMax);
-    EXPECT_EQ(forged->playerData.exp, perCard * 4 * hotel.xpMax);
-    EXPECT_EQ(forged->playerData.keys, 3 + perCard * hotel.keyMax);
+    Round bought;
+    bought.hotel = 1;
+    bought.cards = 1;
+    bought.price = 1;
+    const RoundCeiling ceiling = RoundCeiling::of(bought, hotel, 20 - 1);
+    EXPECT_EQ(forged->playerData.coins, 1000 + ceiling.coins);
+    EXPECT_EQ(forged->playerData.exp, ceiling.xp);
+    EXPECT_EQ(forged->playerData.keys, 3 + ceiling.keys);
     EXPECT_EQ(forged->playerData.itemCoins, 0);
     // Chips: the price from the round record, the chip cap plus the bonus of the levels reached.
     int levels = forged->playerData.level - 1;
-    EXPECT_EQ(
-        forged->playerData.chips, 20 - 1 + perCard * hotel.chipMax + levels * (forged->playerData.level + 2));
+    EXPECT_EQ(forged->playerData.chips, 20 - 1 + ceiling.chips + levels * (forged->playerData.level + 2));
     EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM audit WHERE kind = 'report_clamped'"), 1);
 }
 

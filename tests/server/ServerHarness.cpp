@@ -3,6 +3,7 @@
 #include "server/EncryptUtilPayloadCipher.h"
 #include "server/SandboxFacebookVerifier.h"
 #include "server/SandboxReceiptVerifier.h"
+#include "server/StoreReceiptVerifier.h"
 
 #include "tests/server/TestCertificates.h"
 
@@ -26,13 +27,23 @@ ServerHarness::ServerHarness(const std::function<void(ServerConfig&)>& tweak)
     config.keyFile = certs.keyFile;
     config.databasePath = folder_ + "/pellamor.db";
     config.threads = 2;
+    // Receipts are checked for content only unless a test sets the store's key (the explicit test
+    // setting; the server's default is the signature check).
+    config.receiptCheck = "accept_any";
+    // The test client keeps no cookies: requests name players by user id alone unless a test asks
+    // for sessions.
+    config.requireSessions = false;
     addSandboxFacebookUsers(config);
     if (tweak) {
         tweak(config);
     }
+    std::string error;
+    std::shared_ptr<ReceiptVerifier> receipts = StoreReceiptVerifier::fromConfig(config, error);
+    if (!receipts) {
+        throw std::runtime_error(error);
+    }
     GameService::Services services { clock_, std::make_shared<SteppingRandom>(),
-        std::make_shared<SandboxFacebookVerifier>(config.facebookSandbox),
-        std::make_shared<SandboxReceiptVerifier>(config.packageName) };
+        std::make_shared<SandboxFacebookVerifier>(config.facebookSandbox), receipts };
     service_ = std::make_unique<GameService>(config, services);
     if (!service_->open()) {
         throw std::runtime_error("cannot open the test database");

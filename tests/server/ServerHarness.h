@@ -49,6 +49,8 @@ public:
     /// The server's port and the CA that signed its certificate, for more clients.
     int clientPort() const { return server_->port(); }
     const std::string& caFile() const;
+    /// Pictures the server has answered from its pictures folder.
+    std::size_t picturesServed() const { return server_->picturesServed(); }
 
     /// Sends a request of an enciphered GET endpoint and parses the reply.
     std::unique_ptr<ResponsePacket> call(

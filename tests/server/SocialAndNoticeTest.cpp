@@ -130,3 +130,26 @@ TEST(Notices, ServerCheckEventsPicturesPrivacyAndTokens)
     EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM tokens WHERE token = 'fcm:token-123'"), 1);
     std::filesystem::remove_all(pictures);
 }
+
+TEST(Notices, WithoutAPublicAddressPictureLinksPointAtThisServerAndServedPicturesAreCounted)
+{
+    char pattern[] = "/tmp/pellamor-pictures-XXXXXX";
+    std::string pictures = mkdtemp(pattern);
+    std::ofstream(pictures + "/ev.png", std::ios::binary) << "PNG";
+    ServerHarness server([&](ServerConfig& c) {
+        c.publicUrl.clear();
+        c.picturesDir = pictures;
+        c.event.id = 1;
+        c.event.picture = "ev.png";
+    });
+    const std::string link
+        = "https://127.0.0.1:" + std::to_string(server.clientPort()) + "/Pellamor/images/ev.png";
+    EXPECT_EQ(server.login("dev-p")->eventNotice.picture, link);
+    EXPECT_EQ(server.picturesServed(), 0u) << "game requests are not pictures";
+    int http = 0;
+    EXPECT_EQ(server.client().raw("/images/ev.png", &http), "PNG");
+    server.client().raw("/images/missing.png", &http);
+    EXPECT_EQ(http, 404);
+    EXPECT_EQ(server.picturesServed(), 2u);
+    std::filesystem::remove_all(pictures);
+}

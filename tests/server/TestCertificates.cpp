@@ -63,9 +63,14 @@ const TestCertificates& TestCertificates::get()
                 "-nodes", "-keyout", d + "/server.key", "-out", d + "/server.csr", "-subj", "/CN=127.0.0.1" })
             && runProgram({ "openssl", "x509", "-req", "-in", d + "/server.csr", "-CA", d + "/ca.crt",
                 "-CAkey", d + "/ca.key", "-CAcreateserial", "-out", d + "/server.crt", "-days", "2",
-                "-extfile", d + "/server.ext" });
+                "-extfile", d + "/server.ext" })
+            && runProgram({ "openssl", "genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048",
+                "-out", d + "/store.key" })
+            && runProgram(
+                { "openssl", "pkey", "-in", d + "/store.key", "-pubout", "-out", d + "/store.pub.pem" });
         if (ok) {
-            c = { d, d + "/ca.crt", d + "/server.crt", d + "/server.key" };
+            c = { d, d + "/ca.crt", d + "/server.crt", d + "/server.key", d + "/store.key",
+                d + "/store.pub.pem" };
         }
         return c;
     }() };

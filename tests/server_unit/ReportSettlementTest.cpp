@@ -1,4 +1,5 @@
 #include "server/ReportSettlement.h"
+#include "server/RoundCeiling.h"
 
 #include <gtest/gtest.h>
 
@@ -70,10 +71,11 @@ TEST(ReportSettlement, ForgedReportIsClampedToWhatTheRoundCouldPay)
     f.report.items = { 5, -9, 0, 0, 0, 0 }; // an item gained, more used than owned
     f.report.cost = 0; // claims the cards were free
     ReportSettlement::Outcome out = f.settle();
-    EXPECT_EQ(out.xp, 2 * 40 * 4 * 2);
+    const RoundCeiling ceiling = RoundCeiling::of(f.round, f.hotel, 10 - 2);
+    EXPECT_EQ(out.xp, ceiling.xp);
     EXPECT_EQ(out.coins, 0);
     EXPECT_EQ(out.chips, -(10 - 2));
-    EXPECT_EQ(out.keys, 2 * 40 * 2);
+    EXPECT_EQ(out.keys, ceiling.keys);
     EXPECT_EQ(out.items[0], 0);
     EXPECT_EQ(out.items[1], -1);
     EXPECT_EQ(out.price, 2);
@@ -86,14 +88,77 @@ TEST(ReportSettlement, LevelUpBonusFitsUnderTheChipCap)
 {
     Fixture f;
     f.round.cards = 1;
-    f.hotel.capFactor = 2; // caps: 16 experience, 2 chips
+    const std::int64_t chipCap = RoundCeiling::of(f.round, f.hotel, f.account.chips - f.round.price).chips;
     f.report.xp = 8; // 90 + 8 stays in level 1
-    f.report.chips = 2;
+    f.report.chips = chipCap;
     EXPECT_TRUE(f.settle().clamped.empty());
-    f.report.chips = 6; // the bonus of a level not reached: too much
-    EXPECT_EQ(f.settle().chips, 2);
+    f.report.chips = chipCap + 4; // the bonus of a level not reached: too much
+    EXPECT_EQ(f.settle().chips, chipCap);
     f.report.xp = 12; // level 2 reached: its bonus of 2 + 2 chips is allowed
-    EXPECT_EQ(f.settle().chips, 6);
+    EXPECT_EQ(f.settle().chips, chipCap + 4);
+}
+
+// The best rounds the game allows, booked event by event as the round and the rewards popup book
+// them: four cards in the first hotel and no chips left to change one, every cell daubed, the seeded
+// experience items collected, a power item used after every third daub placing a chest on every
+// card, every free cell a chest, four bingos and their bonus, and every chest opened drawing the one
+// field the round is best for.
+TEST(ReportSettlement, TheBestLegitimateRoundIsNeverClampedAndAnythingBeyondItIs)
+{
+    const HotelSettings hotel = ServerConfig::defaults().hotels[0]; // xp 1-2, coins 50, chips 1, keys 1-2
+    Round round;
+    round.hotel = 1;
+    round.cards = 4;
+    round.price = 4;
+    Account account;
+    account.chips = 4;
+    account.keys = 500; // enough to open every chest
+    account.items = { 40, 40, 40, 40, 40, 40 };
+    const LevelTable levels { { 1000000000 } };
+
+    const int cards = 4;
+    const int daubs = cards * 24;
+    const int powerUses = daubs / 3;
+    const int xpItems = cards; // one on each card
+    const int chests = daubs - xpItems; // every other daubed cell held a chest (4 seeded, 88 placed)
+    ASSERT_LE(chests, cards + powerUses * cards);
+    const int xpItem = hotel.xpMin + (hotel.xpMax - hotel.xpMin) / 2;
+    const int bingos = cards;
+    RoundReport base;
+    base.cost = -4;
+    base.items = { -powerUses, 0, 0, 0, 0, 0 };
+    base.keys = -chests; // the keys that opened the chests
+    const int daubXp = daubs * hotel.xpMin + xpItems * xpItem + bingos * hotel.xpMax;
+    const int bingoCoins = bingos * hotel.coinMax + cards * hotel.coinMax; // and the four-bingo bonus
+    const int bingoChips = bingos * hotel.chipMax;
+    const struct {
+        const char* field;
+        std::int32_t RoundReport::*member;
+        int chestAmount;
+    } fields[] = {
+        { "xp", &RoundReport::xp, hotel.xpMax },
+        { "coins", &RoundReport::coins, hotel.coinMax },
+        { "chips", &RoundReport::chips, hotel.chipMax },
+        { "keys", &RoundReport::keys, hotel.keyMax },
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.field);
+        RoundReport best = base;
+        best.xp = daubXp;
+        best.coins = bingoCoins;
+        best.chips = bingoChips;
+        best.*f.member += chests * f.chestAmount;
+        EXPECT_TRUE(ReportSettlement::settle(best, round, hotel, account, levels).clamped.empty());
+        RoundReport beyond = best;
+        beyond.*f.member += 1;
+        const auto out = ReportSettlement::settle(beyond, round, hotel, account, levels);
+        ASSERT_EQ(out.clamped.size(), 1u);
+        EXPECT_EQ(out.clamped[0].rfind(f.field, 0), 0u) << out.clamped[0];
+    }
+    RoundReport moreItems = base;
+    moreItems.keys = 0;
+    moreItems.items[0] -= 1; // one power item more than the round's daubs allow
+    EXPECT_EQ(ReportSettlement::settle(moreItems, round, hotel, account, levels).items[0], -powerUses);
 }
 
 TEST(LevelTable, LevelsFollowTheThresholds)

@@ -8,8 +8,8 @@
 #include <vector>
 
 /// The bookkeeping of the simulated opponents: their cards, which numbers they daub, their power
-/// items and the bingos they report. `AutoPlayerManager` runs `updateAuto` on its 0.5 s tick and
-/// reports each returned bingo to the round after the bingo's delay.
+/// items and the bingos they report. The round's `RoundDriver` runs `updateAuto` on its 0.5 s tick
+/// and reports each returned bingo to the round after the bingo's delay.
 class AutoPlayerRules {
 public:
     /// An opponent's bingo, to be reported to the round after `delay`.

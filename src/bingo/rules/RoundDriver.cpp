@@ -2,10 +2,11 @@
 
 #include <utility>
 
-RoundDriver::RoundDriver(RoundRules& round, AutoPlayerRules& opponents, WallClock wallClock)
+RoundDriver::RoundDriver(RoundRules& round, AutoPlayerRules& opponents, WallClock wallClock, CallGate mayCall)
     : round_(round)
     , opponents_(opponents)
     , wallClock_(std::move(wallClock))
+    , mayCall_(std::move(mayCall))
 {
 }
 
@@ -27,6 +28,9 @@ std::vector<RoundDriver::Event> RoundDriver::playerBingo()
 {
     std::vector<Event> events;
     const RoundRules::Bingo bingo = round_.addBingo();
+    if (!bingo.counted) {
+        return events;
+    }
     events.push_back({ now_, EventKind::PlayerBingo, bingo.place, bingo.bingosLeft });
     const Time end = now_ + RoundSchedule::kFinishDelay;
     if (bingo.finishes && (!finishAt_ || end < *finishAt_)) {
@@ -35,10 +39,30 @@ std::vector<RoundDriver::Event> RoundDriver::playerBingo()
     return events;
 }
 
+std::vector<RoundDriver::Event> RoundDriver::opponentBingo()
+{
+    std::vector<Event> events;
+    if (!stopped_) {
+        report(events);
+    }
+    return events;
+}
+
+void RoundDriver::stop()
+{
+    round_.abandon();
+    stopped_ = true;
+    reports_.clear();
+    finishAt_.reset();
+}
+
 // The earliest step due by the limit; the order of the checks breaks ties.
 RoundDriver::Step RoundDriver::nextStep(Time limit, Time& at) const
 {
     Step best = Step::None;
+    if (stopped_) {
+        return best;
+    }
     const auto consider = [&](Step step, Time time) {
         if (time <= limit && (best == Step::None || time < at)) {
             best = step;
@@ -72,6 +96,11 @@ void RoundDriver::run(Step step, std::vector<Event>& events)
         events.push_back({ now_, EventKind::Start, 0, round_.bingosLeft() });
         break;
     case Step::Call: {
+        if (mayCall_ && !mayCall_()) {
+            stop();
+            events.push_back({ now_, EventKind::CallRefused, 0, round_.bingosLeft() });
+            break;
+        }
         ++callRuns_;
         const RoundRules::Call call = round_.callNumber();
         if (call.number) {
@@ -93,23 +122,27 @@ void RoundDriver::run(Step step, std::vector<Event>& events)
             reports_.push_back({ now_ + report.delay, reportsQueued_++ });
         }
         break;
-    case Step::Report: {
+    case Step::Report:
         reports_.erase(reports_.begin() + static_cast<std::ptrdiff_t>(earliestReport()));
-        const RoundRules::Bingo bingo = round_.autoBotCallBack();
-        if (bingo.counted) {
-            events.push_back({ now_, EventKind::OpponentBingo, bingo.place, bingo.bingosLeft });
-        }
-        if (bingo.finishes) {
-            finish(events);
-        }
+        report(events);
         break;
-    }
     case Step::Finish:
         finishAt_.reset();
         finish(events);
         break;
     case Step::None:
         break;
+    }
+}
+
+void RoundDriver::report(std::vector<Event>& events)
+{
+    const RoundRules::Bingo bingo = round_.autoBotCallBack();
+    if (bingo.counted) {
+        events.push_back({ now_, EventKind::OpponentBingo, bingo.place, bingo.bingosLeft });
+    }
+    if (bingo.finishes) {
+        finish(events);
     }
 }
 

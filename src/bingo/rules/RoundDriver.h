@@ -4,19 +4,29 @@
 #include "bingo/rules/RoundRules.h"
 #include "bingo/rules/RoundSchedule.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
-/// Runs a round's timed steps on a virtual clock: the start signal, the number calls, the
-/// opponents' ticks, their delayed bingo reports and the end, in time order. The headless driver
-/// and tests advance it in steps of any size; the player's bingos come in through `playerBingo`.
+/// Runs a round's timed steps on its clock: the start signal, the number calls, the opponents'
+/// ticks, their delayed bingo reports and the end, in time order. The round screen advances it by
+/// the time of each frame and plays the events it returns; tests advance it in steps of any size.
+/// The player's bingos come in through `playerBingo`.
+///
+///     RoundDriver driver(rules, opponents, wallClock, [] { return hostIsOnline(); });
+///     for (const RoundDriver::Event& e : driver.advanceTo(elapsed)) show(e);
 class RoundDriver {
 public:
     using Time = RoundSchedule::Time;
 
     /// The wall-clock second at a round time (the opponents space their power items by it).
     using WallClock = std::function<std::int64_t(Time roundTime)>;
+
+    /// Asked before each number call whether the round may go on (the game is online only); no
+    /// gate lets every call through.
+    using CallGate = std::function<bool()>;
 
     /// What happened.
     enum class EventKind {
@@ -26,6 +36,8 @@ public:
         OpponentBingo,
         PlayerBingo,
         Finish,
+        /// The gate refused a call: nothing was called and the round is stopped (see `stop`).
+        CallRefused,
     };
 
     /// One step of the round. `value` is the number called or the place of a bingo.
@@ -39,14 +51,25 @@ public:
     };
 
     /// Drives the round and its opponents (both must outlive the driver).
-    RoundDriver(RoundRules& round, AutoPlayerRules& opponents, WallClock wallClock);
+    RoundDriver(RoundRules& round, AutoPlayerRules& opponents, WallClock wallClock, CallGate mayCall = {});
 
     /// Runs every step due by time t (after entering the stage), in time order; at equal times the
     /// start comes first, then the call, the opponents' tick, their reports and the end.
     std::vector<Event> advanceTo(Time t);
 
     /// The player's accepted bingo at the current time; a winning one ends the round 1.5 s later.
+    /// Nothing once the round is over.
     std::vector<Event> playerBingo();
+
+    /// An opponent's bingo report arriving now, outside its own delay.
+    std::vector<Event> opponentBingo();
+
+    /// Ends the round for good without a result (the player leaves): no call, tick, report or end
+    /// follows, the reports still waiting are dropped and the round books nothing more.
+    void stop();
+
+    /// Opponents' bingo reports still waiting out their delay.
+    std::size_t waitingReports() const { return reports_.size(); }
 
     /// The time reached so far.
     Time now() const { return now_; }
@@ -63,11 +86,14 @@ private:
     void run(Step step, std::vector<Event>& events);
     void finish(std::vector<Event>& events);
     std::size_t earliestReport() const;
+    void report(std::vector<Event>& events);
 
     RoundRules& round_;
     AutoPlayerRules& opponents_;
     WallClock wallClock_;
+    CallGate mayCall_;
     Time now_ { 0 };
+    bool stopped_ = false;
     bool started_ = false;
     bool callingStopped_ = false;
     int callRuns_ = 0;

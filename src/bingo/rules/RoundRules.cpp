@@ -56,6 +56,10 @@ RoundRules::Call RoundRules::callNumber()
 RoundRules::Bingo RoundRules::addBingo()
 {
     Bingo bingo;
+    if (over_) {
+        bingo.bingosLeft = bingosLeft_;
+        return bingo;
+    }
     bingo.counted = true;
     ++bingoCount_;
     const bool tookLast = takeOneBingoLeft();
@@ -102,11 +106,25 @@ bool RoundRules::finishGame()
         return false;
     }
     running_ = false;
+    over_ = true;
+    return true;
+}
+
+bool RoundRules::abandon()
+{
+    if (over_) {
+        return false;
+    }
+    running_ = false;
+    over_ = true;
     return true;
 }
 
 int RoundRules::bookDaub()
 {
+    if (over_) {
+        return 0;
+    }
     const int xp = StaticVars::xpDaub(setup_.theme, setup_.rewards);
     book(TallyKind::XP, xp);
     return xp;
@@ -114,6 +132,9 @@ int RoundRules::bookDaub()
 
 int RoundRules::bookCellItem(ItemType item)
 {
+    if (over_) {
+        return 0;
+    }
     const RewardConfigView& rewards = setup_.rewards;
     switch (item) {
     case ItemType::Key:
@@ -144,6 +165,9 @@ int RoundRules::bookCellItem(ItemType item)
 
 void RoundRules::bookPowerItemUsed(ItemType kind)
 {
+    if (over_) {
+        return;
+    }
     const auto& kinds = ItemKindDraw::kKinds;
     const auto found = std::find(kinds.begin(), kinds.end(), kind);
     if (found != kinds.end()) {
@@ -153,6 +177,9 @@ void RoundRules::bookPowerItemUsed(ItemType kind)
 
 void RoundRules::bookCardChange()
 {
+    if (over_) {
+        return;
+    }
     book(TallyKind::CHIP_CHANGED, -CardChange::price(setup_.theme));
 }
 

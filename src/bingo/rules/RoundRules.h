@@ -83,33 +83,40 @@ public:
     /// sets the bingos available from the opponents' cards.
     RoundRules(const Setup& setup, CallOrder order, RewardBooking booking, UniformRandom32 random);
 
-    /// The start signal: the round runs.
-    void start() { running_ = true; }
+    /// The start signal: the round runs (unless it is already over).
+    void start() { running_ = !over_; }
 
     /// One run of the calling step while the round runs.
     Call callNumber();
 
     /// Books the player's accepted bingo: bingos left, a row in the winners list, the chip, coin
-    /// and experience rewards, and on the fourth bingo a coin reward per card bought.
+    /// and experience rewards, and on the fourth bingo a coin reward per card bought. Once the
+    /// round is over nothing is booked (not counted).
     Bingo addBingo();
 
     /// Books an opponent's bingo, while the round runs and bingos are left.
     Bingo autoBotCallBack();
 
-    /// Ends the round; true the first time, false when it has already ended.
+    /// Ends the round with its result; true the first time, false when it is not running.
     bool finishGame();
 
-    /// Books the experience of a confirmed daub and returns it.
+    /// Ends the round without a result (the player leaves, or the connection is lost): true the
+    /// first time, false when it is already over.
+    bool abandon();
+
+    /// Books the experience of a confirmed daub and returns it (0 once the round is over).
     int bookDaub();
 
     /// Books a bonus item the player picked up on a cell and returns its amount (experience, coins
     /// or chips; 1 for a key or a chest; 0 for an instant bingo, which the card turns into a bingo).
+    /// Once the round is over nothing is booked and the amount is 0.
     int bookCellItem(ItemType item);
 
-    /// Books one power item of a kind used by the player (−1 under its tally).
+    /// Books one power item of a kind used by the player (−1 under its tally), while the round is
+    /// not over.
     void bookPowerItemUsed(ItemType kind);
 
-    /// Books a card change, −(2 × hotel + 2) under `CHIP_CHANGED`.
+    /// Books a card change, −(2 × hotel + 2) under `CHIP_CHANGED`, while the round is not over.
     void bookCardChange();
 
     /// Whether a number has been called.
@@ -125,6 +132,9 @@ public:
     static std::optional<Summary> summarize(const std::vector<int>& places);
 
     bool isRunning() const { return running_; }
+
+    /// Whether the round has ended, with or without a result: the report is its last step.
+    bool isOver() const { return over_; }
     int theme() const { return setup_.theme; }
     int cardCount() const { return setup_.cardCount; }
     int getBingoCount() const { return bingoCount_; }
@@ -144,6 +154,7 @@ private:
     std::vector<int> called_;
     std::vector<WinnerRow> winners_;
     bool running_ = false;
+    bool over_ = false;
     bool allCalled_ = false;
     int bingoCount_ = 0;
     int bingosTotal_ = 0;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+/// What the HTTP layer knows of a request beyond its fields, and what a handler hands back to it:
+/// the client's address, the session the client holds and a session the reply opens.
+struct RequestContext {
+    /// The client's IP address as text; empty when the request did not come over the network.
+    std::string sourceAddress;
+    /// The session cookie the client sent, or empty.
+    std::string session;
+    /// Set by a handler whose reply opens a session (a login): the cookie value to send.
+    std::string newSession;
+};

@@ -1,0 +1,144 @@
+#include "host/PendingPurchaseReports.h"
+
+#include "app/RequestSender.h"
+#include "app/ServerRequest.h"
+#include "engine/Director.h"
+#include "engine/HttpResponse.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "host/PurchaseReport.h"
+#include "protocol/EncryptUtil.h"
+#include "protocol/ResponsePacket.h"
+#include "protocol/UserData.h"
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The data text and the receipt text, one line each, enciphered as a whole: the receipt holds the
+// store's purchase data and the data text the user id, and neither is left in the clear on the device.
+std::string sealed(const PurchaseReport& report)
+{
+    return EncryptUtil::Encrypt(report.dataText() + "\n" + report.receiptText());
+}
+
+std::optional<PendingPurchaseReports::Kept> opened(std::string orderId, const std::string& value)
+{
+    const std::string plain = EncryptUtil::Decrypt(value);
+    const std::size_t line = plain.find('\n');
+    if (line == std::string::npos) {
+        return std::nullopt;
+    }
+    return PendingPurchaseReports::Kept { std::move(orderId), plain.substr(0, line), plain.substr(line + 1) };
+}
+
+engine::Services& services()
+{
+    return engine::Director::getInstance().services();
+}
+
+} // namespace
+
+bool PendingPurchaseReports::isAnswered(const engine::HttpResponse* response)
+{
+    if (!response || response->statusCode() != 200) {
+        return false;
+    }
+    std::unique_ptr<ResponsePacket> packet = ResponsePacket::create(response->body());
+    // -1 is what a document without an outcome reads as: nothing says the server looked at the report.
+    return packet && packet->status != -1;
+}
+
+void PendingPurchaseReports::keep(
+    engine::KeyValueStore& store, const std::string& orderId, const PurchaseReport& report)
+{
+    if (orderId.empty()) {
+        engine::Log::line("PendingPurchaseReports: a purchase without an order id is not kept");
+        return;
+    }
+    store.setString(kKeyPrefix + orderId, sealed(report));
+    if (!store.flush()) {
+        engine::Log::line("PendingPurchaseReports: the purchase report could not be kept");
+    }
+}
+
+std::vector<PendingPurchaseReports::Kept> PendingPurchaseReports::kept(const engine::KeyValueStore& store)
+{
+    std::vector<Kept> reports;
+    const std::string prefix = kKeyPrefix;
+    for (const std::string& key : store.keysStartingWith(prefix)) {
+        if (auto report = opened(key.substr(prefix.size()), store.getString(key))) {
+            reports.push_back(std::move(*report));
+        }
+    }
+    return reports;
+}
+
+void PendingPurchaseReports::drop(engine::KeyValueStore& store, const std::string& orderId)
+{
+    const std::string key = kKeyPrefix + orderId;
+    if (!store.contains(key)) {
+        return;
+    }
+    store.remove(key);
+    store.flush();
+}
+
+bool PendingPurchaseReports::settle(
+    engine::KeyValueStore& store, const std::string& orderId, const engine::HttpResponse* response)
+{
+    if (!isAnswered(response)) {
+        engine::Log::line("PendingPurchaseReports: a purchase report got no answer; kept for later");
+        return false;
+    }
+    drop(store, orderId);
+    return true;
+}
+
+void PendingPurchaseReports::sendThen(RequestScreen& screen, std::function<void()> next)
+{
+    std::vector<Kept> reports = kept(services().keyValueStore());
+    if (!reports.empty()) {
+        engine::Log::print("PendingPurchaseReports: sending %zu kept purchase reports again", reports.size());
+    }
+    sendFrom(screen, std::move(reports), 0, std::move(next));
+}
+
+void PendingPurchaseReports::sendFrom(
+    RequestScreen& screen, std::vector<Kept> reports, std::size_t index, std::function<void()> next)
+{
+    if (index >= reports.size()) {
+        if (next) {
+            next();
+        }
+        return;
+    }
+    const Kept& report = reports[index];
+    auto request = ServerRequest::createPaylog(report.dataText, report.receiptText);
+    std::string orderId = report.orderId;
+    // The screen outlives the callback: leaving the stage detaches it (its pending requests).
+    RequestSender(services().httpClient(), screen)
+        .send(
+            request,
+            [&screen, reports = std::move(reports), index, orderId = std::move(orderId),
+                next = std::move(next)](engine::HttpClient*, engine::HttpResponse* response) mutable {
+                if (settle(services().keyValueStore(), orderId, response)) {
+                    takeGrant(response);
+                }
+                sendFrom(screen, std::move(reports), index + 1, std::move(next));
+            },
+            Indicator::None);
+}
+
+void PendingPurchaseReports::takeGrant(const engine::HttpResponse* response)
+{
+    std::unique_ptr<ResponsePacket> packet = ResponsePacket::create(response->body());
+    UserData* profile = UserData::getInstance();
+    // A report kept from another account on this device grants that account, not the one playing.
+    if (packet && packet->status == 0 && packet->playerData.userId >= 1
+        && packet->playerData.userId == profile->playerData.userId) {
+        profile->refreshWithResponsePacket(*packet);
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/ColorLayer.h"
+#include "engine/EditBox.h"
+#include "engine/RefPtr.h"
+
+#include <functional>
+#include <string>
+
+/// The deletion dialog of the settings: the warning, a box for the word "delete", "DELETE", "CANCEL"
+/// and a close button on a dim layer over the whole window. It only collects the typed word; the
+/// settings popup checks it and sends the deletion, and when that fails shows the failure popup
+/// with the server's reason, leaving the dialog open.
+class DeleteDataDialog : public engine::ColorLayer {
+public:
+    /// Called with the typed word when "DELETE" is tapped.
+    using DeleteCallback = std::function<void(const std::string& word)>;
+
+    static constexpr float kPanelWidth = 660;
+    static constexpr float kPanelHeight = 436;
+
+    /// The dialog for a parent node of `areaSize` centred in the window; null if it cannot be built.
+    static engine::RefPtr<DeleteDataDialog> create(const engine::Size& areaSize, DeleteCallback onDelete);
+
+    engine::EditBox* wordBox() const { return wordBox_.get(); }
+
+    /// The failure text: "Failed to Delete User Data.", the server's reason (may be empty) and
+    /// "Please try later." on three lines.
+    static std::string failureText(const std::string& reason);
+
+    /// Shows the failure popup over the dialog; its "Close" removes it.
+    void showFailure(const std::string& reason);
+
+protected:
+    DeleteDataDialog() = default;
+
+private:
+    bool build(const engine::Size& areaSize, DeleteCallback onDelete);
+    void close();
+
+    engine::RefPtr<engine::EditBox> wordBox_;
+    DeleteCallback onDelete_;
+};

@@ -1,0 +1,183 @@
+#include "meta/ShopPurchase.h"
+
+#include "app/Common.h"
+#include "app/ReplyCheck.h"
+#include "app/RequestSender.h"
+#include "app/ScreenRegistry.h"
+#include "app/ServerRequest.h"
+#include "engine/Director.h"
+#include "engine/HttpResponse.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "host/NativeHelper.h"
+#include "host/PendingPurchaseReports.h"
+#include "meta/RoundTallyMerge.h"
+#include "meta/ShopProducts.h"
+#include "protocol/ResponsePacket.h"
+#include "protocol/UserData.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr const char* kBuySound = "sounds/buy_success.mp3";
+// Key packs have the tags after the store packs.
+constexpr int kLastItemTag = 16;
+
+} // namespace
+
+ShopPurchase::ShopPurchase(Common& screen, Steps steps)
+    : screen_(screen)
+    , steps_(std::move(steps))
+{
+}
+
+ShopPurchase::~ShopPurchase()
+{
+    stopAnswers();
+}
+
+void ShopPurchase::stopAnswers()
+{
+    if (alive_) {
+        *alive_ = nullptr;
+        alive_.reset();
+    }
+}
+
+void ShopPurchase::buyWithCoins(int tag)
+{
+    const auto product = ShopProducts::byTag(tag);
+    if (!product || product->payment != ShopPayment::Coins) {
+        return;
+    }
+    const PlayerData& player = UserData::getInstance()->playerData;
+    if (player.coins < product->price) {
+        screen_.showAlert(
+            "Not Enough Coins", "You do not have enough Coins.\nGo and get some now!",
+            [this] {
+                if (steps_.notEnoughCoinsClosed) {
+                    steps_.notEnoughCoinsClosed();
+                }
+            },
+            true, true);
+        return;
+    }
+    if (steps_.coinPurchaseSent) {
+        steps_.coinPurchaseSent();
+    }
+    const std::string fields
+        = ServerRequest::fields("%d::%s", player.userId, std::string(product->productId).c_str());
+    auto request = ServerRequest::create(
+        tag > kLastItemTag ? ServerEndpoint::SetBuyKeys : ServerEndpoint::SetBuyItems, fields);
+    RequestSender(engine::Director::getInstance().services().httpClient(), screen_)
+        .send(
+            request, [this](engine::HttpClient*, engine::HttpResponse* response) { onCoinReply(response); });
+}
+
+void ShopPurchase::onCoinReply(const engine::HttpResponse* response)
+{
+    const long status = response ? response->statusCode() : 0;
+    if (status != 200) {
+        engine::Log::print("Error %ld in request", status);
+        showConnectionError();
+        screen_.stopIndicator();
+        return;
+    }
+    // The server names a done purchase in `message`; a refusal (too few coins, an unknown pack) also
+    // carries a message, with a non-zero status, and must not count as a purchase.
+    auto packet = ResponsePacket::create(response->body());
+    if (!packet || packet->message.empty() || packet->status != 0) {
+        screen_.stopIndicator();
+        return;
+    }
+    takeOver(*packet, true);
+    screen_.stopIndicator();
+}
+
+void ShopPurchase::buyWithIAP(int tag)
+{
+    const auto product = ShopProducts::byTag(tag);
+    if (!product || product->payment != ShopPayment::Store) {
+        return;
+    }
+    if (!alive_) {
+        alive_ = std::make_shared<ShopPurchase*>(this);
+    }
+    screen_.startIndicator();
+    // Purchases the server has not answered yet go first, so an earlier charge is granted before the
+    // player pays again. The store's answer may come after the shop is gone (a scene change): it then
+    // does nothing.
+    std::weak_ptr<ShopPurchase*> flow = alive_;
+    std::string productId(product->productId);
+    PendingPurchaseReports::sendThen(screen_, [flow, productId] {
+        NativeHelper::purchaseProduct(productId, UserData::getInstance()->playerData.userId,
+            [flow](engine::HttpClient* client, engine::HttpResponse* response, int code) {
+                const auto alive = flow.lock();
+                if (alive && *alive) {
+                    (*alive)->onPurchaseAnswer(client, response, code);
+                }
+            });
+    });
+}
+
+void ShopPurchase::onPurchaseAnswer(
+    engine::HttpClient* client, const engine::HttpResponse* response, int code)
+{
+    if (!client && !response && code >= 1) {
+        if (code == kCancelledCode) {
+            engine::Log::print("Error %d in request", code);
+        } else {
+            showPurchaseFailed(code);
+        }
+        screen_.stopIndicator();
+        return;
+    }
+    if (response && response->statusCode() == 200) {
+        auto packet = ResponsePacket::create(response->body());
+        if (packet && packet->status == 0) {
+            takeOver(*packet, false);
+        }
+        screen_.stopIndicator();
+        return;
+    }
+    if (response) {
+        engine::Log::print("Error %ld in request", response->statusCode());
+        showConnectionError();
+    }
+    screen_.stopIndicator();
+}
+
+void ShopPurchase::takeOver(ResponsePacket& packet, bool fromCoins)
+{
+    UserData* profile = UserData::getInstance();
+    if (ScreenRegistry::roundInProgress()) {
+        mergeRoundTallies(packet.playerData, profile->rewardData);
+    }
+    profile->refreshWithResponsePacket(packet);
+    if (!fromCoins) {
+        profile->refreshNumber();
+    }
+    Common::playEffectSound(kBuySound);
+    if (steps_.purchased) {
+        steps_.purchased(fromCoins);
+    }
+}
+
+void ShopPurchase::showConnectionError()
+{
+    ReplyCheck::showConnectionAlert(screen_, [] { ScreenRegistry::restartStartUp(); });
+}
+
+void ShopPurchase::showPurchaseFailed(int code)
+{
+    screen_.scheduleOnce(
+        [this, code](float) {
+            char message[64];
+            std::snprintf(message, sizeof message, "Purchase has been failed: code #%d", code);
+            screen_.showAlert("PURCHASE FAILED", message, nullptr, true, true);
+        },
+        kFailureAlertDelay, "purchaseFailed");
+}

@@ -1,0 +1,156 @@
+#include "meta/TutorialCell.h"
+
+#include "app/Common.h"
+#include "engine/CallAction.h"
+#include "engine/FadeIn.h"
+#include "engine/FadeOut.h"
+#include "engine/FadeTo.h"
+#include "engine/MoveBy.h"
+#include "engine/RemoveSelf.h"
+#include "engine/ScaleTo.h"
+#include "engine/Sequence.h"
+#include "engine/Spawn.h"
+
+#include <string>
+
+namespace {
+
+using engine::Rgba;
+using engine::Vec2;
+
+constexpr const char* kNumberFont = "fonts/NotoSansDisplay-Bold.ttf";
+constexpr const char* kMarkFrame = "game_mark.png";
+constexpr const char* kFreeFrame = "icon_item_b04.png";
+constexpr const char* kCoinsFrame = "icon_item_b01.png";
+constexpr Rgba kUndaubedColor { 43, 43, 43, 255 };
+constexpr Rgba kDaubedColor { 255, 255, 255, 255 };
+
+} // namespace
+
+engine::RefPtr<TutorialCell> TutorialCell::create(const engine::Rect& rect, DaubCallback onDaub)
+{
+    engine::RefPtr<TutorialCell> cell(new TutorialCell());
+    return cell->build(rect, std::move(onDaub)) ? cell : nullptr;
+}
+
+bool TutorialCell::build(const engine::Rect& rect, DaubCallback onDaub)
+{
+    using namespace engine;
+    if (!initButton("", "", "", PictureSource::File)) {
+        return false;
+    }
+    setAnchor(Vec2(0, 0));
+    setPosition(rect.origin);
+    setSizeFromPicture(false);
+    setContentSize(rect.size);
+    setOpacityCascades(false);
+    setTouchable(false);
+    onDaub_ = std::move(onDaub);
+    setClickCallback([this](Button&) {
+        if (onDaub_) {
+            RefPtr<TutorialCell> keep(this);
+            onDaub_(*this);
+        }
+    });
+    const Vec2 centre(rect.size.width / 2, rect.size.height / 2);
+    itemSprite_ = Sprite::create();
+    itemSprite_->setPosition(centre);
+    itemSprite_->setVisible(false);
+    addChild(itemSprite_, 1);
+    markSprite_ = Sprite::createFromFrameName(kMarkFrame);
+    if (!markSprite_) {
+        markSprite_ = Sprite::create();
+    }
+    markSprite_->setPosition(centre);
+    markSprite_->setVisible(false);
+    addChild(markSprite_, 2);
+    numberText_ = Label::create("  ", kNumberFont, 45);
+    if (!numberText_) {
+        return false;
+    }
+    numberText_->setAnchor(Vec2(0.5f, 0.5f));
+    numberText_->setPosition(Vec2(centre.x + 1, centre.y));
+    numberText_->setTextColor(kUndaubedColor);
+    addChild(numberText_, 3);
+    return true;
+}
+
+void TutorialCell::setStatus(CellStatusType status)
+{
+    status_ = status;
+    switch (status) {
+    case CellStatusType::Free:
+        markSprite_->setFrameName(kFreeFrame);
+        markSprite_->setVisible(true);
+        numberText_->setVisible(false);
+        break;
+    case CellStatusType::Confirmed:
+    case CellStatusType::Daubed:
+        markSprite_->setFrameName(kMarkFrame);
+        markSprite_->setVisible(true);
+        numberText_->setTextColor(kDaubedColor);
+        numberText_->setVisible(true);
+        break;
+    case CellStatusType::Undaubed:
+        markSprite_->setVisible(false);
+        numberText_->setTextColor(kUndaubedColor);
+        numberText_->setVisible(true);
+        break;
+    }
+}
+
+void TutorialCell::setItem(ItemType item)
+{
+    using namespace engine;
+    item_ = item;
+    itemSprite_->stopAllActions();
+    if (item != ItemType::Coins || !itemSprite_->setFrameName(kCoinsFrame)) {
+        itemSprite_->setVisible(false);
+        return;
+    }
+    itemSprite_->setAnchor(Vec2(0.5f, 0.5f));
+    itemSprite_->setOpacity(255);
+    itemSprite_->setScale(5);
+    itemSprite_->setVisible(true);
+    itemSprite_->runAction(Spawn::create(FadeTo::create(0.5f, 192), ScaleTo::create(0.5f, 1)));
+}
+
+void TutorialCell::takeItem(int coins)
+{
+    using namespace engine;
+    if (item_ == ItemType::None) {
+        return;
+    }
+    Common::playEffectSound("sounds/item_get.mp3");
+    item_ = ItemType::None;
+    itemSprite_->stopAllActions();
+    itemSprite_->runAction(
+        Spawn::create(ScaleTo::create(1, 2.5f), MoveBy::create(1, Vec2(0, 100)), FadeOut::create(1)));
+    if (coins <= 0) {
+        return;
+    }
+    auto gain = Label::create("+" + std::to_string(coins), "fonts/NotoSansDisplay-BoldItalic.ttf", 40);
+    if (!gain) {
+        return;
+    }
+    gain->setTextColor(Rgba(255, 255, 0, 255));
+    gain->setOutline(Rgba(0, 0, 0, 255), 2);
+    gain->setAnchor(Vec2(0.5f, 0.5f));
+    gain->setPosition(Vec2(getContentSize().width / 2, getContentSize().height / 2 + 24));
+    addChild(gain, 50, "gain");
+    gain->runAction(Sequence::create(ScaleTo::create(0.25f, 1.2f), ScaleTo::create(0.25f, 1),
+        Spawn::create(MoveBy::create(1, Vec2(0, 100)), FadeOut::create(1)), RemoveSelf::create()));
+}
+
+void TutorialCell::showNumber()
+{
+    numberText_->setText(number_ > 0 ? std::to_string(number_) : std::string());
+}
+
+void TutorialCell::changeNumber()
+{
+    using namespace engine;
+    numberText_->stopAllActions();
+    numberText_->runAction(Sequence::create(
+        FadeOut::create(0.3f), CallAction::create([this] { showNumber(); }), FadeIn::create(0.3f)));
+}

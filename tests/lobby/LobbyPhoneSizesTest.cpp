@@ -1,0 +1,65 @@
+// The lobby, the Daily Bonus popup and the tutorial offer, built and drawn off-screen at the phone
+// sizes: nothing missing, the street across the whole window, the corners and panels on screen.
+
+#include "LobbySupport.h"
+
+#include "../app/PhoneSizes.h"
+
+#include "app/GameApp.h"
+#include "engine/Screenshot.h"
+#include "lobby/LobbyRules.h"
+
+namespace {
+
+using lobbytest::LobbyTest;
+
+void expectOnScreen(engine::Node* node, engine::Size window, const std::string& what)
+{
+    ASSERT_NE(node, nullptr) << what;
+    const engine::Vec2 low = node->localToWorld(engine::Vec2());
+    const engine::Vec2 high
+        = node->localToWorld(engine::Vec2(node->getContentSize().width, node->getContentSize().height));
+    EXPECT_GE(low.x, -0.5f) << what;
+    EXPECT_GE(low.y, -0.5f) << what;
+    EXPECT_LE(high.x, window.width + 0.5f) << what;
+    EXPECT_LE(high.y, window.height + 0.5f) << what;
+}
+
+TEST_F(LobbyTest, TheLobbyAndItsPopupsBuildAndDrawAtPhoneSizes)
+{
+    enum class Shown { Lobby, DailyBonus, TutorialOffer };
+    for (const screentest::PhoneSize& size : screentest::kPhoneSizes) {
+        for (Shown shown : { Shown::Lobby, Shown::DailyBonus, Shown::TutorialOffer }) {
+            SCOPED_TRACE(size.frame.width);
+            SCOPED_TRACE(static_cast<int>(shown));
+            fresh(size.frame);
+            harness->driver.director().setSafeArea(size.safe);
+            UserData::getInstance()->playerData.level = 30;
+            UserData::getInstance()->playerData.msgCount = 12;
+            UserData::getInstance()->playerData.bonusDate = shown == Shown::DailyBonus ? 0 : 5000;
+            harness->store().setBool("didTutorial", shown != Shown::TutorialOffer);
+            MainScene* lobby = runLobby();
+            ASSERT_NE(lobby, nullptr);
+            harness->driver.advance(1);
+            EXPECT_TRUE(engine::Screenshot::captureRunningScene(harness->directory + "/lobby.png"));
+            EXPECT_FALSE(harness->logContains("Missing asset"));
+            const engine::Size window = harness->driver.director().getWindowSize();
+            EXPECT_FLOAT_EQ(lobby->hotelScroll->getContentSize().width, window.width);
+            EXPECT_FLOAT_EQ(lobby->hotelScroll->getContentSize().height, LobbyRules::kStreetHeight);
+            expectOnScreen(harness->driver.find("bonusTimer") ? harness->driver.find("bonusTimer")
+                                                              : harness->driver.find("bonus"),
+                window, "bonus corner");
+            for (const char* button : { "share", "settings", "event", "social", "shop" }) {
+                expectOnScreen(harness->driver.find(button), window, button);
+            }
+            if (shown == Shown::DailyBonus) {
+                expectOnScreen(harness->driver.find("dailyBonus/panel"), window, "bonus panel");
+            }
+            if (shown == Shown::TutorialOffer) {
+                expectOnScreen(harness->driver.find("tutorialOffer/box"), window, "offer");
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+// The settings popup and both dialogs built and drawn off-screen at several phone sizes: nothing may
+// be missing and every panel must lie on the screen.
+
+#include "app/PhoneSizes.h"
+#include "app/ScreenTestSupport.h"
+
+#include "app/Common.h"
+#include "app/GameApp.h"
+#include "app/SceneFactory.h"
+#include "engine/Screenshot.h"
+#include "lobby/SettingsLayer.h"
+#include "protocol/ProtocolLog.h"
+#include "protocol/UserData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+void expectOnScreen(const engine::Node* panel, const engine::Size& window)
+{
+    ASSERT_NE(panel, nullptr);
+    const engine::Vec2 low = panel->localToWorld(engine::Vec2());
+    const engine::Vec2 high
+        = panel->localToWorld(engine::Vec2(panel->getContentSize().width, panel->getContentSize().height));
+    EXPECT_GE(low.x, -0.5f);
+    EXPECT_LE(high.x, window.width + 0.5f);
+    EXPECT_GE(low.y, -0.5f);
+    EXPECT_LE(high.y, window.height + 0.5f);
+}
+
+TEST(SettingsLayer, ThePopupAndItsDialogsBuildAndDrawAtPhoneSizes)
+{
+    ProtocolLog::setSink([](const std::string&) {});
+    for (const screentest::PhoneSize& size : screentest::kPhoneSizes) {
+        SCOPED_TRACE(size.frame.width);
+        screentest::ScreenHarness harness(size.frame);
+        const engine::Size design = GameApp::designSizeFor(size.frame);
+        harness.driver.director().setDesignResolution(
+            design.width, design.height, engine::FitPolicy::NoBorder);
+        harness.driver.director().setSafeArea(size.safe);
+        UserData::resetInstance();
+        UserData::getInstance()->playerData.facebookId = "1020";
+        UserData::getInstance()->playerData.appleUser = "a.user";
+        auto scene = makeScene<Common>();
+        harness.driver.runScene(scene);
+        auto* screen = static_cast<Common*>(scene->getChildren().front().get());
+        auto layer = SettingsLayer::create(nullptr);
+        ASSERT_NE(layer, nullptr);
+        layer->setName("SettingsLayer");
+        screen->addChild(layer, Common::kPopupZOrder);
+        layer->showRestore();
+        layer->showDeleteConfirm();
+        harness.driver.advance(0.5);
+        EXPECT_TRUE(engine::Screenshot::captureRunningScene(harness.directory + "/settings.png"));
+        const engine::Size window = harness.driver.director().getWindowSize();
+        for (const char* panel : { "SettingsLayer/content/panel", "restore/panel", "deleteData/panel" }) {
+            SCOPED_TRACE(panel);
+            expectOnScreen(harness.driver.find(panel), window);
+        }
+        EXPECT_FALSE(harness.logContains("Missing asset"));
+        UserData::resetInstance();
+    }
+    ProtocolLog::setSink(nullptr);
+}
+
+} // namespace
