@@ -33,7 +33,8 @@ bool isPicture(const engine::Node& node)
 
 bool isPanel(const engine::Node& node)
 {
-    return dynamic_cast<const engine::NineSliceSprite*>(&node) || dynamic_cast<const engine::Button*>(&node);
+    return dynamic_cast<const engine::NineSliceSprite*>(&node) || dynamic_cast<const engine::Button*>(&node)
+        || dynamic_cast<const engine::Sprite*>(&node);
 }
 
 float area(const engine::Rect& r)

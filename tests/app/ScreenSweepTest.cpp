@@ -59,7 +59,7 @@ std::vector<SweptScreen> registeredScreens()
             } },
         { "daily bonus", {},
             [&](engine::Node& s) {
-                return popups.dailyBonus(s, {});
+                return popups.dailyBonus(s, {}, {});
             } },
         { "level-up", {},
             [&](engine::Node& s) {
