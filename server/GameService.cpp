@@ -33,11 +33,28 @@ bool GameService::open()
     }
     try {
         sessions_.ensureTable();
+        openSandboxPlayers();
     } catch (const DatabaseError& error) {
         serverLog(std::string("database set-up failed: ") + error.what());
         return false;
     }
     return true;
+}
+
+void GameService::openSandboxPlayers()
+{
+    for (const SandboxFacebookUser& user : config_.facebookSandbox) {
+        if (user.playingLevel <= 0 || user.id.empty() || accounts_.byFacebook(user.id)) {
+            continue;
+        }
+        Account account = createAccount("FB");
+        account.facebookId = user.id;
+        account.facebookName = user.name;
+        account.facebookPic = user.picture;
+        account.exp = levels_.startOf(user.playingLevel);
+        account.level = levels_.levelFor(account.exp).level;
+        accounts_.save(account);
+    }
 }
 
 Account GameService::requireAccount(std::int64_t userId, Session session)

@@ -36,7 +36,8 @@ public:
     };
 
     GameService(ServerConfig config, Services services);
-    /// Opens the database; false (logged) when it cannot be used.
+    /// Opens the database and the accounts of sandbox Facebook users who already play; false (logged)
+    /// when the database cannot be used.
     bool open();
 
     const ServerConfig& config() const { return config_; }
@@ -81,12 +82,16 @@ public:
     void writePlayer(ReplyWriter& reply, const Account& account);
     /// A new guest or Facebook account with the configured starting balances.
     Account createAccount(const std::string& authType);
+    /// The level the account's experience gives.
+    int levelOf(const Account& account) const { return levels_.levelFor(account.exp).level; }
     /// A fresh 9-digit Support ID not used by any account.
     std::string newUserCode();
     /// The settings of a hotel as the game numbers it (1 to 11); refuses other numbers.
     const HotelSettings& hotel(int hotelNumber) const;
 
 private:
+    void openSandboxPlayers();
+
     ServerConfig config_;
     Services services_;
     Database db_;

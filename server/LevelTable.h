@@ -17,6 +17,8 @@ public:
     explicit LevelTable(std::vector<std::int64_t> maxExp);
     /// The level reached with exp; experience beyond the table stays in the last level.
     Level levelFor(std::int64_t exp) const;
+    /// The experience at which a level starts (levels past the table start where the last one does).
+    std::int64_t startOf(int level) const;
 
 private:
     std::vector<std::int64_t> maxExp_;

@@ -217,8 +217,10 @@ ReplyWriter& ReplyWriter::friends(const std::vector<FriendEntry>& friends)
     for (const FriendEntry& f : friends) {
         writer_.StartObject();
         text("facebook_id", f.facebookId);
-        text("name", f.name);
+        text("first_name", f.firstName);
+        text("last_name", f.lastName);
         text("picture", f.picture);
+        number("level", f.level);
         writer_.EndObject();
     }
     writer_.EndArray();

@@ -23,7 +23,8 @@ public:
     };
     /// A friend in the friend list reply.
     struct FriendEntry {
-        std::string facebookId, name, picture;
+        std::string facebookId, firstName, lastName, picture;
+        int level = 1;
     };
 
     ReplyWriter();
@@ -46,7 +47,7 @@ public:
     ReplyWriter& inbox(const std::vector<InboxEntry>& entries);
     /// "collection_packet": one array of 0/1 per hotel.
     ReplyWriter& collections(const std::vector<std::vector<bool>>& pieces);
-    /// "friend_packet" (the game does not read it yet; the form is the server's own).
+    /// "friend_packet": per friend "facebook_id", "first_name", "last_name", "picture" and "level" (texts).
     ReplyWriter& friends(const std::vector<FriendEntry>& friends);
     /// The finished document.
     std::string finish();

@@ -151,6 +151,7 @@ void readSandboxUser(Reader& r, const Value& v, SandboxFacebookUser& u)
     r.text(v, "name", u.name);
     r.text(v, "picture", u.picture);
     r.texts(v, "friends", u.friends);
+    r.integer(v, "playing_level", u.playingLevel);
 }
 
 void readHotel(Reader& r, const Value& v, HotelSettings& h)

@@ -58,6 +58,9 @@ struct PromotionSettings {
 struct SandboxFacebookUser {
     std::string token, id, name, picture;
     std::vector<std::string> friends;
+    /// Above 0: the user already plays at this level, so the server opens their account when it starts
+    /// (friends to play with on a fresh local server).
+    int playingLevel = 0;
 };
 
 /// Everything the operator can set, with development defaults; read from one JSON file.

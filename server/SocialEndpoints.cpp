@@ -3,6 +3,8 @@
 #include "server/EndpointSupport.h"
 #include "server/Identifiers.h"
 
+#include <utility>
+
 namespace {
 
 // The power item a "response" carries, in the numbering the inbox uses: 0 chest, 1 coins, 2 chips,
@@ -11,6 +13,16 @@ std::size_t itemSlot(int item)
 {
     static const std::size_t kSlots[] = { 5, 0, 1, 2, 3, 4 };
     return kSlots[std::size_t(item)];
+}
+
+// The game shows a friend's name as its two parts joined by one space: the first word, and the rest.
+std::pair<std::string, std::string> nameParts(const std::string& name)
+{
+    const std::size_t space = name.find(' ');
+    if (space == std::string::npos) {
+        return { name, "" };
+    }
+    return { name.substr(0, space), name.substr(space + 1) };
 }
 
 Account requireFacebookAccount(GameService& s, const std::string& facebookId)
@@ -32,8 +44,12 @@ std::string SocialEndpoints::friends(GameService& s, const std::vector<std::stri
     }
     std::vector<ReplyWriter::FriendEntry> playing;
     for (const std::string& id : who->friends) {
+        if (id == who->id) {
+            continue;
+        }
         if (std::optional<Account> friendAccount = s.accounts().byFacebook(id)) {
-            playing.push_back({ id, friendAccount->facebookName, friendAccount->facebookPic });
+            auto [first, last] = nameParts(friendAccount->facebookName);
+            playing.push_back({ id, first, last, friendAccount->facebookPic, s.levelOf(*friendAccount) });
         }
     }
     return ReplyWriter().result(0, "").friends(playing).finish();

@@ -73,7 +73,7 @@ every member is optional and falls back to the default shown:
   "store_packs": [{"product_id", "coins", "chips"}]                     bought in the store
   "startup_rewards": [{"id", "description", "coins", "chips", "keys"}] each once per account
   "new_account": {"coins": 1000, "chips": 20, "keys": 3, "item_coins": 0, ...}
-  "facebook_sandbox": [{"token", "id", "name", "picture", "friends": []}]
+  "facebook_sandbox": [{"token", "id", "name", "picture", "friends": [], "playing_level"}]
                                    the only Facebook logins accepted (no real verifier here)
   "bonus_interval_seconds": 86400  daily bonus period
   "round_expiry_seconds": 86400    an unreported round is settled (price only) after this

@@ -14,7 +14,16 @@ home="${XDG_DATA_HOME:-$HOME/.local/share}/pellamor"
 mkdir -p "$home"
 bash scripts/make-dev-cert.sh "$home/dev-ca" >&2
 config="$home/server-$port.json"
-if [ ! -f "$config" ]; then
+# The sandbox Facebook: the desktop game's accounts 1 to 4 (pellamor --facebook-account N) sign in
+# with the four SANDBOX-FACEBOOK-TOKEN tokens; all of them and three friends who already play
+# (accounts opened at their level when the server starts) are friends of each other.
+# A configuration written before the sandbox had friends is written anew (the database stays).
+if [ ! -f "$config" ] || ! grep -q playing_level "$config"; then
+  everyone='"9001", "9002", "9003", "9004", "9101", "9102", "9103"'
+  player() { # token id name level
+    printf '    {"token": "%s", "id": "%s", "name": "%s", "picture": "https://127.0.0.1:%s/Pellamor/images/fb%s.png", "friends": [%s], "playing_level": %s}' \
+      "$1" "$2" "$3" "$port" "$2" "$everyone" "$4"
+  }
   cat > "$config" <<JSON
 {
   "listen_host": "127.0.0.1",
@@ -25,8 +34,15 @@ if [ ! -f "$config" ]; then
   "public_url": "https://127.0.0.1:$port/Pellamor",
   "pictures_dir": "$home/pictures",
   "store_public_key_file": "$home/dev-ca/store.pub.pem",
-  "facebook_sandbox": [{"token": "SANDBOX-FACEBOOK-TOKEN", "id": "100000000000001",
-                        "name": "Desktop Player", "picture": "", "friends": []}]
+  "facebook_sandbox": [
+$(player SANDBOX-FACEBOOK-TOKEN 9001 "Ada Player" 0),
+$(player SANDBOX-FACEBOOK-TOKEN-2 9002 "Ben Player" 0),
+$(player SANDBOX-FACEBOOK-TOKEN-3 9003 "Cleo Player" 0),
+$(player SANDBOX-FACEBOOK-TOKEN-4 9004 "Dev Player" 0),
+$(player SANDBOX-FRIEND-1 9101 "Maya Lindqvist" 7),
+$(player SANDBOX-FRIEND-2 9102 "Omar Haddad" 12),
+$(player SANDBOX-FRIEND-3 9103 "June Park" 3)
+  ]
 }
 JSON
 elif ! grep -q store_public_key "$config"; then
@@ -39,6 +55,12 @@ mkdir -p "$home/pictures"
 # "picture_pop": "promo_1_pop.png", ...}]).
 if [ -d "$build/assets/pack/images/ServerPictures" ]; then
   cp "$build/assets/pack/images/ServerPictures/"*.png "$home/pictures/"
+fi
+# The sandbox friends' pictures and the sample event pictures, from the asset pack when it is built.
+samples="$build/assets/pack/images/Samples"
+if [ -d "$samples" ]; then
+  for n in 1 2 3; do cp -f "$samples/friend_$n.png" "$home/pictures/fb910$n.png" 2>/dev/null || true; done
+  cp -f "$samples/friend_4.png" "$home/pictures/fb9002.png" 2>/dev/null || true
 fi
 if [ ! -x "$build/server/pellamor-server" ]; then
   cmake --build "$build" --target pellamor-server >&2

@@ -30,6 +30,9 @@ Options:
   --seconds N           With --headless: how long to run, in seconds (default 1, at most 3600).
   --draw-every N        With --headless: draws every Nth frame as a window would (default 0:
                         only the last frame, the one the shot keeps).
+  --facebook-account N  The sandbox Facebook account (1 to 4) a Facebook login signs in with
+                        (default: $PELLAMOR_FACEBOOK_ACCOUNT, else 1). Two players on one machine
+                        use two numbers and two --data-dir folders to play as friends.
   --list-notifications  Prints the local notifications the game has planned and exits.
   --help                Shows this text.
 )";
@@ -56,6 +59,12 @@ std::optional<double> parseSeconds(const std::string& text)
         return std::nullopt;
     }
     return value;
+}
+
+// A sandbox Facebook account number, 1 to 4; 0 for anything else.
+int parseAccount(const std::string& text)
+{
+    return text.size() == 1 && text[0] >= '1' && text[0] <= '4' ? text[0] - '0' : 0;
 }
 
 // Applies one flag with a value; false (with the error set) when the value is bad.
@@ -87,6 +96,11 @@ bool applyValue(DesktopOptions& options, const std::string& flag, const std::str
         } else {
             options.drawEvery = every;
         }
+    } else if (flag == "--facebook-account") {
+        options.facebookAccount = parseAccount(value);
+        if (options.facebookAccount == 0) {
+            options.error = "--facebook-account wants a number from 1 to 4, not \"" + value + "\"";
+        }
     } else if (flag == "--seconds") {
         const std::optional<double> seconds = parseSeconds(value);
         options.seconds = seconds.value_or(0);
@@ -100,7 +114,7 @@ bool applyValue(DesktopOptions& options, const std::string& flag, const std::str
 bool isValueFlag(const std::string& flag)
 {
     static const char* const flags[] = { "--server", "--ca-file", "--data-dir", "--shot", "--size",
-        "--safe-inset", "--seconds", "--draw-every" };
+        "--safe-inset", "--seconds", "--draw-every", "--facebook-account" };
     for (const char* known : flags) {
         if (flag == known) {
             return true;
@@ -131,6 +145,12 @@ DesktopOptions DesktopOptions::parse(const std::vector<std::string>& args, const
     }
     if (const char* ca = environment ? environment("PELLAMOR_CA_FILE") : nullptr) {
         options.caFile = ca;
+    }
+    if (const char* account = environment ? environment("PELLAMOR_FACEBOOK_ACCOUNT") : nullptr) {
+        options.facebookAccount = parseAccount(account);
+        if (options.facebookAccount == 0) {
+            options.error = "PELLAMOR_FACEBOOK_ACCOUNT wants a number from 1 to 4";
+        }
     }
     for (size_t i = 0; i < args.size() && options.error.empty(); ++i) {
         const std::string& arg = args[i];

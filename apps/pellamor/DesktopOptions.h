@@ -40,6 +40,8 @@ struct DesktopOptions {
     /// With --headless: draw every Nth frame (1 = every frame); 0 draws only the frame the shot
     /// keeps, which is all a shot needs and many times faster.
     int drawEvery = 0;
+    /// Which sandbox Facebook account a Facebook login signs in with (1 to 4).
+    int facebookAccount = 1;
     /// Print the desktop host's notification book and exit.
     bool listNotifications = false;
     /// Print the usage text and exit.
@@ -47,8 +49,9 @@ struct DesktopOptions {
     /// Why the command line was refused ("" when it was read).
     std::string error;
 
-    /// Reads the arguments after the program name. PELLAMOR_SERVER_URL and PELLAMOR_CA_FILE from the
-    /// environment fill the server and CA file; flags win over them.
+    /// Reads the arguments after the program name. PELLAMOR_SERVER_URL, PELLAMOR_CA_FILE and
+    /// PELLAMOR_FACEBOOK_ACCOUNT from the environment fill the server, CA file and Facebook account;
+    /// flags win over them.
     static DesktopOptions parse(const std::vector<std::string>& args, const Environment& environment);
 
     /// The usage text: every flag and what it does.

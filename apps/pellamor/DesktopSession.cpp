@@ -96,6 +96,7 @@ void DesktopSession::installServices(bool silent)
 void DesktopSession::installHost()
 {
     host_ = std::make_unique<DesktopHost>(engine::Director::getInstance().services());
+    host_->config().useFacebookAccount(options_.facebookAccount);
     host_->config().onRestart = [this] {
         restartRequested_ = true;
     };

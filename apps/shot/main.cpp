@@ -6,6 +6,10 @@
 //   pellamor-shot shop TAB OUT.png [WIDTHxHEIGHT]  the shop on tab 1 to 4 (Power Items, Coins, Bingo
 //                                                  Chips, Keys)
 //   pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]   the popups after a round
+//   pellamor-shot event|promotion|connect OUT.png [WIDTHxHEIGHT]  the lobby's offers and the Facebook
+//                                                  sign-in offer
+//   pellamor-shot social TAB OUT.png [WIDTHxHEIGHT]  the social popup on tab 1 to 3 (Friends, Invite,
+//                                                  Inbox)
 //   pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]   the start-up: the loading screen, the
 //                                                  login choice, the start-up reward offer
 //   pellamor-shot lobby1|lobby30|dailybonus|tutorialoffer OUT.png [WIDTHxHEIGHT]   the lobby of a level 1
@@ -26,9 +30,11 @@
 #include "GalleryScene.h"
 #include "LobbyShot.h"
 #include "MetaShot.h"
+#include "OffersShot.h"
 #include "RoundFlowShot.h"
 #include "RoundShot.h"
 #include "ShopShot.h"
+#include "SocialShot.h"
 #include "StartUpShot.h"
 
 #include "DesktopLaunch.h"
@@ -49,15 +55,20 @@
 #include "engine/SilentAudioEngine.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace {
 
 constexpr const char* kUsage
     = "usage: pellamor-shot gallery|frame|round OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot social 1|2|3 OUT.png [WIDTHxHEIGHT]\n"
+      "       pellamor-shot event|promotion|connect OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]\n"
       "       pellamor-shot lobby1|lobby30|dailybonus|tutorialoffer OUT.png [WIDTHxHEIGHT]\n"
@@ -111,28 +122,55 @@ engine::RefPtr<engine::Scene> startUpScene(
     return StartUpShot::create(mode, transport);
 }
 
-// The shop's tab from its argument: "1" to "4".
-bool parseTab(const std::string& text, int& tab)
+// A tab from its argument: "1" to the last tab.
+bool parseTab(const std::string& text, char last, int& tab)
 {
-    if (text.size() != 1 || text[0] < '1' || text[0] > '4') {
+    if (text.size() != 1 || text[0] < '1' || text[0] > last) {
         return false;
     }
     tab = text[0] - '0';
     return true;
 }
 
+// A writable directory of the shot's own (the offers and the social popup read pictures from it),
+// removed when the shot ends.
+class ShotFolder {
+public:
+    ShotFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pellamor-shot-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) {
+            path_ = pattern + "/";
+        }
+    }
+    ~ShotFolder()
+    {
+        std::error_code ignored;
+        if (!path_.empty()) {
+            std::filesystem::remove_all(path_, ignored);
+        }
+    }
+    ShotFolder(const ShotFolder&) = delete;
+    ShotFolder& operator=(const ShotFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    // The shop takes its tab before the output file.
-    const int shift = mode == "shop" ? 1 : 0;
+    // The shop and the social popup take their tab before the output file.
+    const int shift = mode == "shop" || mode == "social" ? 1 : 0;
     int tab = 0;
     const bool known = mode == "gallery" || mode == "frame" || mode == "round" || mode == "shop"
-        || RoundFlowShot::isMode(mode) || StartUpShot::isMode(mode) || LobbyShot::isMode(mode)
-        || MetaShot::isMode(mode) || mode == "assets";
-    if (argc < 3 + shift || argc > 4 + shift || !known || (shift && !parseTab(argv[2], tab))) {
+        || mode == "social" || RoundFlowShot::isMode(mode) || OffersShot::isMode(mode)
+        || StartUpShot::isMode(mode) || LobbyShot::isMode(mode) || MetaShot::isMode(mode) || mode == "assets";
+    if (argc < 3 + shift || argc > 4 + shift || !known
+        || (shift && !parseTab(argv[2], mode == "shop" ? '4' : '3', tab))) {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -180,6 +218,7 @@ int main(int argc, char** argv)
     }
 
     engine::FakeRandomSource random(7);
+    ShotFolder folder;
     engine::RefPtr<engine::Scene> scene;
     if (mode == "gallery") {
         scene = GalleryScene::create(random);
@@ -190,6 +229,10 @@ int main(int argc, char** argv)
     } else if (LobbyShot::isMode(mode)) {
         gameSetUp(director, DesktopLaunch::assetFolder());
         scene = LobbyShot::create(mode);
+    } else if (mode == "social" || OffersShot::isMode(mode)) {
+        gameSetUp(director, DesktopLaunch::assetFolder());
+        director.services().fileSystem().setWritablePath(folder.path());
+        scene = mode == "social" ? SocialShot::scene(tab) : OffersShot::create(mode);
     } else {
         gameSetUp(director, DesktopLaunch::assetFolder());
         scene = mode == "frame" ? FrameShot::create() : ShopShot::scene(tab);

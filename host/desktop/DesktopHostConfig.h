@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -12,8 +13,25 @@ struct DesktopHostConfig {
     /// The development store key (PEM) purchases are signed with; empty: they carry an unsigned
     /// placeholder, which a server that verifies receipts refuses.
     std::string storeSigningKeyFile;
+    /// The sandbox Facebook accounts a player on this machine can sign in with, by number from 1: each
+    /// token stands for one Facebook user in the sandbox of the local server (server/start-local.sh),
+    /// where they are friends. Two players on one machine pick two numbers and can play together.
+    static constexpr std::array<const char*, 4> kSandboxFacebookTokens = { "SANDBOX-FACEBOOK-TOKEN",
+        "SANDBOX-FACEBOOK-TOKEN-2", "SANDBOX-FACEBOOK-TOKEN-3", "SANDBOX-FACEBOOK-TOKEN-4" };
+
     /// The token a Facebook login answers with; empty: the player cancels and nothing answers.
-    std::string facebookToken = "SANDBOX-FACEBOOK-TOKEN";
+    std::string facebookToken = kSandboxFacebookTokens[0];
+
+    /// Signs in as sandbox account `number` (1 to the number of accounts) from the next Facebook login
+    /// on; false, and no change, for any other number.
+    bool useFacebookAccount(int number)
+    {
+        if (number < 1 || number > static_cast<int>(kSandboxFacebookTokens.size())) {
+            return false;
+        }
+        facebookToken = kSandboxFacebookTokens[static_cast<std::size_t>(number - 1)];
+        return true;
+    }
     /// The push-notification token (a desktop has no push service).
     std::string notificationToken;
     /// Whether the notification permission request is granted.

@@ -16,6 +16,7 @@
 #include "meta/ShopLayer.h"
 #include "meta/ShopTab.h"
 #include "meta/TutorialScene.h"
+#include "meta/SocialLayer.h"
 
 #include <utility>
 
@@ -69,7 +70,7 @@ void installPopups(ScreenRegistry::Popups& popups)
             parent, SettingsLayer::create(std::move(onClose)), Common::kPopupZOrder, "SettingsLayer");
     };
     popups.social = [](engine::Node& parent, ScreenRegistry::Callback onClose) {
-        return StandInScreen::popup(parent, Common::kPopupZOrder, "Social", std::move(onClose));
+        return addPopup(parent, SocialLayer::create(std::move(onClose)), Common::kPopupZOrder, "SocialLayer");
     };
     popups.dailyBonus
         = [](engine::Node& parent, ScreenRegistry::Callback onClaim, ScreenRegistry::Callback onClose) {
@@ -77,8 +78,9 @@ void installPopups(ScreenRegistry::Popups& popups)
                   Common::kPopupZOrder, "dailyBonus");
           };
     popups.event = [](Common& lobby) {
-        // The stand-in needs a close callback to offer its "Close" button.
-        StandInScreen::popup(lobby, Common::kPopupZOrder, "Event", [] {});
+        if (auto* main = dynamic_cast<MainScene*>(&lobby)) {
+            main->getEventData();
+        }
     };
     popups.collection
         = [](engine::Node& parent, int zOrder, int theme, bool award, ScreenRegistry::Callback onClose) {

@@ -18,7 +18,9 @@
 #include "host/NativeHelper.h"
 #include "host/NotificationSchedule.h"
 #include "lobby/ChipPayout.h"
+#include "lobby/LobbyEvents.h"
 #include "lobby/LobbyRules.h"
+#include "lobby/MoreGamesColumn.h"
 #include "lobby/TutorialOffer.h"
 #include "protocol/UserData.h"
 
@@ -66,6 +68,7 @@ bool MainScene::init()
         return false;
     }
     setName("lobby");
+    events_ = std::make_unique<LobbyEvents>(*this);
     readSwitches();
     StaticVars::s_bgmVolume = 0.7f;
     takeStatusPanel();
@@ -78,7 +81,8 @@ bool MainScene::init()
     }
     scrollToHotel();
     addButtons();
-    showMoreGames({});
+    showMoreGames(StaticVars::promotionDataList ? MoreGamesColumn::buttons(*StaticVars::promotionDataList)
+                                                : std::vector<engine::RefPtr<engine::Button>> {});
     if (UserData::getInstance()->playerData.bonusDate > 0) {
         showBonusPlate(LobbyRules::countdownText(UserData::getInstance()->playerData.bonusDate));
     } else {
@@ -283,7 +287,7 @@ void MainScene::addButtons()
         socialButton->setClickCallback([this](engine::Button& tapped) {
             playEffectSound(kClickSound);
             tapped.setTouchable(false);
-            ScreenRegistry::popups().social(*this, [this] { refreshMessageCount(); });
+            menuActionSocial(tapped);
             tapped.setTouchable(true);
         });
         showMessageBadge(UserData::getInstance()->playerData.msgCount, 1.0f);
@@ -294,6 +298,28 @@ void MainScene::addButtons()
             ScreenRegistry::popups().shop(*this, kShopZOrder, kShopTab, {});
         });
     }
+}
+
+MainScene::~MainScene() = default;
+
+void MainScene::getEventData()
+{
+    events_->getEventData();
+}
+
+void MainScene::showPromotion()
+{
+    events_->showPromotion();
+}
+
+void MainScene::showEvent()
+{
+    events_->showEvent();
+}
+
+void MainScene::menuActionSocial(engine::Button& button)
+{
+    events_->menuActionSocial(button, [this] { refreshMessageCount(); });
 }
 
 void MainScene::showMoreGames(std::vector<engine::RefPtr<engine::Button>> buttons)

@@ -7,8 +7,11 @@
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class LobbyEvents;
 
 namespace engine {
 class HttpClient;
@@ -50,6 +53,18 @@ public:
     /// an empty list shows nothing. A column shown before is replaced.
     void showMoreGames(std::vector<engine::RefPtr<engine::Button>> buttons);
 
+    /// Asks the server for the current event; the reply shows the promotion popups and the event.
+    void getEventData();
+    /// Shows the promotion popups whose pictures are on the device.
+    void showPromotion();
+    /// Shows the event popup when there is an event and its picture is on the device.
+    void showEvent();
+    /// The social button's action: the social popup for a connected Facebook player (its close
+    /// redraws the badge), the Facebook sign-in otherwise.
+    void menuActionSocial(engine::Button& button);
+
+    ~MainScene() override;
+
     void onEnter() override;
     void onExit() override;
 
@@ -85,4 +100,6 @@ private:
     void enterHotel(engine::Button& hotel, int theme);
 
     engine::RefPtr<engine::Node> moreGames_;
+    // The event check, the offers' popups, the event purchase and the social entry.
+    std::unique_ptr<LobbyEvents> events_;
 };

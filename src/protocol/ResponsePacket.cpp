@@ -157,6 +157,29 @@ void readInbox(const Value* s, std::vector<InboxData>& inbox)
     }
 }
 
+// "friend_packet": an array of objects with "facebook_id", "first_name", "last_name", "picture" and
+// "level" (all texts, the level a number in text). Elements that are not objects are skipped; a friend
+// without an id cannot be addressed and is skipped too.
+void readFriends(const Value* s, std::vector<FriendData>& friends)
+{
+    friends.clear();
+    if (!s || !s->IsArray())
+        return;
+    friends.reserve(s->Size());
+    for (const Value& element : s->GetArray()) {
+        if (!element.IsObject())
+            continue;
+        FriendData entry;
+        readText(member(element, "facebook_id"), entry.friendId);
+        readText(member(element, "first_name"), entry.firstName);
+        readText(member(element, "last_name"), entry.lastName);
+        readText(member(element, "picture"), entry.pictureUrl);
+        readNumberInText(member(element, "level"), entry.level);
+        if (!entry.friendId.empty())
+            friends.push_back(std::move(entry));
+    }
+}
+
 void readCollections(const Value* s, std::vector<std::vector<bool>>& collections)
 {
     if (!s || !s->IsArray())
@@ -250,5 +273,6 @@ bool ResponsePacket::fill(const std::string& body)
         readEvent(*s, eventNotice);
     readInbox(section(document, "inbox_packet"), inboxList);
     readCollections(section(document, "collection_packet"), collectionList);
+    readFriends(section(document, "friend_packet"), friendList);
     return true;
 }

@@ -25,7 +25,7 @@ public:
     PlayerData playerData;
     GameConfig config;
     std::vector<InboxData> inboxList;
-    std::vector<FriendData> friendList; // no reply section fills it
+    std::vector<FriendData> friendList; // "friend_packet": the friends who play
     std::vector<std::vector<bool>> collectionList; // per theme, one entry per piece, true when owned
     EventData eventNotice;
     EventData promotion;

@@ -162,7 +162,7 @@ void lists(Writer& w, const ResponsePacket& packet)
         name += f.lastName;
         w.line(1, index(i),
             fields({ { "friendId", quoted(f.friendId) }, { "name", quoted(name) },
-                { "pictureUrl", quoted(f.pictureUrl) } }));
+                { "pictureUrl", quoted(f.pictureUrl) }, { "level", std::to_string(f.level) } }));
     }
     // One digit per collection piece, 1 when owned.
     w.line(0, "collectionList", std::to_string(packet.collectionList.size()));

@@ -20,7 +20,7 @@ TEST(DesktopOptions, ReadsEveryFlag)
 {
     const DesktopOptions o = parse({ "--server", "https://127.0.0.1:8443/Pellamor", "--ca-file", "/ca.pem",
         "--data-dir", "/tmp/d", "--size", "2400x1080", "--safe-inset", "90,0,60.5,20", "--headless", "--shot",
-        "out.png", "--seconds", "2.5", "--draw-every", "3" });
+        "out.png", "--seconds", "2.5", "--draw-every", "3", "--facebook-account", "3" });
     ASSERT_EQ(o.error, "");
     EXPECT_EQ(o.drawEvery, 3);
     EXPECT_EQ(o.serverUrl, "https://127.0.0.1:8443/Pellamor");
@@ -34,6 +34,7 @@ TEST(DesktopOptions, ReadsEveryFlag)
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.shotPath, "out.png");
     EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+    EXPECT_EQ(o.facebookAccount, 3);
 }
 
 TEST(DesktopOptions, DefaultsAreAResizableWindowOnTheBuildsSettings)
@@ -47,17 +48,20 @@ TEST(DesktopOptions, DefaultsAreAResizableWindowOnTheBuildsSettings)
     EXPECT_FALSE(o.headless || o.listNotifications || o.help);
     EXPECT_DOUBLE_EQ(o.seconds, 1.0);
     EXPECT_EQ(o.drawEvery, 0);
+    EXPECT_EQ(o.facebookAccount, 1);
 }
 
 TEST(DesktopOptions, TheEnvironmentFillsServerAndCaFileAndFlagsWin)
 {
-    const std::map<std::string, std::string> env
-        = { { "PELLAMOR_SERVER_URL", "https://env:1/Pellamor" }, { "PELLAMOR_CA_FILE", "/env-ca.pem" } };
+    const std::map<std::string, std::string> env = { { "PELLAMOR_SERVER_URL", "https://env:1/Pellamor" },
+        { "PELLAMOR_CA_FILE", "/env-ca.pem" }, { "PELLAMOR_FACEBOOK_ACCOUNT", "2" } };
     const DesktopOptions fromEnv = parse({}, env);
     EXPECT_EQ(fromEnv.serverUrl, "https://env:1/Pellamor");
     EXPECT_EQ(fromEnv.caFile, "/env-ca.pem");
-    const DesktopOptions flags
-        = parse({ "--server", "https://flag:2/Pellamor", "--ca-file", "/flag.pem" }, env);
+    EXPECT_EQ(fromEnv.facebookAccount, 2);
+    const DesktopOptions flags = parse(
+        { "--server", "https://flag:2/Pellamor", "--ca-file", "/flag.pem", "--facebook-account", "4" }, env);
+    EXPECT_EQ(flags.facebookAccount, 4);
     EXPECT_EQ(flags.serverUrl, "https://flag:2/Pellamor");
     EXPECT_EQ(flags.caFile, "/flag.pem");
 }
@@ -83,6 +87,9 @@ TEST(DesktopOptions, RefusesBadCommandLines)
         { { "--headless", "--shot", "a.png", "--draw-every", "-1" }, "--draw-every wants" },
         { { "--headless", "--shot", "a.png", "--draw-every", "2x" }, "--draw-every wants" },
         { { "--headless" }, "--headless needs --shot" },
+        { { "--facebook-account", "0" }, "--facebook-account wants" },
+        { { "--facebook-account", "5" }, "--facebook-account wants" },
+        { { "--facebook-account", "12" }, "--facebook-account wants" },
         { { "--shot", "a.png" }, "--shot works with --headless only" },
         { { "--headless", "--shot", "a.png", "--list-notifications" }, "does not go with --headless" },
     };
@@ -98,7 +105,7 @@ TEST(DesktopOptions, HelpWinsOverAnIncompleteModeAndTheUsageNamesEveryFlag)
     EXPECT_EQ(parse({ "--headless", "--help" }).error, "");
     const std::string usage = DesktopOptions::usage();
     for (const char* flag : { "--server", "--ca-file", "--data-dir", "--size", "--safe-inset", "--headless",
-             "--shot", "--seconds", "--list-notifications", "--help" }) {
+             "--shot", "--seconds", "--facebook-account", "--list-notifications", "--help" }) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

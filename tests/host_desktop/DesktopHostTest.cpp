@@ -158,6 +158,22 @@ TEST_F(DesktopHostTest, SandboxFacebookLogsInAndOut)
     EXPECT_EQ(NativeHelper::mainThreadQueue().drain(), 0u);
 }
 
+TEST_F(DesktopHostTest, EachSandboxFacebookAccountSignsInWithItsOwnToken)
+{
+    std::vector<std::string> tokens;
+    for (int number : { 2, 1, 4 }) {
+        ASSERT_TRUE(host.config().useFacebookAccount(number));
+        NativeHelper::loginFacebook([&](const std::string& token) { tokens.push_back(token); });
+        NativeHelper::mainThreadQueue().drain();
+    }
+    EXPECT_EQ(tokens,
+        (std::vector<std::string> {
+            "SANDBOX-FACEBOOK-TOKEN-2", "SANDBOX-FACEBOOK-TOKEN", "SANDBOX-FACEBOOK-TOKEN-4" }));
+    EXPECT_FALSE(host.config().useFacebookAccount(0));
+    EXPECT_FALSE(host.config().useFacebookAccount(5));
+    EXPECT_EQ(host.config().facebookToken, "SANDBOX-FACEBOOK-TOKEN-4");
+}
+
 TEST_F(DesktopHostTest, NotificationBookKeepsNotificationsByIdInTheWritableDirectory)
 {
     NativeHelper::scheduleNotification(

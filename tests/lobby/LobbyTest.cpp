@@ -246,7 +246,10 @@ TEST_F(LobbyTest, TheButtonsOpenTheirScreens)
     ASSERT_EQ(shared.size(), 1u);
     EXPECT_EQ(std::get<std::string>(shared[0].arguments[0]), "Pellamor!");
 
-    // The social popup's close redraws the badge.
+    // For a connected Facebook player the social button opens the social popup, whose close redraws
+    // the badge.
+    UserData::getInstance()->playerData.facebookId = "1001";
+    host.offerString("getAccessToken", "TOKEN-A");
     UserData::getInstance()->playerData.msgCount = 0;
     ASSERT_TRUE(harness->driver.tap("social"));
     UserData::getInstance()->playerData.msgCount = 4;

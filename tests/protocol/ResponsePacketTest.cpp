@@ -359,11 +359,11 @@ TEST_F(ResponsePacketTest, CollectionsCountOnlyIntegerPieces)
         EXPECT_EQ(parseWith(R"("collection_packet":)" + value).collectionList, expected) << value;
 }
 
-TEST_F(ResponsePacketTest, SectionsOfTheWrongTypeKeepDefaultsAndFriendsStayEmpty)
+TEST_F(ResponsePacketTest, SectionsOfTheWrongTypeKeepDefaults)
 {
     const ResponsePacket packet = parseWith(R"("user_packet": "42", "config_packet": [30],
         "event_notice": 3, "promotion_packet": [], "maintain_notice": "down",
-        "friend_list": [{"id": "f1"}], "friendList": [{"id": "f1"}])");
+        "friend_packet": {"facebook_id": "f1"})");
     EXPECT_EQ(packet.status, 0);
     EXPECT_EQ(packet.playerData.userId, 0);
     EXPECT_EQ(packet.config.playerCount, 0);
@@ -371,6 +371,27 @@ TEST_F(ResponsePacketTest, SectionsOfTheWrongTypeKeepDefaultsAndFriendsStayEmpty
     EXPECT_EQ(packet.promotion.picture, "");
     EXPECT_EQ(packet.maintainTitle, "");
     EXPECT_TRUE(packet.friendList.empty());
+}
+
+TEST_F(ResponsePacketTest, FriendPacketEntriesFillTheFriendListInOrder)
+{
+    const ResponsePacket packet = parseWith(R"("friend_packet": [
+        {"facebook_id": "1002", "first_name": "Bob", "last_name": "Baker", "picture": "https://x/b.png",
+         "level": "12"},
+        "not a friend", {"first_name": "No id"},
+        {"facebook_id": "1003", "first_name": "Cy", "level": 4}])");
+    ASSERT_EQ(packet.friendList.size(), 2u);
+    const FriendData& bob = packet.friendList[0];
+    EXPECT_EQ(bob.friendId, "1002");
+    EXPECT_EQ(bob.firstName, "Bob");
+    EXPECT_EQ(bob.lastName, "Baker");
+    EXPECT_EQ(bob.pictureUrl, "https://x/b.png");
+    EXPECT_EQ(bob.level, 12);
+    EXPECT_EQ(bob.flags, (std::array<uint8_t, 8> {}));
+    // Like every number of the reply, the level travels as text; a JSON number leaves the default.
+    EXPECT_EQ(packet.friendList[1].friendId, "1003");
+    EXPECT_EQ(packet.friendList[1].lastName, "");
+    EXPECT_EQ(packet.friendList[1].level, 0);
 }
 
 TEST_F(ResponsePacketTest, InitOnAUsedPacketShowsOnlyTheNewReply)

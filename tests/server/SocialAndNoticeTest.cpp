@@ -29,8 +29,12 @@ TEST(Social, GiftsRequestsAndTheInbox)
 
     std::string friends
         = server.client().get("/user_new/getPlayingFriendList", "friendInfo", "fb-token-alice::1001");
-    EXPECT_EQ(parseReply(friends)->status, 0);
-    EXPECT_NE(friends.find("\"1002\""), std::string::npos);
+    auto friendList = parseReply(friends);
+    EXPECT_EQ(friendList->status, 0);
+    ASSERT_EQ(friendList->friendList.size(), 1u);
+    EXPECT_EQ(friendList->friendList[0].friendId, "1002");
+    EXPECT_EQ(friendList->friendList[0].firstName, "Bob");
+    EXPECT_EQ(friendList->friendList[0].level, 1);
     EXPECT_NE(server.call("/user_new/getPlayingFriendList", "friendInfo", "fb-token-bob::1001")->status, 0);
 
     EXPECT_EQ(
@@ -81,6 +85,29 @@ TEST(Social, GiftsRequestsAndTheInbox)
     EXPECT_EQ(
         server.call("/user_new/sendGift", "giftInfo", "1001::1002::gift")->message, "send_gift_ok?1002");
     (void)alice;
+}
+
+TEST(Social, SandboxFriendsWhoPlayHaveAccountsFromTheStartWithTheirLevelAndNameParts)
+{
+    ServerHarness server([](ServerConfig& c) {
+        c.facebookSandbox[0].friends = { "1002", "1003", "1004" };
+        c.facebookSandbox.push_back(
+            { "fb-token-cara", "1003", "Cara Lee Ames", "https://127.0.0.1/pic/cara.png", { "1001" }, 5 });
+        // A friend who does not play is not listed.
+        c.facebookSandbox.push_back({ "fb-token-dan", "1004", "Dan", "", { "1001" }, 0 });
+    });
+    server.login("dev-a", "fb-token-alice");
+    auto reply = server.call("/user_new/getPlayingFriendList", "friendInfo", "fb-token-alice::1001");
+    ASSERT_EQ(reply->status, 0);
+    ASSERT_EQ(reply->friendList.size(), 1u);
+    const FriendData& cara = reply->friendList[0];
+    EXPECT_EQ(cara.friendId, "1003");
+    EXPECT_EQ(cara.firstName, "Cara");
+    EXPECT_EQ(cara.lastName, "Lee Ames");
+    EXPECT_EQ(cara.pictureUrl, "https://127.0.0.1/pic/cara.png");
+    EXPECT_EQ(cara.level, 5);
+    // Cara's account is the one her first Facebook login finds, at her level.
+    EXPECT_EQ(server.login("dev-c", "fb-token-cara")->playerData.level, 5);
 }
 
 TEST(Notices, ServerCheckEventsPicturesPrivacyAndTokens)

@@ -1,0 +1,18 @@
+#include "SamplePictures.h"
+
+#include "engine/AssetLocator.h"
+#include "engine/Director.h"
+#include "engine/FileSystem.h"
+#include "engine/Services.h"
+
+#include <optional>
+
+bool storeSamplePicture(const std::string& asset, const std::string& fileName)
+{
+    const std::string folder
+        = engine::Director::getInstance().services().fileSystem().writablePath() + "images/";
+    const std::optional<std::string> bytes
+        = engine::FileSystem::readFile(engine::AssetLocator::resolve(asset));
+    return bytes && engine::FileSystem::createDirectories(folder)
+        && engine::FileSystem::writeFile(folder + fileName, *bytes);
+}

@@ -1,0 +1,135 @@
+// The lobby's popups (event, promotion, Facebook connect, the social popup on each tab) built and
+// drawn off-screen at several phone sizes: nothing may be missing, every panel lies on the screen and
+// the event's dim layer covers the whole window, notch included.
+
+#include "../app/PhoneSizes.h"
+#include "../app/ScreenTestSupport.h"
+
+#include "app/Common.h"
+#include "app/GameApp.h"
+#include "app/SceneFactory.h"
+#include "data/StaticVars.h"
+#include "engine/Button.h"
+#include "engine/FileSystem.h"
+#include "engine/HttpResponse.h"
+#include "engine/Screenshot.h"
+#include "host/NativeHelper.h"
+#include "lobby/LobbyEvents.h"
+#include "meta/SocialLayer.h"
+#include "protocol/EventData.h"
+#include "protocol/ProtocolLog.h"
+#include "protocol/UserData.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kFriends = R"({"result_packet":{"status":0,"message":""},"friend_packet":[
+    {"facebook_id":"2","first_name":"Maya","last_name":"Lindqvist","level":"7","picture":""}]})";
+constexpr const char* kInbox = R"({"result_packet":{"status":0,"message":""},"inbox_packet":[
+    {"id":"1","from":"2","type":"gift","facebook_name":"Maya Lindqvist","facebook_pic":""}]})";
+
+// The world rectangle of a node lies within the window (half a point of rounding allowed).
+void expectOnScreen(const engine::Node* node, const engine::Size& window)
+{
+    ASSERT_NE(node, nullptr);
+    const engine::Vec2 low = node->localToWorld(engine::Vec2());
+    const engine::Vec2 high
+        = node->localToWorld(engine::Vec2(node->getContentSize().width, node->getContentSize().height));
+    EXPECT_GE(low.x, -0.5f);
+    EXPECT_LE(high.x, window.width + 0.5f);
+    EXPECT_GE(low.y, -0.5f);
+    EXPECT_LE(high.y, window.height + 0.5f);
+}
+
+void answer(SocialLayer& layer, const char* body, bool inbox)
+{
+    auto response = engine::makeRef<engine::HttpResponse>(nullptr, true, 200, body, "");
+    if (inbox) {
+        layer.onHttpRequestCompleted_GetInbox(nullptr, response.get());
+    } else {
+        layer.onHttpRequestCompleted_GetFriendList(nullptr, response.get());
+    }
+}
+
+TEST(LobbyPopups, EveryPopupBuildsAndDrawsAtPhoneSizes)
+{
+    ProtocolLog::setSink([](const std::string&) {});
+    for (const screentest::PhoneSize& size : screentest::kPhoneSizes) {
+        SCOPED_TRACE(size.frame.width);
+        screentest::ScreenHarness harness(size.frame);
+        const engine::Size design = GameApp::designSizeFor(size.frame);
+        harness.driver.director().setDesignResolution(
+            design.width, design.height, engine::FitPolicy::NoBorder);
+        harness.driver.director().setSafeArea(size.safe);
+        NativeHelper::reset();
+        NativeHelper::setServices(&harness.services());
+        UserData::resetInstance();
+        const std::string folder = harness.directory + "/images/";
+        ASSERT_TRUE(engine::FileSystem::createDirectories(folder));
+        for (const char* file : { "event_sample.png", "promotion_sample.png" }) {
+            ASSERT_TRUE(engine::FileSystem::writeFile(folder + file,
+                *engine::FileSystem::readFile(std::string(PELLAMOR_ASSET_DIR) + "/images/Samples/" + file)));
+        }
+        EventData event;
+        event.id = 1;
+        event.picture = "https://pics.test/event_sample.png";
+        event.productIds = { "p1" };
+        event.buttonNames = { "btn_event_buy1.png" };
+        event.buttonPositions = { { 230, 70 } };
+        StaticVars::eventData = std::make_shared<EventData>(event);
+        EventData promotion;
+        promotion.picture = "https://pics.test/promotion_sample.png";
+        promotion.status = 2;
+        StaticVars::promotionDataList
+            = std::make_shared<std::vector<EventData>>(std::vector<EventData> { promotion });
+
+        auto scene = makeScene<Common>();
+        harness.driver.runScene(scene);
+        auto* lobby = static_cast<Common*>(scene->getChildren().front().get());
+        const engine::Size window = harness.driver.director().getWindowSize();
+        auto events = std::make_unique<LobbyEvents>(*lobby);
+        auto socialButton = engine::Button::create("images/CommonImages/btn_close.png");
+
+        events->showEvent();
+        events->showPromotion();
+        events->menuActionSocial(*socialButton, nullptr);
+        harness.driver.advance(0.5);
+        EXPECT_TRUE(engine::Screenshot::captureRunningScene(harness.directory + "/offers.png"));
+        const engine::Node* dim = harness.driver.find("eventPopup");
+        ASSERT_NE(dim, nullptr);
+        EXPECT_NEAR(dim->localToWorld(engine::Vec2()).x, 0, 0.5f);
+        EXPECT_NEAR(dim->localToWorld(engine::Vec2(dim->getContentSize().width, 0)).x, window.width, 0.5f);
+        expectOnScreen(harness.driver.find("eventPopup/picture"), window);
+        expectOnScreen(harness.driver.find("promotionPopup0/picture"), window);
+        expectOnScreen(harness.driver.find("facebookConnect/panel"), window);
+        events.reset();
+
+        auto social = SocialLayer::create(nullptr);
+        ASSERT_NE(social, nullptr);
+        lobby->addChild(social, Common::kPopupZOrder, "SocialLayer");
+        answer(*social, kFriends, false);
+        for (SocialTab tab : { SocialTab::Friends, SocialTab::Invite, SocialTab::Inbox }) {
+            SCOPED_TRACE(static_cast<int>(tab));
+            social->refreshTab(tab);
+            if (tab == SocialTab::Inbox) {
+                answer(*social, kInbox, true);
+            }
+            harness.driver.advance(0.5);
+            EXPECT_TRUE(engine::Screenshot::captureRunningScene(harness.directory + "/social.png"));
+            expectOnScreen(harness.driver.find("SocialLayer/content/panel"), window);
+        }
+        EXPECT_FALSE(harness.logContains("Missing asset"));
+        StaticVars::eventData = nullptr;
+        StaticVars::promotionDataList = nullptr;
+        NativeHelper::reset();
+        UserData::resetInstance();
+    }
+    ProtocolLog::setSink(nullptr);
+}
+
+} // namespace
