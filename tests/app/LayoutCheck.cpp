@@ -2,6 +2,7 @@
 
 #include "engine/Button.h"
 #include "engine/ColorLayer.h"
+#include "engine/EditBox.h"
 #include "engine/Label.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/ProgressBar.h"
@@ -112,15 +113,27 @@ bool within(const engine::Node& node, const engine::Node& ancestor)
     return false;
 }
 
+// A node made modal takes every touch while it shows: a dialog over the screen (the lobby's tutorial
+// offer, a banner). Widgets that claim their own touches (buttons, scroll views, edit boxes) are not.
+bool isModal(const engine::Node& node)
+{
+    if (dynamic_cast<const engine::Button*>(&node) || dynamic_cast<const engine::ScrollView*>(&node)
+        || dynamic_cast<const engine::EditBox*>(&node)) {
+        return false;
+    }
+    const auto& listeners = node.getTouchListeners();
+    return std::any_of(listeners.begin(), listeners.end(), [](const auto& l) { return l->isSwallowing(); });
+}
+
 // Children below z 0, then the node, then the other children: the drawing order. A colour layer (a
-// screen, a popup's dim layer) starts a layer of its own: a popup covering the screen's texts is no
-// fault of the screen.
+// screen, a popup's dim layer) or a modal node starts a layer of its own: a dialog covering the
+// screen's texts is no fault of the screen.
 void collect(const engine::Node& node, const engine::Node* layer, std::vector<Drawn>& order)
 {
     if (!node.isVisible()) {
         return;
     }
-    if (dynamic_cast<const engine::ColorLayer*>(&node)) {
+    if (dynamic_cast<const engine::ColorLayer*>(&node) || isModal(node)) {
         layer = &node;
     }
     const auto& children = node.getChildren();

@@ -17,7 +17,8 @@ struct LayoutFault {
 
 /// Walks a drawn screen and reports every visible label that a player would see cut or hidden:
 /// - its box leaves its panel (the nearest 9-slice or button above it) or, with no panel, the window;
-/// - a picture drawn after it in the same layer (the screen, or one popup) covers a twentieth of its
+/// - a picture drawn after it in the same layer (the screen, one popup or one modal dialog) covers a
+/// twentieth of its
 ///   box or more (a box is little taller than its letters);
 /// - it wraps into more lines than its box holds.
 /// Labels scrolled out of a scroll view, hidden or faded out are passed over. `slack` is how far, in
