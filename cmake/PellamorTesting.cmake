@@ -1,5 +1,6 @@
 # pellamor_add_test_suite(NAME LABEL label LIBS lib... [ENVIRONMENT VAR=value...])
-# Builds every *.cpp of the calling folder into one GoogleTest program and registers its tests
+# Builds every *.cpp of the calling folder (not its subfolders, which are programs of their own) into one
+# GoogleTest program and registers its tests
 # with CTest under LABEL ("unit" runs in every build, including the sanitizer build; "e2e" only in
 # the normal build).
 find_package(GTest REQUIRED)
@@ -10,7 +11,7 @@ function(pellamor_add_test_suite name)
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR} holds no test source for ${name}")
   endif()

@@ -3,6 +3,7 @@
 #include "app/Common.h"
 #include "app/SceneFactory.h"
 #include "app/ScreenRegistry.h"
+#include "bingo/TutorialScene.h"
 #include "engine/EditBox.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Scene.h"
@@ -10,7 +11,6 @@
 #include "lobby/DeleteDataDialog.h"
 #include "lobby/RestoreDialog.h"
 #include "lobby/SettingsLayer.h"
-#include "meta/TutorialScene.h"
 #include "protocol/ResponsePacket.h"
 #include "protocol/UserData.h"
 

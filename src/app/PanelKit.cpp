@@ -93,4 +93,27 @@ engine::RefPtr<engine::Button> blueButton(
     return button;
 }
 
+void place(engine::Node& parent, const engine::RefPtr<engine::Node>& child, float x, float y,
+    const std::string& name, int zOrder)
+{
+    if (child) {
+        child->setPosition(x, y);
+        parent.addChild(child, zOrder, name);
+    }
+}
+
+TabbedPanel tabbedPanel(float width, float height)
+{
+    TabbedPanel made { engine::NineSliceSprite::createFromFile(
+                           "images/CommonImages/pop_bg_tap_scale9.png", engine::Rect(40, 80, 20, 20)),
+        engine::Node::create() };
+    if (!made.panel || !made.content) {
+        return {};
+    }
+    made.panel->setContentSize(engine::Size(width, height));
+    made.content->setContentSize(engine::Size(width, height));
+    made.panel->addChild(made.content, 1, "tabContent");
+    return made;
+}
+
 } // namespace panelkit

@@ -42,6 +42,19 @@ engine::RefPtr<engine::Label> paragraph(const std::string& text, const std::stri
 /// A label with a black outline of width 2 (the numbers of the popups).
 engine::RefPtr<engine::Label> outlinedNumber(const std::string& text, float size);
 
+/// Adds `child` to `parent` at (x, y) under a name and z-order; nothing when the child is null.
+void place(engine::Node& parent, const engine::RefPtr<engine::Node>& child, float x, float y,
+    const std::string& name, int zOrder = 0);
+
+/// The panel of a popup with tabs ("images/CommonImages/pop_bg_tap_scale9.png", its tab strip in the
+/// top inset) at a size, and the node each tab builds its content in, as large as the panel and on it.
+/// Both null when a picture is missing.
+struct TabbedPanel {
+    engine::RefPtr<engine::NineSliceSprite> panel;
+    engine::RefPtr<engine::Node> content;
+};
+TabbedPanel tabbedPanel(float width, float height);
+
 /// Adds the title plate (500 x 70) at (x, plateY) and the yellow title at (x, plateY + 5) to `parent`.
 void addTitle(engine::Node& parent, const std::string& text, float x, float plateY);
 

@@ -149,3 +149,14 @@ void Popup::popIn(engine::Node& panel, PopIn from)
     panel.setScale(0);
     panel.runAction(engine::Spawn::create(engine::FadeIn::create(0.3f), scales));
 }
+
+void Popup::removeThen(engine::Node& popup, engine::Button& button, std::function<void()> then)
+{
+    engine::RefPtr<engine::Node> keepPopup(&popup);
+    engine::RefPtr<engine::Button> keepButton(&button);
+    button.setTouchable(false);
+    popup.removeFromParent();
+    if (then) {
+        then();
+    }
+}

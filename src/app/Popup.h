@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Button.h"
 #include "engine/ColorLayer.h"
 
 #include <functional>
@@ -50,6 +51,11 @@ public:
 
     /// The pop-in alone, for a panel that comes up on a layer already shown.
     static void popIn(engine::Node& panel, PopIn from = PopIn::FromNothing);
+
+    /// Closes a popup from its own button: the button stops taking touches, the popup leaves its
+    /// parent and then `then` runs, with the popup and the button kept alive until it returns
+    /// (removing them frees the closure that is running).
+    static void removeThen(engine::Node& popup, engine::Button& button, std::function<void()> then);
 
     Popup() = delete;
 };

@@ -5,6 +5,7 @@
 #include "bingo/CardSelectScene.h"
 #include "bingo/GameScene.h"
 #include "bingo/SummaryLayer.h"
+#include "bingo/TutorialScene.h"
 #include "engine/Director.h"
 #include "lobby/DailyBonusLayer.h"
 #include "lobby/LoadingScene.h"
@@ -15,7 +16,6 @@
 #include "meta/RewardLayer.h"
 #include "meta/ShopLayer.h"
 #include "meta/ShopTab.h"
-#include "meta/TutorialScene.h"
 #include "meta/SocialLayer.h"
 
 #include <utility>

@@ -1,5 +1,7 @@
 #include "lobby/FacebookConnectPopup.h"
 
+#include "app/PanelKit.h"
+
 #include "app/Common.h"
 #include "app/Modal.h"
 #include "app/Popup.h"
@@ -26,15 +28,6 @@ engine::RefPtr<engine::NineSliceSprite> nineSlice(
         sprite->setContentSize(engine::Size(width, height));
     }
     return sprite;
-}
-
-void place(engine::Node& parent, const engine::RefPtr<engine::Node>& child, float x, float y,
-    const std::string& name)
-{
-    if (child) {
-        child->setPosition(x, y);
-        parent.addChild(child, 1, name);
-    }
 }
 
 engine::RefPtr<engine::Label> centredText(const std::string& text, float size)
@@ -65,17 +58,18 @@ bool FacebookConnectPopup::build(const engine::Size& windowSize)
     modalLayer(this);
     panel->setPosition(windowSize.width / 2, windowSize.height / 2);
     addChild(panel, 1000, "panel");
-    place(*panel, nineSlice("images/CommonImages/label_title.png", engine::Rect(60, 0, 7, 70), 500, 70), 370,
-        474, "titlePlate");
+    panelkit::place(*panel,
+        nineSlice("images/CommonImages/label_title.png", engine::Rect(60, 0, 7, 70), 500, 70), 370, 474,
+        "titlePlate", 1);
     if (auto title = engine::Label::create("Connect to Facebook", "fonts/ProtestStrike-Regular.ttf", 40)) {
         title->setTextColor(engine::Rgba(255, 255, 0, 255));
         title->setOutline(engine::Rgba(128, 64, 0, 255), 2);
         title->setShadow(engine::Rgba(0, 0, 0, 64), engine::Vec2(2, -2));
-        place(*panel, title, 370, 479, "title");
+        panelkit::place(*panel, title, 370, 479, "title", 1);
     }
-    place(*panel,
+    panelkit::place(*panel,
         nineSlice("images/CommonImages/frame_inner1_scale9.png", engine::Rect(20, 20, 60, 60), 690, 313), 370,
-        268.5f, "innerFrame");
+        268.5f, "innerFrame", 1);
     addTexts(*panel);
     addButtons(*panel);
     Popup::popIn(*panel);
@@ -84,9 +78,9 @@ bool FacebookConnectPopup::build(const engine::Size& windowSize)
 
 void FacebookConnectPopup::addTexts(engine::Node& panel)
 {
-    place(panel, centredText("Connecting with Facebook will allow:", 32), 370, 379, "allow");
-    place(panel, engine::Sprite::createFromFile("images/ConnectImages/highlight_bar_FB.png"), 370, 239,
-        "highlight");
+    panelkit::place(panel, centredText("Connecting with Facebook will allow:", 32), 370, 379, "allow", 1);
+    panelkit::place(panel, engine::Sprite::createFromFile("images/ConnectImages/highlight_bar_FB.png"), 370,
+        239, "highlight", 1);
     const struct {
         const char* icon;
         float iconX, iconY;
@@ -99,9 +93,10 @@ void FacebookConnectPopup::addTexts(engine::Node& panel)
     };
     for (int i = 0; i < 3; ++i) {
         const auto& benefit = benefits[i];
-        place(panel, engine::Sprite::createFromFile(benefit.icon), benefit.iconX, benefit.iconY,
-            "icon" + std::to_string(i + 1));
-        place(panel, centredText(benefit.text, 27), benefit.textX, 192, "benefit" + std::to_string(i + 1));
+        panelkit::place(panel, engine::Sprite::createFromFile(benefit.icon), benefit.iconX, benefit.iconY,
+            "icon" + std::to_string(i + 1), 1);
+        panelkit::place(
+            panel, centredText(benefit.text, 27), benefit.textX, 192, "benefit" + std::to_string(i + 1), 1);
     }
 }
 
@@ -117,7 +112,7 @@ void FacebookConnectPopup::addButtons(engine::Node& panel)
             tapped.setEnabled(false);
             removeFromParent();
         });
-        place(panel, close, kPanelWidth + 50, kPanelHeight - 35, "close");
+        panelkit::place(panel, close, kPanelWidth + 50, kPanelHeight - 35, "close", 1);
     }
     if (auto facebook = engine::Button::create("images/LoadingImages/btn_facebook.png")) {
         facebook->setPressZoom(-0.1f);
@@ -133,6 +128,6 @@ void FacebookConnectPopup::addButtons(engine::Node& panel)
                     ScreenRegistry::restartStartUp();
                 });
         });
-        place(panel, facebook, 370, 60, "facebook");
+        panelkit::place(panel, facebook, 370, 60, "facebook", 1);
     }
 }

@@ -73,15 +73,6 @@ engine::RefPtr<engine::EditBox> editBox(const std::string& textFont, const std::
     return box;
 }
 
-void place(engine::Node& parent, const engine::RefPtr<engine::Node>& child, float x, float y,
-    const std::string& name, int zOrder)
-{
-    if (child) {
-        child->setPosition(x, y);
-        parent.addChild(child, zOrder, name);
-    }
-}
-
 void coverWindow(engine::Node& layer, const engine::Size& areaSize, std::uint8_t opacity)
 {
     const engine::Size window = engine::Director::getInstance().getWindowSize();

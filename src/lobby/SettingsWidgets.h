@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/PanelKit.h"
+
 #include "engine/Button.h"
 #include "engine/ColorLayer.h"
 #include "engine/EditBox.h"
@@ -42,9 +44,8 @@ engine::RefPtr<engine::Button> pictureButton(
 /// The dialogs' text box on "images/CommonImages/editbox.png", 345 x 45, with its placeholder.
 engine::RefPtr<engine::EditBox> editBox(const std::string& textFont, const std::string& placeholder);
 
-/// Places `child` in `parent` at (x, y) under a name; a null child is skipped.
-void place(engine::Node& parent, const engine::RefPtr<engine::Node>& child, float x, float y,
-    const std::string& name, int zOrder = 0);
+/// Children are placed with the panel kit's `place`.
+using panelkit::place;
 
 /// Makes `layer` a dim layer over the whole window that swallows every touch below it; it sits in a
 /// node of `areaSize` centred in the window, so it reaches past that node's sides.

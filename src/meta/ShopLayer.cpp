@@ -22,6 +22,8 @@
 
 namespace {
 
+using panelkit::place;
+
 constexpr const char* kClickSound = "sounds/click.mp3";
 constexpr const char* kTabFont = "fonts/NotoSansDisplay-BoldItalic.ttf";
 constexpr const char* kTitleFont = "fonts/ProtestStrike-Regular.ttf";
@@ -48,15 +50,6 @@ std::array<int, 6> itemCounts(const PlayerData& player)
 {
     return { player.itemCoins, player.itemChips, player.itemSingle, player.itemDouble, player.itemInstant,
         player.itemChest };
-}
-
-void place(engine::Node& parent, const engine::RefPtr<engine::Node>& child, float x, float y,
-    const std::string& name, int zOrder = 0)
-{
-    if (child) {
-        child->setPosition(x, y);
-        parent.addChild(child, zOrder, name);
-    }
 }
 
 engine::RefPtr<engine::NineSliceSprite> innerFrame(float width, float height)
@@ -139,20 +132,15 @@ void ShopLayer::onExit()
 
 void ShopLayer::buildPanel()
 {
-    panel_ = engine::NineSliceSprite::createFromFile(
-        "images/CommonImages/pop_bg_tap_scale9.png", engine::Rect(40, 80, 20, 20));
-    tabContent_ = engine::Node::create();
-    if (!panel_ || !tabContent_) {
-        panel_ = nullptr;
+    panelkit::TabbedPanel made = panelkit::tabbedPanel(kPanelWidth, kPanelHeight);
+    panel_ = made.panel;
+    tabContent_ = made.content;
+    if (!panel_) {
         return;
     }
-    panel_->setContentSize(engine::Size(kPanelWidth, kPanelHeight));
     // In the content area, below the busy indicator, so a purchase on the way blocks every tap.
     const engine::Size area = contentNode->getContentSize();
-    panel_->setPosition(area.width / 2, area.height / 2 - 37);
-    contentNode->addChild(panel_, 1, "panel");
-    tabContent_->setContentSize(engine::Size(kPanelWidth, kPanelHeight));
-    panel_->addChild(tabContent_, 1, "tabContent");
+    place(*contentNode, panel_, area.width / 2, area.height / 2 - 37, "panel", 1);
 }
 
 void ShopLayer::buildCloseButton()
@@ -169,16 +157,14 @@ void ShopLayer::buildCloseButton()
 void ShopLayer::close(engine::Button& button)
 {
     playEffectSound(kClickSound);
-    // Removing the shop would free it, the button and this closure before the callback has run.
-    engine::RefPtr<ShopLayer> keepShop(this);
-    engine::RefPtr<engine::Button> keepButton(&button);
     CloseCallback onClose = std::move(onClose_);
     onClose_ = nullptr;
-    button.setTouchable(false);
-    removeFromParent();
-    if (onClose) {
-        onClose(&button);
-    }
+    engine::Button* tapped = &button;
+    Popup::removeThen(*this, button, [onClose = std::move(onClose), tapped] {
+        if (onClose) {
+            onClose(tapped);
+        }
+    });
 }
 
 void ShopLayer::buildTabButtons()

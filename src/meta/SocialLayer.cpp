@@ -1,6 +1,8 @@
 #include "meta/SocialLayer.h"
 
 #include "app/Modal.h"
+#include "app/PanelKit.h"
+#include "app/Popup.h"
 #include "app/ServerRequest.h"
 #include "app/StatusPanel.h"
 #include "engine/Button.h"
@@ -30,6 +32,8 @@
 #include <utility>
 
 namespace {
+
+using panelkit::place;
 
 constexpr const char* kClickSound = "sounds/click.mp3";
 constexpr const char* kItalicFont = "fonts/NotoSansDisplay-BoldItalic.ttf";
@@ -90,15 +94,6 @@ engine::RefPtr<engine::Label> systemLabel(const std::string& text, const char* f
         label->setTextColor(engine::Rgba(kDark, 255));
     }
     return label;
-}
-
-void place(engine::Node& parent, const engine::RefPtr<engine::Node>& child, float x, float y,
-    const std::string& name, int zOrder = 0)
-{
-    if (child) {
-        child->setPosition(x, y);
-        parent.addChild(child, zOrder, name);
-    }
 }
 
 // A text starting at x, centred on y.
@@ -245,20 +240,15 @@ bool SocialLayer::initSocial(Callback onClose, Callback onMessageCount)
 
 void SocialLayer::buildPanel()
 {
-    panel_ = engine::NineSliceSprite::createFromFile(
-        "images/CommonImages/pop_bg_tap_scale9.png", engine::Rect(40, 80, 20, 20));
-    tabContent_ = engine::Node::create();
-    if (!panel_ || !tabContent_) {
-        panel_ = nullptr;
+    panelkit::TabbedPanel made = panelkit::tabbedPanel(kPanelWidth, kPanelHeight);
+    panel_ = made.panel;
+    tabContent_ = made.content;
+    if (!panel_) {
         return;
     }
-    panel_->setContentSize(engine::Size(kPanelWidth, kPanelHeight));
     // In the content area, below the busy indicator, so a request on the way blocks every tap.
     const engine::Size area = contentNode->getContentSize();
-    panel_->setPosition(area.width / 2, area.height / 2 - 30);
-    contentNode->addChild(panel_, 1, "panel");
-    tabContent_->setContentSize(engine::Size(kPanelWidth, kPanelHeight));
-    panel_->addChild(tabContent_, 1, "tabContent");
+    place(*contentNode, panel_, area.width / 2, area.height / 2 - 30, "panel", 1);
 }
 
 void SocialLayer::buildCloseButton()
@@ -275,16 +265,9 @@ void SocialLayer::buildCloseButton()
 void SocialLayer::close(engine::Button& button)
 {
     playEffectSound(kClickSound);
-    // Removing the popup would free it, the button and this closure before the callback has run.
-    engine::RefPtr<SocialLayer> keepLayer(this);
-    engine::RefPtr<engine::Button> keepButton(&button);
     Callback onClose = std::move(onClose_);
     onClose_ = nullptr;
-    button.setTouchable(false);
-    removeFromParent();
-    if (onClose) {
-        onClose();
-    }
+    Popup::removeThen(*this, button, std::move(onClose));
 }
 
 void SocialLayer::buildTabButtons()

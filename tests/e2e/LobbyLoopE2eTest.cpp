@@ -3,7 +3,7 @@
 // a whole round, its summary and rewards, back to the lobby; then a level-up that opens the second
 // hotel and brings the lobby to it.
 
-#include "../bingo_round/RoundScreen.h"
+#include "../bingo/RoundScreen.h"
 
 #include "app/GameApp.h"
 #include "app/SceneSwitch.h"

@@ -1,4 +1,4 @@
-#include "../bingo_round/RoundScreen.h"
+#include "../bingo/RoundScreen.h"
 
 #include "app/Common.h"
 #include "app/LoginRequest.h"

@@ -1,7 +1,7 @@
 // The shop opened from a running round: the round's own buttons, the status panel sliding in and
 // back, and a purchase that keeps the round's pending tallies.
 
-#include "../bingo_round/RoundScreen.h"
+#include "../bingo/RoundScreen.h"
 
 #include "app/ScreenRegistry.h"
 #include "app/StatusPanel.h"

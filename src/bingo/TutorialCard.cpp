@@ -1,6 +1,7 @@
-#include "meta/TutorialCard.h"
+#include "bingo/TutorialCard.h"
 
 #include "app/Common.h"
+#include "bingo/TutorialScene.h"
 #include "bingo/rules/BingoClaim.h"
 #include "engine/Director.h"
 #include "engine/FadeIn.h"
@@ -9,7 +10,6 @@
 #include "engine/Services.h"
 #include "engine/Spawn.h"
 #include "engine/Sprite.h"
-#include "meta/TutorialScene.h"
 #include "protocol/RewardDataType.h"
 #include "protocol/UserData.h"
 

@@ -2,10 +2,10 @@
 
 #include "app/ScreenRegistry.h"
 #include "app/ServerUrl.h"
+#include "bingo/TutorialScene.h"
 #include "data/StaticVars.h"
 #include "engine/Label.h"
 #include "host/NativeHelper.h"
-#include "meta/TutorialScene.h"
 #include "protocol/EncryptUtil.h"
 #include "protocol/ProtocolLog.h"
 #include "protocol/RewardDataType.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "bingo/ItemType.h"
+#include "bingo/TutorialCell.h"
 #include "bingo/rules/CardGrid.h"
 #include "engine/Button.h"
 #include "engine/ColorLayer.h"
 #include "engine/Rect.h"
-#include "meta/TutorialCell.h"
 
 #include <array>
 

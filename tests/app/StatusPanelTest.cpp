@@ -1,4 +1,6 @@
-#include "../app/ScreenTestSupport.h"
+#include "app/StatusPanel.h"
+
+#include "ScreenTestSupport.h"
 
 #include "app/Common.h"
 #include "app/SceneFactory.h"

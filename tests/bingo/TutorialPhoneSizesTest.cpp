@@ -6,8 +6,8 @@
 #include "../app/ScreenTestSupport.h"
 
 #include "app/GameApp.h"
+#include "bingo/TutorialScene.h"
 #include "engine/Screenshot.h"
-#include "meta/TutorialScene.h"
 #include "protocol/ProtocolLog.h"
 #include "protocol/UserData.h"
 

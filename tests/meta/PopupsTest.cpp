@@ -1,4 +1,4 @@
-#include "RoundFlowSupport.h"
+#include "../bingo/RoundFlowSupport.h"
 
 #include "bingo/SummaryLayer.h"
 #include "meta/ChestRoll.h"

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/Common.h"
+#include "bingo/TutorialCard.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/ProgressBar.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "meta/TutorialCard.h"
 
 #include <string>
 #include <vector>

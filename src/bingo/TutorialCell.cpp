@@ -1,4 +1,4 @@
-#include "meta/TutorialCell.h"
+#include "bingo/TutorialCell.h"
 
 #include "app/Common.h"
 #include "engine/CallAction.h"

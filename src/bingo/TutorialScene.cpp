@@ -1,4 +1,4 @@
-#include "meta/TutorialScene.h"
+#include "bingo/TutorialScene.h"
 
 #include "app/PanelKit.h"
 #include "app/ReplyCheck.h"

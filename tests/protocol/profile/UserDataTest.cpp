@@ -11,7 +11,7 @@
 #include "protocol/ProtocolLog.h"
 #include "protocol/UserDataPictureCache.h"
 
-#include "../app/ScreenTestSupport.h"
+#include "../../app/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
 
