@@ -1,6 +1,7 @@
 // Every scene and popup the screen registry opens, built and drawn off-screen at every size of the
-// phone sweep: nothing may be missing, and no text may be cut by its panel, leave the window or lie
-// under a picture (the layout check). A screen added to the registry is swept with no change here.
+// phone sweep: nothing may be missing, no text may be cut by its panel, leave the window or lie under
+// a picture (the layout check), and a scene's background reaches every edge of the window. A screen added to
+// the registry is swept with no change here.
 
 #include "LayoutCheck.h"
 #include "PhoneSizes.h"
@@ -13,6 +14,8 @@
 #include "engine/Screenshot.h"
 #include "protocol/ProtocolLog.h"
 #include "protocol/UserData.h"
+
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -112,6 +115,42 @@ std::string shotPath(
     return (keep && *keep ? std::string(keep) : harness.directory) + "/" + file;
 }
 
+// The edges of the picture a scene drew that are black from end to end: bars where the background
+// does not reach ("left", "right", "top", "bottom"), or "unreadable" for a picture that cannot be read.
+std::string blackEdges(const std::string& path)
+{
+    SDL_Surface* read = IMG_Load(path.c_str());
+    SDL_Surface* picture = read ? SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_FreeSurface(read);
+    if (!picture) {
+        return "unreadable";
+    }
+    const auto black = [&](int x, int y) {
+        const auto* p = static_cast<const std::uint8_t*>(picture->pixels) + y * picture->pitch + x * 4;
+        return p[0] == 0 && p[1] == 0 && p[2] == 0;
+    };
+    const auto blackLine = [&](int x0, int y0, int dx, int dy, int steps) {
+        for (int i = 0; i < steps; ++i) {
+            if (!black(x0 + i * dx, y0 + i * dy)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const int w = picture->w, h = picture->h;
+    std::string bars;
+    for (const auto& [name, bar] :
+        { std::pair { "left", blackLine(0, 0, 0, 1, h) }, std::pair { "right", blackLine(w - 1, 0, 0, 1, h) },
+            std::pair { "top", blackLine(0, h - 1, 1, 0, w) },
+            std::pair { "bottom", blackLine(0, 0, 1, 0, w) } }) {
+        if (bar) {
+            bars += bars.empty() ? name : std::string(" ") + name;
+        }
+    }
+    SDL_FreeSurface(picture);
+    return bars;
+}
+
 } // namespace
 
 TEST(ScreenSweep, EveryRegisteredScreenReadsWellAtEveryPhoneSize)
@@ -134,7 +173,11 @@ TEST(ScreenSweep, EveryRegisteredScreenReadsWellAtEveryPhoneSize)
                 ASSERT_NE(screen.popup(*scene->getChildren().front()), nullptr);
             }
             harness.driver.advance(screen.seconds);
-            EXPECT_TRUE(engine::Screenshot::captureRunningScene(shotPath(harness, screen.name, size)));
+            const std::string shot = shotPath(harness, screen.name, size);
+            EXPECT_TRUE(engine::Screenshot::captureRunningScene(shot));
+            if (screen.scene) {
+                EXPECT_EQ(blackEdges(shot), "") << "black bars beside the background";
+            }
             EXPECT_FALSE(harness.logContains("Missing asset"));
             const engine::Size window = harness.driver.director().getWindowSize();
             const auto faults = screentest::findLayoutFaults(*harness.driver.director().getRunningScene(),
