@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev librsvg2-dev
   libcurl4-openssl-dev libssl-dev openssl ca-certificates libmicrohttpd-dev
   rapidjson-dev libcpp-httplib-dev libsqlite3-dev sqlite3
+  libpq-dev postgresql
   clang libclang-rt-14-dev
   espeak-ng fonts-noto-core fonts-noto-extra
   wrk

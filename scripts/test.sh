@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The one test command: installs what is needed, then
-#   1. a normal build running every test (unit, screen, server and end-to-end),
-#   2. a short smoke run of every benchmark, of the server load run and of every fuzz target,
+#   1. a normal build running every test (unit, screen, server and end-to-end; the server's tests
+#      a second time on a throw-away PostgreSQL cluster),
+#   2. a short smoke run of every benchmark, of the server load run (SQLite and PostgreSQL) and of
+#      every fuzz target,
 #   3. an AddressSanitizer + UndefinedBehaviorSanitizer build running the unit tests.
 # Any failing test or sanitizer report makes it exit non-zero.
 set -euo pipefail
@@ -31,10 +33,10 @@ if [ -x bench/server/run-load.sh ] || [ -f bench/server/run-load.sh ]; then
   echo "== server load smoke"
   load_log=$(mktemp)
   BUILD=build bash bench/server/run-load.sh 2 4 >"$load_log" 2>&1 || { cat "$load_log"; exit 1; }
-  if grep -qE 'Socket errors|Non-2xx' "$load_log" || ! grep -q '^refused replies: 0$' "$load_log"; then
+  if grep -qE 'Socket errors|Non-2xx|^refused replies: [1-9]' "$load_log" || ! grep -q '^refused replies: 0$' "$load_log"; then
     cat "$load_log"; echo "server load smoke: errors"; exit 1
   fi
-  grep -E '^== game requests per second' "$load_log"
+  grep -E '^== game requests per second|^== (sqlite|postgresql),' "$load_log"
   rm -f "$load_log"
   echo "== slow clients smoke"
   slow_log=$(mktemp)

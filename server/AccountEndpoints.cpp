@@ -111,8 +111,12 @@ std::string AccountEndpoints::claimBonus(GameService& s, const std::vector<std::
     // The same amounts the Daily Bonus popup shows: a level part and 2 per complete collection.
     int levelBonus = (account.level - 10) / 10 + 20;
     int collectionBonus = 2 * std::min(s.collections().completeCount(account.id), 11);
+    const std::int64_t nextAt = s.now() + s.config().bonusIntervalSeconds;
+    if (!s.accounts().advanceBonus(account.id, account.bonusAt, nextAt)) {
+        throw Refusal(ReplyStatus::Refused, "bonus not ready");
+    }
     account.chips += levelBonus + collectionBonus;
-    account.bonusAt = s.now() + s.config().bonusIntervalSeconds;
+    account.bonusAt = nextAt;
     s.accounts().save(account);
     return playerReply(s, account);
 }
@@ -173,8 +177,10 @@ std::string AccountEndpoints::remove(GameService& s, const std::vector<std::stri
 std::string AccountEndpoints::setToken(GameService& s, const std::vector<std::string>& f)
 {
     s.db()
-        .prepare("INSERT OR REPLACE INTO tokens (device_id, android_id, token, package, lang, updated_at) "
-                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+        .prepare("INSERT INTO tokens (device_id, android_id, token, package, lang, updated_at) "
+                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT (device_id) DO UPDATE SET "
+                 "android_id = excluded.android_id, token = excluded.token, package = excluded.package, "
+                 "lang = excluded.lang, updated_at = excluded.updated_at")
         .bind(1, requireId(f[0], "device id"))
         .bind(2, optionalId(f[1], "Android id"))
         .bind(3, optionalId(f[2], "token", 4096))

@@ -92,16 +92,16 @@ std::optional<Account> AccountStore::byCode(const std::string& userCode)
 
 void AccountStore::insert(Account& a, std::int64_t now)
 {
-    Statement s
-        = db_.prepare("INSERT INTO accounts (user_code, facebook_id, facebook_name, facebook_pic, auth_type, "
-                      "level, exp, coins, chips, keys, item_coins, item_chips, item_single, item_double, "
-                      "item_instant, item_chest, bonus_at, tutorial_paid, created_at) VALUES (?1, ?2, ?3, "
-                      "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19)");
+    Statement s = db_.prepare(
+        "INSERT INTO accounts (user_code, facebook_id, facebook_name, facebook_pic, auth_type, "
+        "level, exp, coins, chips, keys, item_coins, item_chips, item_single, item_double, "
+        "item_instant, item_chest, bonus_at, tutorial_paid, created_at) VALUES (?1, ?2, ?3, "
+        "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19) RETURNING id");
     s.bind(1, a.userCode);
     bindFields(s, a);
     s.bind(19, now);
-    s.run();
-    a.id = db_.lastInsertId();
+    s.step();
+    a.id = s.integer(0);
 }
 
 void AccountStore::save(const Account& a)
@@ -118,7 +118,8 @@ void AccountStore::save(const Account& a)
 
 void AccountStore::bindDevice(const std::string& deviceId, std::int64_t userId)
 {
-    db_.prepare("INSERT OR REPLACE INTO devices (device_id, user_id) VALUES (?1, ?2)")
+    db_.prepare("INSERT INTO devices (device_id, user_id) VALUES (?1, ?2) "
+                "ON CONFLICT (device_id) DO UPDATE SET user_id = excluded.user_id")
         .bind(1, deviceId)
         .bind(2, userId)
         .run();
@@ -128,6 +129,14 @@ bool AccountStore::deviceBound(const std::string& deviceId, std::int64_t userId)
 {
     Statement s = db_.prepare("SELECT 1 FROM devices WHERE device_id = ?1 AND user_id = ?2");
     s.bind(1, deviceId).bind(2, userId);
+    return s.step();
+}
+
+bool AccountStore::advanceBonus(std::int64_t userId, std::int64_t claimedAt, std::int64_t nextAt)
+{
+    Statement s
+        = db_.prepare("UPDATE accounts SET bonus_at = ?3 WHERE id = ?1 AND bonus_at = ?2 RETURNING id");
+    s.bind(1, userId).bind(2, claimedAt).bind(3, nextAt);
     return s.step();
 }
 

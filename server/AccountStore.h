@@ -22,6 +22,9 @@ public:
     void insert(Account& account, std::int64_t now);
     /// Writes every field of account back.
     void save(const Account& account);
+    /// Moves the account's next daily bonus from claimedAt to nextAt; false when another request
+    /// claimed this period first (bonus_at no longer claimedAt), so a period pays once.
+    bool advanceBonus(std::int64_t userId, std::int64_t claimedAt, std::int64_t nextAt);
     /// Binds deviceId to the account, replacing an earlier binding of that device.
     void bindDevice(const std::string& deviceId, std::int64_t userId);
     /// True when deviceId is bound to the account.

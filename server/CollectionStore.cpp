@@ -7,7 +7,7 @@ CollectionStore::CollectionStore(Database& db)
 
 void CollectionStore::add(std::int64_t userId, int hotel, int piece)
 {
-    db_.prepare("INSERT OR IGNORE INTO collections (user_id, hotel, piece) VALUES (?1, ?2, ?3)")
+    db_.prepare("INSERT INTO collections (user_id, hotel, piece) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING")
         .bind(1, userId)
         .bind(2, std::int64_t(hotel))
         .bind(3, std::int64_t(piece))
@@ -32,7 +32,7 @@ std::vector<std::vector<bool>> CollectionStore::all(std::int64_t userId)
 int CollectionStore::completeCount(std::int64_t userId)
 {
     Statement s = db_.prepare("SELECT COUNT(*) FROM (SELECT hotel FROM collections WHERE user_id = ?1 "
-                              "GROUP BY hotel HAVING COUNT(*) >= 16)");
+                              "GROUP BY hotel HAVING COUNT(*) >= 16) complete");
     s.bind(1, userId);
     s.step();
     return int(s.integer(0));

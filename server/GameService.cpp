@@ -8,17 +8,20 @@
 #include "server/Refusal.h"
 #include "server/ReportSettlement.h"
 
+thread_local RequestContext* GameService::request_ = nullptr;
+
 GameService::GameService(ServerConfig config, Services services)
     : config_(std::move(config))
     , services_(std::move(services))
-    , accounts_(db_)
-    , rounds_(db_)
-    , purchases_(db_)
-    , audit_(db_)
-    , collections_(db_)
-    , inbox_(db_)
-    , startupRewards_(db_)
-    , sessions_(db_)
+    , db_(Database::forLocation(config_.databasePath, config_.threads))
+    , accounts_(*db_)
+    , rounds_(*db_)
+    , purchases_(*db_)
+    , audit_(*db_)
+    , collections_(*db_)
+    , inbox_(*db_)
+    , startupRewards_(*db_)
+    , sessions_(*db_)
     , levels_(config_.levelMaxExp)
 {
 }
@@ -28,7 +31,7 @@ bool GameService::open()
     // OpenSSL sets itself up once, here on the opening thread rather than inside the first request
     // on the writer thread, whose per-thread state would then outlive the set-up.
     OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
-    if (!db_.open(config_.databasePath, config_.syncFull ? Database::Sync::Full : Database::Sync::Normal)) {
+    if (!db_->open(config_.syncFull ? Database::Sync::Full : Database::Sync::Normal)) {
         return false;
     }
     try {

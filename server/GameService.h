@@ -44,7 +44,7 @@ public:
     /// Sets the base address of picture links when the configuration leaves it empty (the HTTPS
     /// front does, from the address it bound, before it serves).
     void setPublicUrl(std::string url) { config_.publicUrl = std::move(url); }
-    Database& db() { return db_; }
+    Database& db() { return *db_; }
     AccountStore& accounts() { return accounts_; }
     RoundStore& rounds() { return rounds_; }
     PurchaseLedger& purchases() { return purchases_; }
@@ -59,10 +59,10 @@ public:
     RandomSource& random() { return *services_.random; }
     /// The current time in seconds.
     std::int64_t now() const { return services_.clock->now(); }
-    /// Serialises requests: one connection, one writer at a time.
+    /// Serialises requests on SQLite: one connection, one writer at a time.
     std::mutex& mutex() { return mutex_; }
-    /// The request being handled (its source, its session); set by the writer thread around each
-    /// handler, empty outside one.
+    /// The request being handled (its source, its session); set by the thread running it around
+    /// each handler, empty outside one.
     RequestContext& request() { return request_ ? *request_ : noRequest_; }
     /// Makes `context` the request being handled (null: none).
     void setRequest(RequestContext* context) { request_ = context; }
@@ -94,7 +94,7 @@ private:
 
     ServerConfig config_;
     Services services_;
-    Database db_;
+    std::unique_ptr<Database> db_;
     AccountStore accounts_;
     RoundStore rounds_;
     PurchaseLedger purchases_;
@@ -105,6 +105,7 @@ private:
     SessionStore sessions_;
     LevelTable levels_;
     std::mutex mutex_;
-    RequestContext* request_ = nullptr;
+    // Per thread: requests on PostgreSQL run side by side, each on its own thread.
+    static thread_local RequestContext* request_;
     RequestContext noRequest_;
 };

@@ -76,7 +76,7 @@ void GroupCommitter::runBatch(std::vector<Job*>& batch)
     Database& db = service_.db();
     std::vector<std::string> replies;
     try {
-        db.exec("BEGIN IMMEDIATE");
+        db.begin();
         for (Job* job : batch) {
             replies.push_back(runOne(*job));
         }

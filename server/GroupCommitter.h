@@ -2,6 +2,7 @@
 
 #include "server/Endpoint.h"
 #include "server/GameService.h"
+#include "server/RequestRunner.h"
 
 #include <condition_variable>
 #include <deque>
@@ -15,16 +16,16 @@
 /// wait while a commit is being synced form the next batch, each inside its own savepoint (so a
 /// refused request leaves nothing behind), under one COMMIT. A reply is handed out only after the
 /// commit that holds its writes, so an acknowledged request is never lost; one sync serves many.
-class GroupCommitter {
+class GroupCommitter final : public RequestRunner {
 public:
     explicit GroupCommitter(GameService& service);
-    ~GroupCommitter();
+    ~GroupCommitter() override;
     GroupCommitter(const GroupCommitter&) = delete;
     GroupCommitter& operator=(const GroupCommitter&) = delete;
 
     /// Runs the endpoint's handler with the fields and returns its reply once it is committed.
     std::string submit(
-        const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context);
+        const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context) override;
 
 private:
     struct Job {

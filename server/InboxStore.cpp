@@ -50,15 +50,11 @@ std::optional<InboxMessage> InboxStore::byId(std::int64_t id)
 
 std::int64_t InboxStore::add(const InboxMessage& m, std::int64_t now)
 {
-    db_.prepare("INSERT INTO inbox (to_facebook_id, from_facebook_id, type, item, created_at) "
-                "VALUES (?1, ?2, ?3, ?4, ?5)")
-        .bind(1, m.to)
-        .bind(2, m.from)
-        .bind(3, m.type)
-        .bind(4, std::int64_t(m.item))
-        .bind(5, now)
-        .run();
-    return db_.lastInsertId();
+    Statement s = db_.prepare("INSERT INTO inbox (to_facebook_id, from_facebook_id, type, item, created_at) "
+                              "VALUES (?1, ?2, ?3, ?4, ?5) RETURNING id");
+    s.bind(1, m.to).bind(2, m.from).bind(3, m.type).bind(4, std::int64_t(m.item)).bind(5, now);
+    s.step();
+    return s.integer(0);
 }
 
 void InboxStore::remove(std::int64_t id)
@@ -77,19 +73,14 @@ void InboxStore::removeAll(const std::string& facebookId)
 bool InboxStore::countSend(
     const std::string& facebookId, std::int64_t day, const std::string& kind, int limit)
 {
-    Statement s = db_.prepare(
-        "SELECT count FROM social_sends WHERE from_facebook_id = ?1 AND day = ?2 AND kind = ?3");
-    s.bind(1, facebookId).bind(2, day).bind(3, kind);
-    std::int64_t sent = s.step() ? s.integer(0) : 0;
-    if (sent >= limit) {
+    if (limit <= 0) {
         return false;
     }
-    db_.prepare(
-           "INSERT OR REPLACE INTO social_sends (from_facebook_id, day, kind, count) VALUES (?1, ?2, ?3, ?4)")
-        .bind(1, facebookId)
-        .bind(2, day)
-        .bind(3, kind)
-        .bind(4, sent + 1)
-        .run();
-    return true;
+    // One conditional write: the count goes up only while under the limit.
+    Statement s = db_.prepare(
+        "INSERT INTO social_sends (from_facebook_id, day, kind, count) VALUES (?1, ?2, ?3, 1) "
+        "ON CONFLICT (from_facebook_id, day, kind) DO UPDATE SET count = social_sends.count + 1 "
+        "WHERE social_sends.count < ?4 RETURNING count");
+    s.bind(1, facebookId).bind(2, day).bind(3, kind).bind(4, std::int64_t(limit));
+    return s.step();
 }

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-/// Uniform 32-bit random numbers (Support IDs, granted inbox items); tests replace it.
+/// Uniform 32-bit random numbers (Support IDs, granted inbox items); tests replace it. Called from
+/// several request threads at once on PostgreSQL.
 class RandomSource {
 public:
     virtual ~RandomSource() = default;

@@ -1,10 +1,21 @@
 #include "server/RequestDispatcher.h"
 
 #include "server/FieldSplitter.h"
+#include "server/GroupCommitter.h"
+#include "server/PostgresDatabase.h"
 #include "server/ReplyStatus.h"
 #include "server/ServerLog.h"
+#include "server/TransactionPerRequest.h"
 
 namespace {
+
+std::unique_ptr<RequestRunner> runnerFor(GameService& service)
+{
+    if (service.db().concurrency() == Database::Concurrency::Pooled) {
+        return std::make_unique<TransactionPerRequest>(service, static_cast<PostgresDatabase&>(service.db()));
+    }
+    return std::make_unique<GroupCommitter>(service);
+}
 
 const std::string* parameter(const std::map<std::string, std::string>& parameters, const std::string& name)
 {
@@ -17,7 +28,7 @@ const std::string* parameter(const std::map<std::string, std::string>& parameter
 RequestDispatcher::RequestDispatcher(GameService& service, std::shared_ptr<const PayloadCipher> cipher)
     : service_(service)
     , decoder_(std::move(cipher), service.config().maxParameterBytes)
-    , committer_(service)
+    , runner_(runnerFor(service))
 {
 }
 
@@ -89,5 +100,5 @@ std::string RequestDispatcher::dispatch(
         serverLog(endpoint.path + " refused: " + error);
         return ReplyWriter::outcome(int(ReplyStatus::BadRequest), error);
     }
-    return committer_.submit(endpoint, *split, context);
+    return runner_->submit(endpoint, *split, context);
 }

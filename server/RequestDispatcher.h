@@ -2,16 +2,16 @@
 
 #include "server/Endpoint.h"
 #include "server/GameService.h"
-#include "server/GroupCommitter.h"
 #include "server/RequestDecoder.h"
+#include "server/RequestRunner.h"
 
 #include <map>
 #include <memory>
 #include <string>
 
 /// Answers one request of an endpoint: checks and deciphers its parameters, splits the fields to the
-/// exact count, runs the handler inside its own savepoint of a group commit and turns every failure
-/// into a JSON refusal. Safe to call from many threads; handlers run one at a time.
+/// exact count, runs the handler in a transaction (a savepoint of a group commit on SQLite, a transaction of
+/// its own on PostgreSQL) and turns every failure into a JSON refusal. Safe to call from many threads.
 class RequestDispatcher {
 public:
     RequestDispatcher(GameService& service, std::shared_ptr<const PayloadCipher> cipher);
@@ -27,5 +27,5 @@ private:
         const std::map<std::string, std::string>& parameters, std::string& error) const;
     GameService& service_;
     RequestDecoder decoder_;
-    GroupCommitter committer_;
+    std::unique_ptr<RequestRunner> runner_;
 };

@@ -113,8 +113,10 @@ std::string RoundEndpoints::awardPiece(GameService& s, const std::vector<std::st
     if (!source) {
         throw Refusal(ReplyStatus::Refused, "no round to award a piece for");
     }
+    if (!s.rounds().markPiece(source->id)) {
+        throw Refusal(ReplyStatus::Refused, "no round to award a piece for");
+    }
     s.collections().add(account.id, hotel, piece);
-    s.rounds().markPiece(source->id);
     ReplyWriter reply;
     reply.result(0, "");
     s.writePlayer(reply, account);

@@ -1,5 +1,7 @@
 #include "server/RoundStore.h"
 
+#include "server/DatabaseError.h"
+
 namespace {
 
 Round readRound(const Statement& s)
@@ -28,15 +30,12 @@ RoundStore::RoundStore(Database& db)
 
 std::int64_t RoundStore::open(std::int64_t userId, int hotel, int cards, std::int64_t price, std::int64_t now)
 {
-    db_.prepare("INSERT INTO rounds (user_id, hotel, cards, price, opened_at, state) VALUES (?1, ?2, ?3, ?4, "
-                "?5, 0)")
-        .bind(1, userId)
-        .bind(2, std::int64_t(hotel))
-        .bind(3, std::int64_t(cards))
-        .bind(4, price)
-        .bind(5, now)
-        .run();
-    return db_.lastInsertId();
+    Statement s = db_.prepare(
+        "INSERT INTO rounds (user_id, hotel, cards, price, opened_at, state) VALUES (?1, ?2, ?3, ?4, "
+        "?5, 0) RETURNING id");
+    s.bind(1, userId).bind(2, std::int64_t(hotel)).bind(3, std::int64_t(cards)).bind(4, price).bind(5, now);
+    s.step();
+    return s.integer(0);
 }
 
 std::optional<Round> RoundStore::byId(std::int64_t roundId)
@@ -63,10 +62,12 @@ std::vector<Round> RoundStore::openRounds(std::int64_t userId)
 void RoundStore::close(
     const Round& round, Round::State state, const ReportSettlement::Outcome& o, std::int64_t now)
 {
-    db_.prepare("UPDATE rounds SET state = ?2 WHERE id = ?1 AND state = 0")
-        .bind(1, round.id)
-        .bind(2, std::int64_t(state))
-        .run();
+    // Only an open round closes; the report's primary key is the second guard.
+    Statement closing = db_.prepare("UPDATE rounds SET state = ?2 WHERE id = ?1 AND state = 0 RETURNING id");
+    closing.bind(1, round.id).bind(2, std::int64_t(state));
+    if (!closing.step()) {
+        throw DatabaseError("round " + std::to_string(round.id) + " was closed by another request", true);
+    }
     Statement s
         = db_.prepare("INSERT INTO reports (round_id, user_id, xp, coins, chips, keys, item_coins, "
                       "item_chips, item_single, item_double, item_instant, item_chest, price, "
@@ -79,7 +80,10 @@ void RoundStore::close(
     s.run();
 }
 
-void RoundStore::markPiece(std::int64_t roundId)
+bool RoundStore::markPiece(std::int64_t roundId)
 {
-    db_.prepare("UPDATE rounds SET piece_awarded = 1 WHERE id = ?1").bind(1, roundId).run();
+    Statement s = db_.prepare(
+        "UPDATE rounds SET piece_awarded = 1 WHERE id = ?1 AND piece_awarded = 0 AND state = 0 RETURNING id");
+    s.bind(1, roundId);
+    return s.step();
 }

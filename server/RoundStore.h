@@ -20,8 +20,8 @@ public:
     /// Closes a round in state (Reported or Expired) and records what it paid.
     void close(
         const Round& round, Round::State state, const ReportSettlement::Outcome& outcome, std::int64_t now);
-    /// Marks that the round's collection piece has been awarded.
-    void markPiece(std::int64_t roundId);
+    /// Marks that the open round's collection piece has been awarded; false when it already was.
+    bool markPiece(std::int64_t roundId);
 
 private:
     Database& db_;

@@ -14,10 +14,9 @@ bool StartupRewardLedger::granted(std::int64_t userId, const std::string& reward
 
 bool StartupRewardLedger::grant(std::int64_t userId, const std::string& rewardId, std::int64_t now)
 {
-    db_.prepare("INSERT OR IGNORE INTO startup_rewards (user_id, reward_id, granted_at) VALUES (?1, ?2, ?3)")
-        .bind(1, userId)
-        .bind(2, rewardId)
-        .bind(3, now)
-        .run();
-    return db_.changes() == 1;
+    Statement s
+        = db_.prepare("INSERT INTO startup_rewards (user_id, reward_id, granted_at) VALUES (?1, ?2, ?3) "
+                      "ON CONFLICT DO NOTHING RETURNING 1");
+    s.bind(1, userId).bind(2, rewardId).bind(3, now);
+    return s.step();
 }

@@ -1,23 +1,25 @@
 #pragma once
 
+#include "server/StatementBackend.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
-/// One prepared SQLite statement. Values are always bound as parameters, never spliced into SQL.
+/// One prepared statement of either backend. Values are always bound as parameters, never spliced
+/// into SQL. SQL names parameters ?1, ?2, … in the dialect SQLite and PostgreSQL both accept.
 class Statement {
 public:
-    /// Prepares sql on db; raises DatabaseError when the SQL is wrong.
-    Statement(sqlite3* db, std::string_view sql);
-    /// Uses a statement prepared before (from the database's cache); it is reset, not finalised, at
-    /// the end, and inUse is cleared.
-    Statement(sqlite3* db, sqlite3_stmt* cached, bool* inUse);
+    /// A statement the handle owns (ended with it).
+    explicit Statement(std::unique_ptr<StatementBackend> owned);
+    /// A statement kept by its database for reuse; the handle only finishes it.
+    explicit Statement(StatementBackend* kept);
     ~Statement();
+    Statement(Statement&& other) noexcept;
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
+    Statement& operator=(Statement&&) = delete;
 
     /// Binds an integer to parameter index (from 1).
     Statement& bind(int index, std::int64_t value);
@@ -26,18 +28,17 @@ public:
     /// Binds NULL to parameter index (from 1).
     Statement& bindNull(int index);
     /// Steps once: true while a row is available, false when done.
-    bool step();
+    bool step() { return backend_->step(); }
     /// Runs the statement to its end (for writes).
     void run();
     /// Integer column of the current row.
-    std::int64_t integer(int column) const;
+    std::int64_t integer(int column) const { return backend_->integer(column); }
     /// Text column of the current row (empty for NULL).
-    std::string text(int column) const;
+    std::string text(int column) const { return backend_->text(column); }
     /// True when the column of the current row is NULL.
-    bool isNull(int column) const;
+    bool isNull(int column) const { return backend_->isNull(column); }
 
 private:
-    sqlite3* db_;
-    sqlite3_stmt* stmt_ = nullptr;
-    bool* inUse_ = nullptr;
+    std::unique_ptr<StatementBackend> owned_;
+    StatementBackend* backend_;
 };

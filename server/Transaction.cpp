@@ -3,7 +3,7 @@
 Transaction::Transaction(Database& db)
     : db_(db)
 {
-    db_.exec("BEGIN IMMEDIATE");
+    db_.begin();
 }
 
 Transaction::~Transaction()
@@ -12,7 +12,7 @@ Transaction::~Transaction()
         try {
             db_.exec("ROLLBACK");
         } catch (...) {
-            // A failed rollback leaves SQLite's own recovery to undo the journal.
+            // A failed rollback leaves the database's own recovery to undo the transaction.
         }
     }
 }

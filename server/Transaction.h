@@ -2,7 +2,7 @@
 
 #include "server/Database.h"
 
-/// One write transaction (BEGIN IMMEDIATE); rolled back unless commit() is reached, so a request
+/// One write transaction (Database::begin()); rolled back unless commit() is reached, so a request
 /// that fails half-way leaves the database as it was.
 class Transaction {
 public:

@@ -28,9 +28,13 @@ every member is optional and falls back to the default shown:
   "port": 8443                     TCP port (0 picks a free one and logs it)
   "cert_file", "key_file"          PEM certificate chain and private key (required; see
                                    scripts/make-dev-cert.sh for a development CA)
-  "database": "pellamor.db"        SQLite file (WAL mode; created with the current schema)
+  "database": "pellamor.db"        SQLite file (WAL mode; created with the current schema), or
+                                   a PostgreSQL database shared by several server processes:
+                                   "postgresql://user@host:5432/name" (any libpq URI; the schema
+                                   is created on first start; one connection per thread)
   "synchronous": "full"            "full": every acknowledged grant survives a power cut;
                                    "normal": survives a crash of the server, not of the machine
+                                   (PostgreSQL: synchronous_commit off)
   "cipher_key", "cipher_iv"        16 characters each; default: the game's build settings
   "public_url"                     base address the game uses, for picture links
                                    (default: the game's build setting, .../Pellamor; "": this
@@ -40,7 +44,8 @@ every member is optional and falls back to the default shown:
                                    refuses request targets over 8 KiB and form bodies over four
                                    times this; the game's longest request, a store purchase
                                    report, is about 3 KiB)
-  "threads": 8                     HTTPS threads, each serving many connections at once
+  "threads": 8                     HTTPS threads, each serving many connections at once (on
+                                   PostgreSQL also the size of the connection pool)
   "request_deadline_seconds": 10   a whole request must arrive within this (from the connection's
                                    start or its last reply); slower clients are cut off
   "idle_seconds": 5                a connection with nothing moving (idle keep-alive too) closes

@@ -62,7 +62,7 @@ protected:
     // Starts the server (again) on the test's database and points the game at its new port.
     void startServer()
     {
-        const std::string database = databaseFolder.path + "/pellamor.db";
+        const std::string database = databaseFolder.database.location();
         server.emplace([&database](ServerConfig& config) {
             config.databasePath = database;
             config.requireSessions = true; // the game keeps its login's session cookie
@@ -225,19 +225,21 @@ protected:
         return sent;
     }
 
-    // The server's database folder, outliving every start of the server in a test.
+    // The server's database (in a folder of its own on SQLite), outliving every start of the server
+    // in a test.
     struct DatabaseFolder {
-        DatabaseFolder()
+        static std::string make()
         {
             char pattern[] = "/tmp/pellamor-roundflow-e2e-XXXXXX";
-            path = mkdtemp(pattern) ? pattern : "";
+            return mkdtemp(pattern) ? pattern : "";
         }
         ~DatabaseFolder()
         {
             std::error_code ignored;
             std::filesystem::remove_all(path, ignored);
         }
-        std::string path;
+        std::string path = make();
+        TestDatabase database { path + "/pellamor.db" };
     };
 
     DatabaseFolder databaseFolder;

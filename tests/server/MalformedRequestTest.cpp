@@ -121,7 +121,10 @@ TEST(MalformedRequests, AreRefusedWithAReasonAndChangeNothing)
     auto after = server.login("dev-1", "fb-token-alice");
     EXPECT_EQ(after->status, 0);
     EXPECT_EQ(after->playerData.chips, 20);
-    EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM pragma_integrity_check WHERE integrity_check = 'ok'"), 1);
+    if (!server.database().postgres()) {
+        EXPECT_EQ(
+            server.scalar("SELECT COUNT(*) FROM pragma_integrity_check WHERE integrity_check = 'ok'"), 1);
+    }
 }
 
 TEST(MalformedRequests, ForgedReceiptGrantsNothingAndIsAudited)

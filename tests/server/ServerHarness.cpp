@@ -8,7 +8,6 @@
 #include "tests/server/TestCertificates.h"
 
 #include <signal.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -25,7 +24,8 @@ ServerHarness::ServerHarness(const std::function<void(ServerConfig&)>& tweak)
     config.port = 0;
     config.certFile = certs.certFile;
     config.keyFile = certs.keyFile;
-    config.databasePath = folder_ + "/pellamor.db";
+    database_ = std::make_unique<TestDatabase>(folder_ + "/pellamor.db");
+    config.databasePath = database_->location();
     config.threads = 2;
     // Receipts are checked for content only unless a test sets the store's key (the explicit test
     // setting; the server's default is the signature check).
@@ -36,6 +36,10 @@ ServerHarness::ServerHarness(const std::function<void(ServerConfig&)>& tweak)
     addSandboxFacebookUsers(config);
     if (tweak) {
         tweak(config);
+    }
+    if (config.databasePath != database_->location()) {
+        database_ = std::make_unique<TestDatabase>(
+            TestDatabase::Existing { config.databasePath }); // the test's own
     }
     std::string error;
     std::shared_ptr<ReceiptVerifier> receipts = StoreReceiptVerifier::fromConfig(config, error);
@@ -62,6 +66,7 @@ ServerHarness::~ServerHarness()
     client_.reset();
     server_.reset();
     service_.reset();
+    database_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
 }
@@ -96,43 +101,12 @@ std::unique_ptr<ResponsePacket> ServerHarness::report(const std::string& fields)
 
 std::string ServerHarness::snapshot() const
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(service_->config().databasePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    std::string all;
-    sqlite3_stmt* tables = nullptr;
-    sqlite3_prepare_v2(
-        db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &tables, nullptr);
-    while (sqlite3_step(tables) == SQLITE_ROW) {
-        std::string table = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
-        all += "[" + table + "]\n";
-        sqlite3_stmt* rows = nullptr;
-        sqlite3_prepare_v2(db, ("SELECT * FROM \"" + table + "\"").c_str(), -1, &rows, nullptr);
-        while (sqlite3_step(rows) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(rows); ++i) {
-                const unsigned char* v = sqlite3_column_text(rows, i);
-                all += (v ? reinterpret_cast<const char*>(v) : "NULL") + std::string("|");
-            }
-            all += "\n";
-        }
-        sqlite3_finalize(rows);
-    }
-    sqlite3_finalize(tables);
-    sqlite3_close(db);
-    return all;
+    return database_->snapshot();
 }
 
 std::int64_t ServerHarness::scalar(const std::string& sql) const
 {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(service_->config().databasePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* s = nullptr;
-    std::int64_t value = -1;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
-        value = sqlite3_column_int64(s, 0);
-    }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return value;
+    return database_->scalar(sql);
 }
 
 void addSandboxFacebookUsers(ServerConfig& config)

@@ -8,6 +8,7 @@
 
 #include "tests/server/TestClient.h"
 #include "tests/server/TestReply.h"
+#include "tests/server_unit/TestDatabase.h"
 
 #include <atomic>
 #include <functional>
@@ -25,13 +26,19 @@ private:
     std::atomic<std::int64_t> seconds_ { 1'800'000'000 };
 };
 
-/// A repeatable random source.
+/// A repeatable random source; safe from several request threads (the PostgreSQL run serves
+/// requests side by side).
 class SteppingRandom final : public RandomSource {
 public:
-    std::uint32_t next() override { return state_ = state_ * 1664525u + 1013904223u; }
+    std::uint32_t next() override
+    {
+        std::uint32_t state = state_.load();
+        while (!state_.compare_exchange_weak(state, state * 1664525u + 1013904223u)) { }
+        return state * 1664525u + 1013904223u;
+    }
 
 private:
-    std::uint32_t state_ = 12345;
+    std::atomic<std::uint32_t> state_ { 12345 };
 };
 
 /// The server in this process on a free loopback port, over HTTPS with test certificates, with its
@@ -65,9 +72,12 @@ public:
     std::string snapshot() const;
     /// The first column of the first row of a query on the server's database.
     std::int64_t scalar(const std::string& sql) const;
+    /// The database the server runs on (an SQLite file, or PostgreSQL in the PostgreSQL run).
+    const TestDatabase& database() const { return *database_; }
 
 private:
     std::string folder_;
+    std::unique_ptr<TestDatabase> database_;
     std::shared_ptr<ManualClock> clock_;
     std::unique_ptr<GameService> service_;
     std::unique_ptr<HttpsServer> server_;

@@ -1,7 +1,11 @@
 #include "server/AccountStore.h"
-#include "server/Database.h"
+#include "server/InboxStore.h"
 #include "server/PurchaseLedger.h"
+#include "server/RoundStore.h"
+#include "server/StartupRewardLedger.h"
 #include "server/Statement.h"
+
+#include "tests/server_unit/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +13,29 @@
 
 namespace {
 
-struct TempDatabase {
+// A fresh database of this run's backend (SQLite file, or PostgreSQL in the PostgreSQL run), opened.
+struct OpenDatabase {
     std::filesystem::path path = std::filesystem::temp_directory_path()
         / ("pellamor-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
             + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db");
-    TempDatabase() { clean(); }
-    ~TempDatabase() { clean(); }
-    void clean()
+    TestDatabase fresh { (clean(), path.string()) };
+    std::unique_ptr<Database> db = Database::forLocation(fresh.location(), 1);
+    ~OpenDatabase()
+    {
+        db.reset();
+        clean();
+    }
+    int clean()
     {
         for (const char* suffix : { "", "-wal", "-shm" }) {
             std::filesystem::remove(path.string() + suffix);
         }
+        return 0;
+    }
+    Database& reopen()
+    {
+        db = Database::forLocation(fresh.location(), 1);
+        return *db;
     }
 };
 
@@ -27,39 +43,36 @@ struct TempDatabase {
 
 TEST(Store, SchemaIsVersionedAndReopens)
 {
-    TempDatabase file;
-    {
-        Database db;
-        ASSERT_TRUE(db.open(file.path.string(), Database::Sync::Full));
-        Statement mode = db.prepare("PRAGMA journal_mode");
+    OpenDatabase file;
+    ASSERT_TRUE(file.db->open(Database::Sync::Full));
+    if (file.fresh.postgres()) {
+        EXPECT_EQ(file.fresh.scalar("SELECT version FROM schema_version"), Database::kSchemaVersion);
+    } else {
+        Statement mode = file.db->prepare("PRAGMA journal_mode");
         ASSERT_TRUE(mode.step());
         EXPECT_EQ(mode.text(0), "wal");
     }
-    Database again;
-    ASSERT_TRUE(again.open(file.path.string(), Database::Sync::Normal));
-    Statement version = again.prepare("PRAGMA user_version");
-    ASSERT_TRUE(version.step());
-    EXPECT_EQ(version.integer(0), Database::kSchemaVersion);
+    Database& again = file.reopen();
+    ASSERT_TRUE(again.open(Database::Sync::Normal));
+    EXPECT_EQ(file.fresh.scalar(
+                  file.fresh.postgres() ? "SELECT COUNT(*) FROM schema_version" : "PRAGMA user_version"),
+        1);
 }
 
 TEST(Store, NewerSchemaIsRefused)
 {
-    TempDatabase file;
-    {
-        Database db;
-        ASSERT_TRUE(db.open(file.path.string(), Database::Sync::Full));
-        db.exec("PRAGMA user_version=99");
-    }
-    Database again;
-    EXPECT_FALSE(again.open(file.path.string(), Database::Sync::Full));
+    OpenDatabase file;
+    ASSERT_TRUE(file.db->open(Database::Sync::Full));
+    file.db->exec(
+        file.fresh.postgres() ? "UPDATE schema_version SET version = 99" : "PRAGMA user_version=99");
+    EXPECT_FALSE(file.reopen().open(Database::Sync::Full));
 }
 
 TEST(Store, AnOrderIsRecordedOnce)
 {
-    TempDatabase file;
-    Database db;
-    ASSERT_TRUE(db.open(file.path.string(), Database::Sync::Full));
-    PurchaseLedger ledger(db);
+    OpenDatabase file;
+    ASSERT_TRUE(file.db->open(Database::Sync::Full));
+    PurchaseLedger ledger(*file.db);
     EXPECT_TRUE(ledger.record("GPA.1", 1, "p", 5, 10));
     EXPECT_FALSE(ledger.record("GPA.1", 1, "p", 5, 11));
     EXPECT_FALSE(ledger.record("GPA.1", 2, "q", 6, 12));
@@ -68,17 +81,58 @@ TEST(Store, AnOrderIsRecordedOnce)
 
 TEST(Store, TextWithSqlIsStoredAsText)
 {
-    TempDatabase file;
-    Database db;
-    ASSERT_TRUE(db.open(file.path.string(), Database::Sync::Full));
-    AccountStore accounts(db);
+    OpenDatabase file;
+    ASSERT_TRUE(file.db->open(Database::Sync::Full));
+    AccountStore accounts(*file.db);
     Account a;
     a.userCode = "123456789";
     a.authType = "G";
-    a.facebookName = "x'); DROP TABLE accounts; --";
+    a.facebookName = "x'); DROP TABLE accounts; -- ?1 $1";
     accounts.insert(a, 1);
     accounts.bindDevice("dev' OR '1'='1", a.id);
     EXPECT_FALSE(accounts.byDevice("anything"));
     ASSERT_TRUE(accounts.byDevice("dev' OR '1'='1"));
     EXPECT_EQ(accounts.byId(a.id)->facebookName, a.facebookName);
+}
+
+// Every grant that must happen once is a write that succeeds once: a second try changes nothing
+// and says so, whichever request (or server process) comes second.
+TEST(Store, OnceOnlyWritesSucceedOnce)
+{
+    OpenDatabase file;
+    ASSERT_TRUE(file.db->open(Database::Sync::Full));
+    AccountStore accounts(*file.db);
+    Account a;
+    a.userCode = "987654321";
+    a.authType = "G";
+    a.bonusAt = 100;
+    accounts.insert(a, 1);
+    Account b = a;
+    b.userCode = "987654322";
+    accounts.insert(b, 1);
+    EXPECT_NE(a.id, b.id);
+    EXPECT_TRUE(accounts.advanceBonus(a.id, 100, 200));
+    EXPECT_FALSE(accounts.advanceBonus(a.id, 100, 300));
+    EXPECT_EQ(accounts.byId(a.id)->bonusAt, 200);
+
+    RoundStore rounds(*file.db);
+    std::int64_t round = rounds.open(a.id, 1, 2, 10, 5);
+    EXPECT_GT(rounds.open(a.id, 1, 2, 10, 5), round);
+    EXPECT_TRUE(rounds.markPiece(round));
+    EXPECT_FALSE(rounds.markPiece(round));
+
+    StartupRewardLedger rewards(*file.db);
+    EXPECT_TRUE(rewards.grant(a.id, "tutorial", 1));
+    EXPECT_FALSE(rewards.grant(a.id, "tutorial", 2));
+    EXPECT_TRUE(rewards.granted(a.id, "tutorial"));
+
+    InboxStore inbox(*file.db);
+    for (int limit : { 0, 1, 3 }) {
+        int sent = 0;
+        for (int i = 0; i < 5; ++i) {
+            sent += inbox.countSend("1001", 7, "gift" + std::to_string(limit), limit) ? 1 : 0;
+        }
+        EXPECT_EQ(sent, limit);
+    }
+    EXPECT_GT(inbox.add({ 0, "1002", "1001", "gift", 1 }, 5), 0);
 }

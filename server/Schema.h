@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+/// The tables of the current schema version, in each backend's words. Every balance lives in
+/// accounts; every grant that must happen once has a table whose primary key makes a second grant
+/// impossible (reports, purchases, startup_rewards, collection pieces per round).
+class Schema {
+public:
+    /// SQLite: the file format every existing database has.
+    static const char* sqlite();
+    /// PostgreSQL: the same tables with 64-bit integers and identity columns, plus the sessions
+    /// and the version table (SQLite keeps its version in PRAGMA user_version).
+    static std::string postgres();
+};
