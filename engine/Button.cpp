@@ -170,7 +170,7 @@ void Button::layoutChildren()
         }
     }
     if (title_) {
-        title_->setPosition(size.width / 2, size.height / 2);
+        title_->setPosition(size.width / 2 + titleOffset_.x, size.height / 2 + titleOffset_.y);
         if (titleBox_.height > 0 || titleBox_.width > 0) {
             title_->setBox(titleBox_.width > 0 ? titleBox_.width : size.width, titleBox_.height);
         }
@@ -245,6 +245,13 @@ void Button::setTitleOutline(Rgba color, int width)
 void Button::setTitleBox(const Size& box)
 {
     titleBox_ = box;
+    ensureTitle();
+    layoutChildren();
+}
+
+void Button::setTitleOffset(const Vec2& offset)
+{
+    titleOffset_ = offset;
     ensureTitle();
     layoutChildren();
 }

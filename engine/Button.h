@@ -47,6 +47,8 @@ public:
     void setTitleOutline(Rgba color, int width);
     /// A box for the title (its text is centred in it); the box width 0 means the button's width.
     void setTitleBox(const Size& box);
+    /// Moves the title's box from the button's centre (a title under a picture on the button).
+    void setTitleOffset(const Vec2& offset);
     /// The title label (null until a title was set).
     Label* titleLabel() const { return title_.get(); }
 
@@ -94,6 +96,7 @@ private:
     RefPtr<Node> holder_;
     RefPtr<Label> title_;
     Size titleBox_;
+    Vec2 titleOffset_;
     bool nineSlice_ = false;
     Rect centreSlice_;
     bool sizeFromPicture_ = true;

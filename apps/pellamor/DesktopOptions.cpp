@@ -42,20 +42,6 @@ Options:
   --help                Shows this text.
 )";
 
-// Four comma-separated pixel distances, none negative.
-std::optional<SafeInset> parseInset(const std::string& text)
-{
-    SafeInset inset;
-    char extra = 0;
-    if (std::sscanf(
-            text.c_str(), "%f,%f,%f,%f%c", &inset.left, &inset.top, &inset.right, &inset.bottom, &extra)
-            != 4
-        || inset.left < 0 || inset.top < 0 || inset.right < 0 || inset.bottom < 0) {
-        return std::nullopt;
-    }
-    return inset;
-}
-
 std::optional<double> parseSeconds(const std::string& text)
 {
     char* end = nullptr;
@@ -89,7 +75,7 @@ bool applyValue(DesktopOptions& options, const std::string& flag, const std::str
             options.error = "--size wants WIDTHxHEIGHT (1 to 8192 pixels each), not \"" + value + "\"";
         }
     } else if (flag == "--safe-inset") {
-        options.safeInset = parseInset(value);
+        options.safeInset = SafeInset::parse(value);
         if (!options.safeInset) {
             options.error = "--safe-inset wants four pixel distances L,T,R,B, not \"" + value + "\"";
         }

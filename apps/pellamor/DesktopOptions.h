@@ -1,19 +1,13 @@
 #pragma once
 
+#include "SafeInset.h"
+
 #include "engine/Size.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-/// Distances in frame pixels that a notch or rounded corners take from each edge of the frame.
-struct SafeInset {
-    float left = 0;
-    float top = 0;
-    float right = 0;
-    float bottom = 0;
-};
 
 /// The command line of the desktop game: where the server is, which certificate authority to trust,
 /// where the player's data lives, the window's size and safe area, and the headless and listing modes.

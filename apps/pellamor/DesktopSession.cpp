@@ -112,14 +112,7 @@ void DesktopSession::installHost()
 
 engine::Rect DesktopSession::safeAreaFor(const engine::Size& frame, const SafeInset& inset)
 {
-    const engine::Size design = GameApp::designSizeFor(frame);
-    // The design size keeps the frame's aspect ratio, so one scale fits both sides.
-    const float pointsPerPixel = design.width / frame.width;
-    const float left = inset.left * pointsPerPixel;
-    const float bottom = inset.bottom * pointsPerPixel;
-    const float width = std::max(0.0f, design.width - (inset.left + inset.right) * pointsPerPixel);
-    const float height = std::max(0.0f, design.height - (inset.top + inset.bottom) * pointsPerPixel);
-    return engine::Rect(left, bottom, width, height);
+    return inset.safeArea(frame);
 }
 
 void DesktopSession::listNotifications(const std::string& dataDir, std::ostream& out)

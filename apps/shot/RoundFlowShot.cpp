@@ -13,6 +13,7 @@
 #include "protocol/ResponsePacket.h"
 #include "protocol/UserData.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -85,6 +86,11 @@ engine::RefPtr<engine::Scene> RoundFlowShot::create(
     auto* screen = static_cast<Common*>(scene->getChildren().front().get());
     if (auto background = engine::Sprite::createFromFile("images/BackgroundImages/game_bg02.jpg")) {
         background->setPosition(screen->winWidth / 2, screen->winHeight / 2);
+        // Scaled to cover the window at any shape, as the round scales its own.
+        const engine::Size size = background->getContentSize();
+        if (size.width > 0 && size.height > 0) {
+            background->setScale(std::max(screen->winWidth / size.width, screen->winHeight / size.height));
+        }
         screen->addChild(background, -1);
     }
     UserData& profile = *UserData::getInstance();

@@ -1,5 +1,6 @@
 #include "RoundShot.h"
 
+#include "app/GameApp.h"
 #include "bingo/GameScene.h"
 #include "bingo/rules/BingoClaim.h"
 #include "engine/Director.h"
@@ -74,11 +75,18 @@ void setUpProfile()
 
 } // namespace
 
-bool RoundShot::render(const std::string& path, int width, int height)
+bool RoundShot::render(
+    const std::string& path, int width, int height, const std::optional<engine::Rect>& safeArea)
 {
     engine::Director& director = engine::Director::getInstance();
-    director.setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
-    director.setDesignResolution(1136, 640, engine::FitPolicy::ShowAll);
+    const engine::Size frame(static_cast<float>(width), static_cast<float>(height));
+    director.setFrameSize(frame);
+    // The game's own rule: a design size of the frame's shape, so the round fills the window.
+    const engine::Size design = GameApp::designSizeFor(frame);
+    director.setDesignResolution(design.width, design.height, engine::FitPolicy::NoBorder);
+    if (safeArea) {
+        director.setSafeArea(*safeArea);
+    }
     useShotServices(director);
     setUpProfile();
 

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "engine/Rect.h"
+
+#include <optional>
 #include <string>
 
 /// Plays a round headless on the virtual clock until the screen shows four cards, one with its
 /// bingo and one frozen by a bad claim, and writes that screen to a PNG file.
 class RoundShot {
 public:
-    /// Renders the round at `width` × `height` pixels into `path`; false when nothing was written.
-    static bool render(const std::string& path, int width, int height);
+    /// Renders the round at `width` × `height` pixels into `path`, at the game's design size for that
+    /// frame and within `safeArea` (design points) when one is given; false when nothing was written.
+    static bool render(
+        const std::string& path, int width, int height, const std::optional<engine::Rect>& safeArea);
 
     RoundShot() = delete;
 };

@@ -23,6 +23,10 @@
 //                                                  wide, as tall as needed); fails on a missing or
 //                                                  empty picture
 //
+// Options, before or after the mode:
+//   --safe-inset L,T,R,B   pixels a notch or rounded corners take from each edge, as the game takes it
+//   --help                 this usage on standard output
+//
 // Assets come from $PELLAMOR_ASSET_DIR, else from the asset pack the build made.
 
 #include "AssetsShot.h"
@@ -38,6 +42,7 @@
 #include "StartUpShot.h"
 
 #include "DesktopLaunch.h"
+#include "SafeInset.h"
 
 #include "app/GameApp.h"
 #include "engine/AssetLocator.h"
@@ -61,6 +66,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -75,7 +81,12 @@ constexpr const char* kUsage
       "       pellamor-shot settings|settings-facebook|restore|restore-invalid|delete|delete-failed OUT.png "
       "[WIDTHxHEIGHT]\n"
       "       pellamor-shot tutorial0|1|2|3|4|8 OUT.png [WIDTHxHEIGHT]\n"
-      "       pellamor-shot assets OUT.png [WIDTHxHEIGHT]\n";
+      "       pellamor-shot assets OUT.png [WIDTHxHEIGHT]\n"
+      "options: --safe-inset L,T,R,B  pixels a notch or rounded corners take from each edge\n"
+      "         --help                this text\n";
+
+// The safe area of the frame the shot draws, from --safe-inset (nothing: the whole frame).
+std::optional<engine::Rect> shotSafeArea;
 
 // Services that stay off the network, the speakers and the player's own store.
 std::unique_ptr<engine::Services> offlineServices()
@@ -97,6 +108,9 @@ void gameSetUp(engine::Director& director, const std::string& assets)
     DesktopLaunch::useAssets(director.services(), assets);
     const engine::Size design = GameApp::designSizeFor(director.getFrameSize());
     director.setDesignResolution(design.width, design.height, engine::FitPolicy::NoBorder);
+    if (shotSafeArea) {
+        director.setSafeArea(*shotSafeArea);
+    }
     engine::SheetCache::shared().loadSheet("images/Pack/loading.plist");
 }
 
@@ -162,6 +176,27 @@ private:
 
 int main(int argc, char** argv)
 {
+    // The options come out of the argument list; the mode and its arguments stay in place.
+    std::vector<char*> kept { argv[0] };
+    std::optional<SafeInset> inset;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--safe-inset") {
+            inset = i + 1 < argc ? SafeInset::parse(argv[++i]) : std::nullopt;
+            if (!inset) {
+                std::fputs("pellamor-shot: --safe-inset wants four pixel distances L,T,R,B\n", stderr);
+                return 2;
+            }
+            continue;
+        }
+        kept.push_back(argv[i]);
+    }
+    argc = static_cast<int>(kept.size());
+    argv = kept.data();
     const std::string mode = argc > 1 ? argv[1] : "";
     // The shop and the social popup take their tab before the output file.
     const int shift = mode == "shop" || mode == "social" ? 1 : 0;
@@ -183,6 +218,9 @@ int main(int argc, char** argv)
     }
     const int width = static_cast<int>(size->width);
     const int height = static_cast<int>(size->height);
+    if (inset) {
+        shotSafeArea = inset->safeArea(*size);
+    }
 
     if (mode == "assets") {
         return AssetsShot::render(out, argc == 4 ? width : 2400) ? 0 : 1;
@@ -195,7 +233,7 @@ int main(int argc, char** argv)
     engine::SheetCache::shared().loadSheet("images/Pack/Popup.plist");
 
     if (mode == "round") {
-        const bool written = RoundShot::render(argv[2], width, height);
+        const bool written = RoundShot::render(argv[2], width, height, shotSafeArea);
         engine::AssetLocator::setFileSystem(nullptr);
         if (written) {
             engine::Log::print("pellamor-shot: wrote %s (%dx%d)", argv[2], width, height);

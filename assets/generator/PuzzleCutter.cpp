@@ -91,6 +91,13 @@ uint8_t toward(uint8_t c, float target, float t)
 
 int PuzzleCutter::owner(const PuzzleCut& cut, float x, float y)
 {
+    // The pieces' rectangles reach past the picture's edge (room for the cut lines' waves inside it);
+    // past the edge there is no picture, so no piece.
+    const auto& [left, top, width, height] = cut.picture;
+    if (x < static_cast<float>(left) || y < static_cast<float>(top) || x >= static_cast<float>(left + width)
+        || y >= static_cast<float>(top + height)) {
+        return -1;
+    }
     int best = -1;
     float bestDistance = 0;
     for (int i = 0; i < static_cast<int>(cut.centres.size()); ++i) {

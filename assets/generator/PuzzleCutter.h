@@ -12,7 +12,7 @@ namespace assetgen {
 /// the area without gaps or overlap.
 class PuzzleCutter {
 public:
-    /// The piece owning an area point, or -1 outside every piece.
+    /// The piece owning an area point, or -1 outside every piece or outside the picture.
     static int owner(const PuzzleCut& cut, float x, float y);
 
     /// Clears what is not piece `index` from its picture (the art under the piece's rectangle) and

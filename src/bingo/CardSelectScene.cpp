@@ -182,13 +182,14 @@ void CardSelectScene::addRightColumn()
         return label;
     };
 
-    if (auto power = place(iconButton("images/CardSelectImages/btn_poweritem.png", "power"), y,
+    // Top to bottom, 12 points apart: collection, power items, the winning patterns, keys.
+    if (auto power = place(iconButton("images/CardSelectImages/btn_poweritem.png", "power"), y - 90,
             [this] { openShop(kPowerItemsTab); })) {
         powerCountLabel = centreLabel(*power,
             panelkit::label(std::to_string(profile.getPowerCount()), panelkit::kBoldFont, 40, kCountColor));
     }
     if (auto collection
-        = place(iconButton("images/CardSelectImages/btn_collection.png", "collection"), y + 34,
+        = place(iconButton("images/CardSelectImages/btn_collection.png", "collection"), y + 32,
             [this] { ScreenRegistry::popups().collection(*this, kPopupZOrder, theme, false, nullptr); })) {
         centreLabel(*collection,
             panelkit::label(
@@ -200,11 +201,12 @@ void CardSelectScene::addRightColumn()
             collection->addChild(of);
         }
     }
-    if (auto patterns = place(iconButton("images/CardSelectImages/btn_bingowin.png", "patterns"), y - 107,
+    if (auto patterns = place(iconButton("images/CardSelectImages/btn_bingowin.png", "patterns"), y - 234,
             [this] { showWinningPattern(); })) {
         patterns->setTitleFont(panelkit::kItalicFont, 24);
         patterns->setTitle("MORE");
-        patterns->setTitleBox(engine::Size(0, 155));
+        patterns->setTitleBox(engine::Size(0, 34));
+        patterns->setTitleOffset(engine::Vec2(0, -55)); // under the pattern picture
         std::vector<engine::RefPtr<engine::RefCounted>> frames;
         for (int i = 1; i <= 13; ++i) {
             if (auto frame = engine::SheetCache::shared().find(patternName(i))) {
@@ -215,12 +217,12 @@ void CardSelectScene::addRightColumn()
         auto shown = engine::Sprite::createFromFrameName(patternName(1));
         if (sequence && shown) {
             shown->setPosition(
-                patterns->getContentSize().width / 2, patterns->getContentSize().height / 2 + 10);
+                patterns->getContentSize().width / 2, patterns->getContentSize().height / 2 + 18);
             shown->runAction(engine::RepeatForever::create(engine::FrameAnimation::create(sequence)));
             patterns->addChild(shown);
         }
     }
-    if (auto keys = place(iconButton("images/CardSelectImages/btn_key.png", "keys"), y - 246,
+    if (auto keys = place(iconButton("images/CardSelectImages/btn_key.png", "keys"), y - 379,
             [this] { openShop(kKeysTab); })) {
         keyCountLabel = centreLabel(*keys,
             panelkit::label(std::to_string(profile.playerData.keys), panelkit::kBoldFont, 40,
@@ -289,20 +291,20 @@ engine::RefPtr<engine::Button> CardSelectScene::cardButton(int index, bool live)
     for (int c = 0; c < count; ++c) {
         if (auto card = engine::Sprite::createFromFile("images/CardSelectImages/card.png")) {
             card->setScale(0.85f);
-            card->setPosition(size.width * 0.3f + 25.0f * c, size.height / 2 + 5.0f * c);
+            card->setPosition(size.width * 0.22f + 20.0f * c, size.height / 2 + 5.0f * c);
             button->addChild(card);
         }
     }
     if (auto number
         = panelkit::label(std::to_string(count), panelkit::kBoldFont, 70, engine::Rgba(101, 220, 251, 255))) {
         number->setOutline(engine::Rgba(0, 0, 0, 255), 2);
-        number->setPosition(size.width * 0.72f, size.height * 0.66f);
+        number->setPosition(size.width * 0.75f, size.height * 0.7f);
         button->addChild(number);
     }
     if (auto word = panelkit::label(
             count == 1 ? "CARD" : "CARDS", panelkit::kItalicFont, 32, engine::Rgba(0, 0, 0, 255))) {
         word->setOutline(engine::Rgba(255, 255, 255, 255), 2);
-        word->setPosition(size.width * 0.72f, size.height * 0.42f);
+        word->setPosition(size.width * 0.75f, size.height * 0.47f);
         button->addChild(word);
     }
     if (auto price = panelkit::outlinedNumber(std::to_string(cardPrice(theme, count)), 35)) {

@@ -166,7 +166,7 @@ void GameScene::addTopBar()
     contentNode->addChild(ballTray_);
 
     panelButton_ = Button::create("btn_all_1.png", "", "", engine::PictureSource::Frame);
-    panelButton_->setPosition(Vec2(718, y));
+    panelButton_->setPosition(Vec2(768, y)); // right of the tray, clear of its last ball
     panelButton_->setName("panel");
     panelButton_->setClickCallback([this](Button&) {
         Common::playEffectSound("sounds/click.mp3");

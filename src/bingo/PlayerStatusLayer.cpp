@@ -22,6 +22,9 @@ using engine::Vec2;
 constexpr const char* kBold = "fonts/NotoSansDisplay-Bold.ttf";
 constexpr const char* kItalic = "fonts/NotoSansDisplay-BoldItalic.ttf";
 constexpr Rgba kRowText { 50, 50, 50, 255 };
+constexpr float kRowHeight = 52;
+constexpr float kRowGap = 5;
+constexpr int kRowsInView = 3;
 constexpr Rgba kBlack { 0, 0, 0, 255 };
 constexpr int kBlinkTimes = 10000;
 const engine::Rect kFrameSlice(40, 40, 20, 20);
@@ -76,14 +79,16 @@ void PlayerStatusLayer::addLowerFrame(float w, float h)
     addChild(frame);
     auto man = Sprite::createFromFrameName("icon_man.png");
     man->setAnchor(Vec2(0.5f, 0.5f));
-    man->setPosition(Vec2(w / 2 - 60, 217));
+    man->setPosition(Vec2(w / 2 - 60, 207)); // inside the frame, level with the count
     frame->addChild(man);
     playerCount_ = panelkit::label("0", kBold, 30, kBlack, Vec2(1, 0.5f), Vec2(w / 2 + 14, 207));
     frame->addChild(playerCount_);
     frame->addChild(panelkit::label("players", kItalic, 18, kBlack, Vec2(0, 0.5f), Vec2(w / 2 + 20, 203)));
-    winners_ = ListView::create(Size(w - 18, 171));
+    // Three whole rows in view: the newest rows show at the bottom, and no row is cut at the top.
+    winners_ = ListView::create(Size(w - 18, kRowsInView * kRowHeight + (kRowsInView - 1) * kRowGap));
+    winners_->setItemSpacing(kRowGap);
     winners_->setAnchor(Vec2(0.5f, 0.5f));
-    winners_->setPosition(Vec2(w / 2, 90.5f));
+    winners_->setPosition(Vec2(w / 2, 88));
     frame->addChild(winners_);
 }
 
@@ -117,14 +122,19 @@ int PlayerStatusLayer::addPlayer(int rowKind)
 {
     using namespace engine;
     const bool mine = rowKind == StatusPanelRules::kPlayerRow;
-    auto row = Layout::create(Size(157, 52));
+    auto row = Layout::create(Size(157, kRowHeight));
     row->setBackgroundPicture(mine ? "player_bg2_me.png" : "player_bg2.png", PictureSource::Frame);
     auto man = Sprite::createFromFrameName("icon_man_1.png");
     man->setAnchor(Vec2(0.5f, 0.5f));
-    man->setPosition(Vec2(26, 26));
-    row->addChild(man);
     if (mine) {
-        row->addChild(panelkit::label("ME!", kItalic, 18, kRowText, Vec2(0.5f, 0.5f), Vec2(26, 15)));
+        // The player's own row: a smaller figure with "ME!" under it.
+        man->setScale(0.7f);
+        man->setPosition(Vec2(26, 36));
+        row->addChild(man);
+        row->addChild(panelkit::label("ME!", kItalic, 14, kRowText, Vec2(0.5f, 0.5f), Vec2(26, 12)));
+    } else {
+        man->setPosition(Vec2(26, 26));
+        row->addChild(man);
     }
     const int place = static_cast<int>(winners_->getItemCount()) + 1;
     auto number = panelkit::label(std::to_string(place), kBold, 20, kRowText, Vec2(1, 0.5f), Vec2(86, 27));

@@ -72,7 +72,9 @@ bool PowerItemButton::initPowerButton(int count)
     }
     setTitleFont("fonts/NotoSansDisplay-BoldItalic.ttf", 24);
     setTitleTextColor(Rgb(255, 255, 255));
-    setTitleBox(Size(0, 90));
+    // The title runs along the bottom edge, under the gauge and the offered item's icon.
+    setTitleBox(Size(0, 36));
+    setTitleOffset(Vec2(0, -34));
     setTitle("POWER ITEM");
     const Size size = getContentSize();
     background_ = frameSprite("poweritem_bg.png", Vec2(88, 60), true);
@@ -101,7 +103,7 @@ bool PowerItemButton::initPowerButton(int count)
     addChild(rays_, 9);
     icon_ = Sprite::create();
     icon_->setAnchor(Vec2(0.5f, 0.5f));
-    icon_->setPosition(Vec2(size.width / 2, 62));
+    icon_->setPosition(Vec2(size.width / 2, 71));
     icon_->setVisible(false);
     addChild(icon_, 10);
     arrow_ = frameSprite("icon_arrow.png", Vec2(0, size.height / 2), false);

@@ -63,8 +63,6 @@ bool SummaryLayer::init(std::function<void()> callback, int place, int count, bo
     panel->setName("panel");
     panel->setPosition(window.width / 2, window.height / 2);
     addChild(panel);
-    panelkit::addTitle(*panel, "Round Summary", 370, 470);
-    addContinue(*panel);
     if (auto frame = panelkit::nineSlice(
             "images/CommonImages/frame_inner1_scale9.png", engine::Rect(20, 20, 60, 60), 690, 313)) {
         frame->setPosition(370, 270);
@@ -78,6 +76,9 @@ bool SummaryLayer::init(std::function<void()> callback, int place, int count, bo
         ray->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, 45)));
         panel->addChild(ray);
     }
+    // The title and the button come after the turning rays, so the rays stay behind their words.
+    panelkit::addTitle(*panel, "Round Summary", 370, 470);
+    addContinue(*panel);
     addStars(*panel, count);
     if (auto word = engine::Sprite::createFromFile("images/SummaryImages/t_bingo.png")) {
         word->setPosition(370, 190);

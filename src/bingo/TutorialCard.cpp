@@ -3,8 +3,10 @@
 #include "app/Common.h"
 #include "bingo/TutorialScene.h"
 #include "bingo/rules/BingoClaim.h"
+#include "bingo/rules/CardChange.h"
 #include "engine/Director.h"
 #include "engine/FadeIn.h"
+#include "engine/Label.h"
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
 #include "engine/Services.h"
@@ -104,6 +106,15 @@ bool TutorialCard::build(TutorialScene* scene)
     bingoButton_->setTitleBox(engine::Size(0, 65));
     bingoButton_->setClickCallback([this](engine::Button& tapped) { checkBingo(&tapped); });
     changeButton_->setClickCallback([this](engine::Button&) { changeCard(); });
+    // The plate shows what a change costs in the first hotel, as on a round's card; the tutorial's
+    // own change is not charged.
+    if (auto price
+        = engine::Label::create(std::to_string(CardChange::price(0)), "fonts/NotoSansDisplay-Bold.ttf", 15)) {
+        price->setAnchor(Vec2(0.5f, 0.5f));
+        price->setPosition(Vec2(75, 15));
+        price->setName("price");
+        changeButton_->addChild(price, 1);
+    }
 
     const CardNumbers& numbers = firstNumbers();
     for (int column = 0; column < kCardSide; ++column) {

@@ -163,7 +163,8 @@ void TutorialScene::buildPowerButton()
     }
     powerButton_->setTitleFont(kItalicFont, 24);
     powerButton_->setTitleTextColor(Rgb(255, 255, 255));
-    powerButton_->setTitleBox(Size(0, 90));
+    powerButton_->setTitleBox(Size(0, 36));
+    powerButton_->setTitleOffset(Vec2(0, -34));
     powerButton_->setTitle("POWER ITEM");
     powerButton_->setPressZoom(0.1f);
     powerButton_->setPosition(Vec2(safeWidth - 98, winHeight - 57));
@@ -193,7 +194,7 @@ void TutorialScene::buildPowerButton()
     powerButton_->addChild(highlight_, 6, "highlight");
     rays_ = frameSprite("poweritem_ray1.png", Vec2(size.width / 2, 62), false);
     powerButton_->addChild(rays_, 9, "rays");
-    itemIcon_ = frameSprite("p_item_03.png", Vec2(size.width / 2, 62), false);
+    itemIcon_ = frameSprite("p_item_03.png", Vec2(size.width / 2, 71), false);
     powerButton_->addChild(itemIcon_, 10, "itemIcon");
 }
 

@@ -67,12 +67,12 @@ bool DailyBonusLayer::build(std::function<void()> onClaim, std::function<void()>
     panel->setName("panel");
     addChild(panel, Common::kPopupZOrder);
     panelkit::addTitle(*panel, "Daily Bonus", 370, 450);
-    addBonusBox(*panel, kPanelWidth / 2 - 175, "images/BonusImages/b_star.png", engine::Vec2(238, 106.5f),
+    addBonusBox(*panel, kPanelWidth / 2 - 175, "images/BonusImages/b_star.png", engine::Vec2(252, 106.5f),
         levelBonus_, "Level Bonus")
         ->setName("levelBonus");
     addPicture(*panel, "images/BonusImages/icon_plus.png", engine::Vec2(370, 305));
-    addBonusBox(*panel, kPanelWidth / 2 + 175, "images/BonusImages/b_puzzle.png",
-        engine::Vec2(245.5f, 108.5f), collectionBonus_, "Collection Bonus")
+    addBonusBox(*panel, kPanelWidth / 2 + 175, "images/BonusImages/b_puzzle.png", engine::Vec2(254, 108.5f),
+        collectionBonus_, "Collection Bonus")
         ->setName("collectionBonus");
     addTotalRow(*panel);
     addButtons(*panel);
@@ -89,10 +89,11 @@ engine::Node* DailyBonusLayer::addBonusBox(
     }
     box->setPosition(x, 305);
     panel.addChild(box);
-    addPicture(*box, kChip, engine::Vec2(102, 106));
+    // Chip, amount, badge from left to right: a three-digit amount still ends before the badge.
+    addPicture(*box, kChip, engine::Vec2(72, 106));
     addPicture(*box, badge, badgeAt);
     if (auto number = amountLabel(amount)) {
-        number->setPosition(160, 106);
+        number->setPosition(112, 106);
         number->setName("amount");
         box->addChild(number);
     }

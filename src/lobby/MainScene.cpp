@@ -340,7 +340,8 @@ void MainScene::showMoreGames(std::vector<engine::RefPtr<engine::Button>> button
         "images/CommonImages/btn_empty.png", engine::Rect(10, 10, 34, 34));
     if (frame) {
         frame->setContentSize(engine::Size(95, n * 105 + 10));
-        frame->setPosition(55, winHeight - 205 - static_cast<float>(n * 105 / 2));
+        // The frame starts under the caption: its top edge would show between the caption's words.
+        frame->setPosition(55, winHeight - 217 - static_cast<float>(n * 105 / 2));
         moreGames_->addChild(frame);
     }
     if (auto caption = panelkit::label("More Games", kItalicFont, 20, engine::Rgba(255, 255, 0, 255))) {
@@ -350,7 +351,7 @@ void MainScene::showMoreGames(std::vector<engine::RefPtr<engine::Button>> button
     }
     for (int k = 0; k < n; ++k) {
         if (const auto& button = promotionButtons[static_cast<std::size_t>(k)]) {
-            button->setPosition(55, winHeight - 260 - static_cast<float>(k) * 105);
+            button->setPosition(55, winHeight - 272 - static_cast<float>(k) * 105);
             moreGames_->addChild(button);
         }
     }

@@ -28,14 +28,17 @@
 
 namespace {
 
-constexpr std::array<engine::Vec2, CollectionDetailLayer::kPieces> kPiecePositions {
-    engine::Vec2(137, 396.5f), engine::Vec2(196.5f, 387), engine::Vec2(272, 397), engine::Vec2(340, 397.2f),
-    engine::Vec2(126, 334), engine::Vec2(200.5f, 316), engine::Vec2(280.5f, 334), engine::Vec2(339, 324),
-    engine::Vec2(137, 252), engine::Vec2(197.5f, 254), engine::Vec2(271, 262), engine::Vec2(340, 243.8f),
-    engine::Vec2(137, 183), engine::Vec2(197.5f, 191), engine::Vec2(260, 191), engine::Vec2(332, 182.8f)
-};
+// A four by four grid over the picture (290 x 294 points from (88, 143)), top row first.
+constexpr std::array<engine::Vec2, CollectionDetailLayer::kPieces> kPiecePositions { engine::Vec2(
+                                                                                         124.25f, 400.25f),
+    engine::Vec2(196.75f, 400.25f), engine::Vec2(269.25f, 400.25f), engine::Vec2(341.75f, 400.25f),
+    engine::Vec2(124.25f, 326.75f), engine::Vec2(196.75f, 326.75f), engine::Vec2(269.25f, 326.75f),
+    engine::Vec2(341.75f, 326.75f), engine::Vec2(124.25f, 253.25f), engine::Vec2(196.75f, 253.25f),
+    engine::Vec2(269.25f, 253.25f), engine::Vec2(341.75f, 253.25f), engine::Vec2(124.25f, 179.75f),
+    engine::Vec2(196.75f, 179.75f), engine::Vec2(269.25f, 179.75f), engine::Vec2(341.75f, 179.75f) };
 
 const engine::Rgba kTitleShadow(20, 48, 98, 255);
+constexpr float kStampScale = 0.9f;
 
 std::string piecePath(int theme, int piece)
 {
@@ -233,7 +236,10 @@ engine::RefPtr<engine::Sprite> CollectionDetailLayer::makeStamp()
 {
     auto stamp = engine::Sprite::createFromFile("images/CollectionDetailImages/stamp.png");
     if (stamp) {
-        stamp->setPosition(picture_->getContentSize().width - stamp->getContentSize().width / 2, 75);
+        // Right of the picture, over its lower corner: inside the dialog's frame, clear of the words
+        // in the bottom bar.
+        stamp->setScale(kStampScale);
+        stamp->setPosition(455, 215);
         stamp->setName("stamp");
     }
     return stamp;
@@ -250,7 +256,7 @@ void CollectionDetailLayer::landStamp()
     stamp->setOpacity(0);
     stamp->runAction(engine::Sequence::create(engine::Delay::create(2.0f), engine::Show::create(),
         engine::CallAction::create([] { playEffectSound("sounds/item_drop.mp3"); }),
-        engine::Spawn::create(engine::ScaleTo::create(0.5f, 1.0f), engine::FadeIn::create(0.5f))));
+        engine::Spawn::create(engine::ScaleTo::create(0.5f, kStampScale), engine::FadeIn::create(0.5f))));
     picture_->addChild(stamp);
 }
 

@@ -135,11 +135,10 @@ void LevelupLayer::addBonus(engine::Node& panel, int level)
         band->setName("bonus");
         panel.addChild(band);
         const engine::Vec2 centre(band->getContentSize().width / 2, band->getContentSize().height / 2);
-        if (auto words = panelkit::label("Bonus\nRewards", panelkit::kItalicFont, 30)) {
+        // One line across the band: two lines of it would stand out of the band's 60 points.
+        if (auto words = panelkit::label("Bonus Rewards", panelkit::kItalicFont, 26)) {
             words->setOutline(engine::Rgba(64, 64, 64, 128), 1);
-            words->setLineGap(-14);
-            words->setHAlign(engine::Label::HAlign::Center);
-            words->setPosition(centre.x - 80, centre.y + 3);
+            words->setPosition(centre.x - 120, centre.y);
             band->addChild(words);
         }
         if (auto arrow = engine::Sprite::createFromFile("images/LevelupImages/arrow_1.png")) {
@@ -148,11 +147,11 @@ void LevelupLayer::addBonus(engine::Node& panel, int level)
             band->addChild(arrow);
         }
         if (auto chip = engine::Sprite::createFromFile("images/LevelupImages/icon_chip.png")) {
-            chip->setPosition(centre.x + 60, centre.y);
+            chip->setPosition(centre.x + 62, centre.y);
             band->addChild(chip);
         }
-        if (auto amount = panelkit::outlinedNumber(std::to_string(level + 2), 45)) {
-            amount->setPosition(centre.x + 130, centre.y + 3);
+        if (auto amount = panelkit::outlinedNumber(std::to_string(level + 2), 36)) {
+            amount->setPosition(centre.x + 130, centre.y);
             amount->setName("amount");
             band->addChild(amount);
         }

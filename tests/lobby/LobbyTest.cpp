@@ -183,8 +183,8 @@ TEST_F(LobbyTest, TheMoreGamesColumnStacksItsButtonsUnderItsCaption)
     engine::Node* column = harness->driver.find("moreGames");
     ASSERT_NE(column, nullptr);
     const float top = lobby->winHeight;
-    EXPECT_FLOAT_EQ(buttons[0]->getPositionY(), top - 260);
-    EXPECT_FLOAT_EQ(buttons[1]->getPositionY(), top - 365);
+    EXPECT_FLOAT_EQ(buttons[0]->getPositionY(), top - 272);
+    EXPECT_FLOAT_EQ(buttons[1]->getPositionY(), top - 377);
     EXPECT_FLOAT_EQ(buttons[1]->getPositionX(), 55);
     EXPECT_EQ(lobby->promotionButtons.size(), 2u);
     lobby->showMoreGames({});
