@@ -37,13 +37,13 @@ std::optional<Span> singleRange(const std::string& header, std::uint64_t size)
     if (header.rfind(unit, 0) != 0 || header.find(',') != std::string::npos || size == 0) {
         return std::nullopt;
     }
-    const std::string spec = header.substr(unit.size());
-    const std::size_t dash = spec.find('-');
+    const std::string bounds = header.substr(unit.size());
+    const std::size_t dash = bounds.find('-');
     if (dash == std::string::npos) {
         return std::nullopt;
     }
-    const std::string from = spec.substr(0, dash);
-    const std::string to = spec.substr(dash + 1);
+    const std::string from = bounds.substr(0, dash);
+    const std::string to = bounds.substr(dash + 1);
     if (from.empty()) {
         const auto suffix = number(to);
         if (!suffix || *suffix == 0) {

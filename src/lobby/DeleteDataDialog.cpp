@@ -9,21 +9,10 @@ using namespace settingswidgets;
 
 namespace {
 
-constexpr engine::Rgba kButtonOutline { 64, 64, 64, 128 };
 constexpr engine::Rgba kOrange { 255, 127, 0, 255 };
 constexpr const char* kWarning
     = "Are you sure to delete all your data? Deleting user data removes your account "
       "info including all your game progresses and rewards.";
-
-engine::RefPtr<engine::Button> dialogButton(const std::string& title)
-{
-    auto button = grayButton(title, 200, 58, 35, kButtonOutline);
-    if (button) {
-        button->setPressZoom(-0.1f);
-        button->setTitleBox(engine::Size(0, 50));
-    }
-    return button;
-}
 
 } // namespace
 
@@ -61,27 +50,16 @@ bool DeleteDataDialog::build(const engine::Size& areaSize, DeleteCallback onDele
     }
     place(*panel, wordBox_, 330, 125, "word");
 
-    auto remove = dialogButton("DELETE");
-    if (remove) {
-        remove->setClickCallback([this](engine::Button&) {
+    addDialogButtons(
+        *panel, "DELETE",
+        [this] {
             Common::playEffectSound(kClickSound);
             if (onDelete_) {
                 engine::RefPtr<DeleteDataDialog> keep(this);
                 onDelete_(wordBox_->getText());
             }
-        });
-    }
-    place(*panel, remove, 210, 60, "DELETE");
-    auto cancel = dialogButton("CANCEL");
-    if (cancel) {
-        cancel->setClickCallback([this](engine::Button&) { close(); });
-    }
-    place(*panel, cancel, 450, 60, "CANCEL");
-    auto closeButton = pictureButton(kCloseButton, 0, "close");
-    if (closeButton) {
-        closeButton->setClickCallback([this](engine::Button&) { close(); });
-    }
-    place(*panel, closeButton, kPanelWidth - 10, kPanelHeight - 10, "close", 2);
+        },
+        [this] { close(); });
     return true;
 }
 

@@ -7,23 +7,6 @@
 
 using namespace settingswidgets;
 
-namespace {
-
-constexpr engine::Rgba kButtonOutline { 64, 64, 64, 128 };
-
-// "RESTORE" and "CANCEL": gray, 200 x 58, titles size 35 in a box 50 high.
-engine::RefPtr<engine::Button> dialogButton(const std::string& title)
-{
-    auto button = grayButton(title, 200, 58, 35, kButtonOutline);
-    if (button) {
-        button->setPressZoom(-0.1f);
-        button->setTitleBox(engine::Size(0, 50));
-    }
-    return button;
-}
-
-} // namespace
-
 engine::RefPtr<RestoreDialog> RestoreDialog::create(const engine::Size& areaSize, RestoreCallback onRestore)
 {
     engine::RefPtr<RestoreDialog> dialog(new RestoreDialog());
@@ -61,27 +44,16 @@ bool RestoreDialog::build(const engine::Size& areaSize, RestoreCallback onRestor
         return false;
     }
 
-    auto restore = dialogButton("RESTORE");
-    if (restore) {
-        restore->setClickCallback([this](engine::Button&) {
+    addDialogButtons(
+        *panel, "RESTORE",
+        [this] {
             Common::playEffectSound(kClickSound);
             if (onRestore_) {
                 engine::RefPtr<RestoreDialog> keep(this);
                 onRestore_(supportIdBox_->getText(), levelBox_->getText());
             }
-        });
-    }
-    place(*panel, restore, 210, 60, "RESTORE");
-    auto cancel = dialogButton("CANCEL");
-    if (cancel) {
-        cancel->setClickCallback([this](engine::Button&) { close(); });
-    }
-    place(*panel, cancel, 450, 60, "CANCEL");
-    auto closeButton = pictureButton(kCloseButton, 0, "close");
-    if (closeButton) {
-        closeButton->setClickCallback([this](engine::Button&) { close(); });
-    }
-    place(*panel, closeButton, kPanelWidth - 10, kPanelHeight - 10, "close", 2);
+        },
+        [this] { close(); });
     return true;
 }
 

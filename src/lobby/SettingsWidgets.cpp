@@ -90,4 +90,36 @@ void growIn(engine::Node& panel)
     panel.runAction(engine::BackOutEase::create(engine::ScaleTo::create(0.3f, 1)));
 }
 
+engine::RefPtr<engine::Button> dialogButton(const std::string& title)
+{
+    auto button = grayButton(title, 200, 58, 35, engine::Rgba(64, 64, 64, 128));
+    if (button) {
+        button->setPressZoom(-0.1f);
+        button->setTitleBox(engine::Size(0, 50));
+    }
+    return button;
+}
+
+void addDialogButtons(engine::Node& panel, const std::string& confirmTitle, std::function<void()> onConfirm,
+    std::function<void()> onClose)
+{
+    constexpr float kPanelWidth = 660;
+    constexpr float kPanelHeight = 436;
+    auto confirm = dialogButton(confirmTitle);
+    if (confirm) {
+        confirm->setClickCallback([onConfirm](engine::Button&) { onConfirm(); });
+    }
+    place(panel, confirm, 210, 60, confirmTitle);
+    auto cancel = dialogButton("CANCEL");
+    if (cancel) {
+        cancel->setClickCallback([onClose](engine::Button&) { onClose(); });
+    }
+    place(panel, cancel, 450, 60, "CANCEL");
+    auto closeButton = pictureButton(kCloseButton, 0, "close");
+    if (closeButton) {
+        closeButton->setClickCallback([onClose](engine::Button&) { onClose(); });
+    }
+    place(panel, closeButton, kPanelWidth - 10, kPanelHeight - 10, "close", 2);
+}
+
 } // namespace settingswidgets

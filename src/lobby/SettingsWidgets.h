@@ -9,6 +9,7 @@
 #include "engine/NineSliceSprite.h"
 #include "engine/Rgba.h"
 
+#include <functional>
 #include <string>
 
 /// The pieces the settings popup and its dialogs add to the panel kit: the dialog panel, the gray
@@ -43,6 +44,15 @@ engine::RefPtr<engine::Button> pictureButton(
 
 /// The dialogs' text box on "images/CommonImages/editbox.png", 345 x 45, with its placeholder.
 engine::RefPtr<engine::EditBox> editBox(const std::string& textFont, const std::string& placeholder);
+
+/// The dialogs' gray button: 200 x 58, its title size 35 in a box 50 high, press zoom -0.1.
+engine::RefPtr<engine::Button> dialogButton(const std::string& title);
+
+/// The bottom row of a 660 x 436 dialog panel: the confirming button (`confirmTitle`) at (210, 60),
+/// "CANCEL" at (450, 60) and the close button at the panel's top right; `onConfirm` plays the click
+/// itself, cancel and close call `onClose`.
+void addDialogButtons(engine::Node& panel, const std::string& confirmTitle, std::function<void()> onConfirm,
+    std::function<void()> onClose);
 
 /// Children are placed with the panel kit's `place`.
 using panelkit::place;
