@@ -21,7 +21,7 @@ fi
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 if [ ! -x build/apps/pellamor/pellamor ] || [ ! -x build/server/pellamor-server ]; then
-  echo "play.sh: first build of the game and the server (about 3 minutes on 2 cores; later runs take seconds)..."
+  echo "play.sh: first build of the game and the server (about 4 minutes on 2 cores; later runs take seconds)..."
 fi
 cmake --build build -j "$(nproc)" --target pellamor_app pellamor-server pellamor_assets
 
