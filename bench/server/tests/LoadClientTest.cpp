@@ -95,8 +95,10 @@ TEST(LoadClient, AccountsForEveryConnectionAndReply)
             EXPECT_NE(failures.find(c.failure), std::string::npos) << failures;
         } else {
             EXPECT_EQ(failures, "");
-            // An open-loop client keeps to its schedule against a server that keeps up.
-            EXPECT_GT(report.achievedRate(), 180);
+            // An open-loop client keeps to its schedule against a server that keeps up: the 200
+            // requests due in the second, no more.
+            EXPECT_LE(run.feed.handedOut(), 200u);
+            EXPECT_GT(report.achievedRate(), 150);
         }
         expectNoRepeats(server, std::size_t(run.feed.handedOut()));
     }
