@@ -23,6 +23,7 @@ public:
     long unanswered() const { return unanswered_; }
     long refused() const { return refused_; }
     long errors() const { return errors_; }
+    long reconnects() const { return reconnects_; }
     double achievedRate() const;
 
 private:

@@ -68,13 +68,15 @@ TEST(LoadClient, AccountsForEveryConnectionAndReply)
         const char* name;
         TinyTlsServer::Behaviour behaviour;
         long served, unanswered, refused;
+        bool reconnects; // the server closed connections and the client opened them again
         const char* failure; // nullptr: the run passes
     };
     const Case cases[] = {
-        { "every reply fine", {}, 4, 0, 0, nullptr },
-        { "one connection never answered", { "{\"status\":0}", true }, 3, 1, 0,
+        { "every reply fine", {}, 4, 0, 0, false, nullptr },
+        { "one connection never answered", { "{\"status\":0}", true }, 3, 1, 0, false,
             "1 of 4 connections not served" },
-        { "refused outcome", { "{\"status\":3}", false }, 4, 0, -1, "replies refused" },
+        { "refused outcome", { "{\"status\":3}" }, 4, 0, -1, false, "replies refused" },
+        { "server closes after each reply", { "{\"status\":0}", false, true }, 4, 0, 0, true, nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,6 +87,7 @@ TEST(LoadClient, AccountsForEveryConnectionAndReply)
         EXPECT_EQ(report.served(), c.served);
         EXPECT_EQ(report.unanswered(), c.unanswered);
         EXPECT_EQ(report.errors(), 0);
+        EXPECT_EQ(report.reconnects() > 150, c.reconnects);
         if (c.refused >= 0) {
             EXPECT_EQ(report.refused(), c.refused);
         } else {

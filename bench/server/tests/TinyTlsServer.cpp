@@ -115,8 +115,9 @@ void TinyTlsServer::serve(int fd, bool silent)
     SSL_set_fd(ssl, fd);
     std::string pending;
     char buffer[4096];
-    const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-        + std::to_string(behaviour_.body.size()) + "\r\n\r\n" + behaviour_.body;
+    const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+        + std::string(behaviour_.closeAfterReply ? "Connection: close\r\n" : "")
+        + "Content-Length: " + std::to_string(behaviour_.body.size()) + "\r\n\r\n" + behaviour_.body;
     int got = SSL_accept(ssl) == 1 ? 1 : 0;
     while (got > 0 && (got = SSL_read(ssl, buffer, sizeof buffer)) > 0) {
         pending.append(buffer, std::size_t(got));
@@ -129,6 +130,7 @@ void TinyTlsServer::serve(int fd, bool silent)
             pending.erase(0, end + 4);
             if (!silent) {
                 SSL_write(ssl, reply.data(), int(reply.size()));
+                got = behaviour_.closeAfterReply ? 0 : got;
             }
         }
     }

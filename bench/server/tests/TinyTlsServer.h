@@ -14,6 +14,7 @@ public:
     struct Behaviour {
         std::string body = "{\"status\":0}";
         bool firstConnectionSilent = false; // reads the first connection's requests, never answers
+        bool closeAfterReply = false; // "Connection: close" on every reply, then closes
     };
 
     explicit TinyTlsServer(Behaviour behaviour);
