@@ -22,7 +22,7 @@ LoadConnection::LoadConnection(const LoadTarget& target, double share, double of
 {
 }
 
-void LoadConnection::open(Clock::time_point now)
+void LoadConnection::open()
 {
     tls_ = std::make_unique<TlsConnection>(target_.context, target_.address, target_.host);
     ++generation_;
@@ -33,7 +33,6 @@ void LoadConnection::open(Clock::time_point now)
     }
     phase_ = Phase::Connecting;
     waitEvents_ = EPOLLOUT;
-    (void)now;
 }
 
 void LoadConnection::fail(const std::string& why)
@@ -251,13 +250,8 @@ void LoadConnection::broken(Clock::time_point now, bool byServer, bool requestLo
         tls_.reset();
         return;
     }
-    reconnect(now);
-}
-
-void LoadConnection::reconnect(Clock::time_point now)
-{
     ++tally_.reconnects;
-    open(now);
+    open();
 }
 
 void LoadConnection::finish()

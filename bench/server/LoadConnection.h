@@ -22,7 +22,7 @@ public:
     LoadConnection(const LoadTarget& target, double share, double offset, LoadSamples& samples);
 
     // Starts connecting; the handshake goes on in onReady.
-    void open(Clock::time_point now);
+    void open();
     void failHandshake(const std::string& why);
     void begin(Clock::time_point start, Clock::time_point windowEnd);
 
@@ -54,7 +54,6 @@ private:
     void wait(TlsConnection::Io io);
     void broken(Clock::time_point now, bool byServer, bool requestLost);
     void fail(const std::string& why);
-    void reconnect(Clock::time_point now);
 
     LoadTarget target_;
     double share_;

@@ -73,7 +73,7 @@ bool LoadWorker::anyInFlight() const
 void LoadWorker::handshakeAll(Clock::time_point deadline)
 {
     for (std::size_t i = 0; i < connections_.size(); ++i) {
-        connections_[i]->open(Clock::now());
+        connections_[i]->open();
         watch(i);
     }
     while (anySettling() && Clock::now() < deadline) {
