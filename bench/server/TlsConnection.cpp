@@ -111,6 +111,7 @@ TlsConnection::Io TlsConnection::outcome(int result)
 
 TlsConnection::Io TlsConnection::handshake()
 {
+    errno = 0;
     const int result = SSL_do_handshake(ssl_);
     return result == 1 ? Io::Done : outcome(result);
 }
