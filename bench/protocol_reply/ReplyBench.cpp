@@ -3,7 +3,8 @@
 // same text, and the cost of booking one reward tally (decipher, add, encipher).
 //
 // Compare BM_ResponsePacketCreate with BM_RapidJsonParse of the same run; the difference is the
-// guard scan (BM_JsonTextGuard) and copying the fields out.
+// guard scan (BM_JsonTextGuard) and copying the fields out. The bare parse is RapidJSON as the rest
+// of the program builds it (no SIMD); the reply parser alone parses in place with its SSE2 scans.
 
 #include "protocol/JsonTextGuard.h"
 #include "protocol/ResponsePacket.h"
