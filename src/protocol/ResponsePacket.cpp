@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <new>
 
 using rapidjson::Value;
 using namespace ReplyValues;
@@ -244,6 +245,8 @@ bool ResponsePacket::fill(const std::string& body)
     rapidjson::MemoryPoolAllocator<> pool(firstChunk, sizeof firstChunk);
     rapidjson::MemoryPoolAllocator<> stackPool(stackChunk, sizeof stackChunk);
     char* text = static_cast<char*>(pool.Malloc(body.size() + kScanPadding));
+    if (text == nullptr)
+        throw std::bad_alloc(); // as copying the body into a string would
     std::memcpy(text, body.data(), body.size());
     std::memset(text + body.size(), 0, kScanPadding);
     PooledDocument document(&pool, kStackChunkSize / 4, &stackPool);
