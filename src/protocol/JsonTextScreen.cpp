@@ -151,21 +151,24 @@ JsonTextScreen::JsonTextScreen(std::string_view text)
     cleared_ = !refused_ && opens_ <= JsonTextGuard::kMaxDepth && !longExponent_ && noLongNumberRun(text_);
 }
 
-// Whole blocks while one more byte follows each (the exponent test looks one byte ahead).
+// Pairs of whole blocks while one more byte follows (the exponent test looks one byte ahead).
 void JsonTextScreen::screenBlocks(size_t& i)
 {
 #if defined(__SSE2__)
     const char* p = text_.data();
-    while (i + 17 <= text_.size()) {
+    while (i + 33 <= text_.size()) {
         // Each lane counts the brackets of its byte position; it holds at most 255, so the lanes
-        // are added up every 255 blocks.
+        // are added up every 127 steps of two blocks.
         __m128i lanes = _mm_setzero_si128();
-        for (int block = 0; block < 255 && i + 17 <= text_.size(); ++block, i += 16) {
-            const __m128i bytes = load(p + i);
-            lanes = _mm_sub_epi8(lanes, opensIn(bytes));
-            for (unsigned unusual = unusualBytes(bytes, load(p + i + 1)); unusual != 0;
-                 unusual &= unusual - 1)
-                examineByte(i + static_cast<size_t>(std::countr_zero(unusual)));
+        // Two blocks a step, their unusual bytes in one mask.
+        for (int step = 0; step < 127 && i + 33 <= text_.size(); ++step, i += 32) {
+            const __m128i first = load(p + i);
+            const __m128i second = load(p + i + 16);
+            lanes = _mm_sub_epi8(_mm_sub_epi8(lanes, opensIn(first)), opensIn(second));
+            const uint32_t unusual
+                = unusualBytes(first, load(p + i + 1)) | unusualBytes(second, load(p + i + 17)) << 16;
+            for (uint32_t bits = unusual; bits != 0; bits &= bits - 1)
+                examineByte(i + static_cast<size_t>(std::countr_zero(bits)));
         }
         opens_ += sumOfLanes(lanes);
     }
