@@ -3,8 +3,11 @@
 // same text, and the cost of booking one reward tally (decipher, add, encipher).
 //
 // Compare BM_ResponsePacketCreate with BM_RapidJsonParse of the same run; the difference is the
-// guard scan (BM_JsonTextGuard) and copying the fields out.
+// guard scan (BM_JsonTextGuard) and copying the fields out. The bare parse is RapidJSON as the rest
+// of the program builds it (no SIMD); the reply parser alone parses in place with its SSE2 scans, so
+// BM_RapidJsonParseInPlaceSse2 is the bare parse with those same means, the stricter comparison.
 
+#include "InPlaceSse2Parse.h"
 #include "protocol/JsonTextGuard.h"
 #include "protocol/ResponsePacket.h"
 #include "protocol/RewardData.h"
@@ -13,6 +16,7 @@
 #include <rapidjson/document.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,6 +94,16 @@ void BM_RapidJsonParse(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(reply().size()));
 }
 BENCHMARK(BM_RapidJsonParse);
+
+// The stricter reference: the bare parse with the reply parser's own means (in place, SSE2 scans).
+void BM_RapidJsonParseInPlaceSse2(benchmark::State& state)
+{
+    std::vector<char> copy;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parseInPlaceWithSse2(reply(), copy));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(reply().size()));
+}
+BENCHMARK(BM_RapidJsonParseInPlaceSse2);
 
 // The guard scan alone, part of BM_ResponsePacketCreate.
 void BM_JsonTextGuard(benchmark::State& state)

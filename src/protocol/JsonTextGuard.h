@@ -8,6 +8,8 @@
 // of the server comes anywhere near them:
 // - a raw zero byte: no JSON text holds one, and RapidJSON takes it for the end of the text, so
 //   "{} <zero byte> garbage" would pass as a document;
+// - any other raw control character but tab, line feed and carriage return: none may stand in a
+//   JSON text, and RapidJSON's SSE2 string scan lets 0x1A to 0x1F pass inside strings;
 // - numbers: RapidJSON adds a number's exponent and its count of fraction digits in a plain int
 //   (CVE-2024-38517, CVE-2024-39684), so "0.0000000001e-2147483639" overflows it, and so does a
 //   fraction of about a billion digits;

@@ -1,3 +1,11 @@
+// RapidJSON scans strings and white space sixteen bytes at a time with SSE2, which every x86-64
+// processor has (no other instruction set is assumed). Only this file parses in place, so the SSE2
+// forms it selects (those for in-place streams) are the only ones in the program; see fill() for
+// the end of text they need. Defined before anything includes RapidJSON.
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
+
 #include "protocol/ResponsePacket.h"
 
 #include "protocol/JsonTextGuard.h"
@@ -7,16 +15,21 @@
 #include <rapidjson/document.h>
 
 #include <cstddef>
+#include <cstring>
+#include <new>
 
 using rapidjson::Value;
 using namespace ReplyValues;
 
 namespace {
 
-// Plain RFC 8259 parsing. JsonTextGuard has already refused zero bytes, bad UTF-8, deep nesting and
-// numbers that RapidJSON 1.1.0 cannot parse safely, so its fast recursive parser of zero-terminated
-// text reads exactly the body.
+// Plain RFC 8259 parsing. JsonTextGuard has already refused control characters, bad UTF-8, deep
+// nesting and numbers that RapidJSON 1.1.0 cannot parse safely, so its fast recursive parser of
+// zero-terminated text reads exactly the body.
 constexpr unsigned kParseFlags = rapidjson::kParseDefaultFlags;
+// The SSE2 scans read whole aligned 16-byte blocks, up to 15 bytes past the zero that ends the
+// text: the copy parsed in place ends in this many zero bytes, so every read stays inside it.
+constexpr size_t kScanPadding = 16;
 constexpr size_t kFirstChunkSize = 16 * 1024;
 constexpr size_t kStackChunkSize = 4 * 1024;
 
@@ -190,6 +203,7 @@ void readCollections(const Value* s, std::vector<std::vector<bool>>& collections
         std::vector<bool>& pieces = collections.emplace_back();
         if (!theme.IsArray())
             continue;
+        pieces.reserve(theme.Size());
         for (const Value& piece : theme.GetArray()) {
             if (piece.IsInt())
                 pieces.push_back(piece.GetInt() == 1);
@@ -218,17 +232,25 @@ bool ResponsePacket::init(const std::string& body)
 
 bool ResponsePacket::fill(const std::string& body)
 {
+    if (!JsonTextGuard::accepts(body)) {
+        ProtocolLog::write("Invalid data");
+        return false;
+    }
     // Parsed in place in a copy of the body: the document's texts point into the copy instead of
-    // being copied once more before the fields copy them. A login reply's document fits in the
-    // first pool chunk on the stack, and the parser's own stack in another; bigger ones continue on
-    // the heap.
-    std::string text = body;
+    // being copied once more before the fields copy them. The copy and a login reply's document
+    // fit in the first pool chunk on the stack, and the parser's own stack in another; bigger ones
+    // continue on the heap.
     alignas(std::max_align_t) char firstChunk[kFirstChunkSize];
     alignas(std::max_align_t) char stackChunk[kStackChunkSize];
     rapidjson::MemoryPoolAllocator<> pool(firstChunk, sizeof firstChunk);
     rapidjson::MemoryPoolAllocator<> stackPool(stackChunk, sizeof stackChunk);
+    char* text = static_cast<char*>(pool.Malloc(body.size() + kScanPadding));
+    if (text == nullptr)
+        throw std::bad_alloc(); // as copying the body into a string would
+    std::memcpy(text, body.data(), body.size());
+    std::memset(text + body.size(), 0, kScanPadding);
     PooledDocument document(&pool, kStackChunkSize / 4, &stackPool);
-    if (!JsonTextGuard::accepts(body) || document.ParseInsitu<kParseFlags>(text.data()).HasParseError()) {
+    if (document.ParseInsitu<kParseFlags>(text).HasParseError()) {
         ProtocolLog::write("Invalid data");
         return false;
     }

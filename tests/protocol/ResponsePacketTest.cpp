@@ -78,6 +78,12 @@ TEST_F(ResponsePacketTest, BodiesThatAreNotOneJsonDocumentGiveNullAndLogInvalidD
         "{\"a\":" + digits(400) + "}",
         "{\"a\":0." + std::string(JsonTextGuard::kMaxNumberLength, '0') + "1e-999999999}",
         "{\"a\":" + digits(10000) + "}",
+        // Raw control characters, inside a string long enough for the parser's 16-byte scan or not.
+        "{\"result_packet\":{\"message\":\"\x1B\"}}",
+        "{\"result_packet\":{\"message\":\"" + digits(40) + "\x1A" + digits(40) + "\"}}",
+        "{\"result_packet\":{\"message\":\"" + digits(40) + "\x1F\"}}",
+        "{\"result_packet\":{\"message\":\"" + digits(40) + "\t\"}}",
+        "{\"result_packet\":\x01{\"status\":0}}",
     };
     for (const std::string& body : bodies) {
         logged.clear();
@@ -102,10 +108,32 @@ TEST_F(ResponsePacketTest, TextsAtTheLimitsParse)
             + std::string(JsonTextGuard::kMaxDepth - 1, ']') + "}",
         "{\"result_packet\":{\"status\":2,\"message\":\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB1 "
         "\xF4\x8F\xBF\xBF\"}}",
+        "{\r\n\t\"result_packet\": {\r\n\t\t\"status\": 2,\r\n\t\t\"message\": \"" + digits(40)
+            + "\"\r\n\t}\r\n}",
+        R"({"result_packet":{"status":2,"message":"picture_large.png, type=e-mail, 3e+10 e+01234567890"}})",
     };
     for (const std::string& body : bodies)
         EXPECT_EQ(parse(body).status, 2) << body.substr(0, 80);
     EXPECT_TRUE(logged.empty());
+}
+
+// The text is looked at sixteen bytes at a time: what is wrong must be found wherever it falls in a
+// block, a character cut by a block's end included.
+TEST_F(ResponsePacketTest, UnusualBytesCountAtEveryPositionOfABlock)
+{
+    const std::string wellFormed = "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB1";
+    const std::vector<std::string> refused
+        = { "\xC3\x28", "\xE2\x82", "\xF0\x9F\x8E", "\x80", "\x1B", "\x7F\x0B", "\xED\xA0\x80" };
+    for (size_t pad = 0; pad < 34; ++pad) {
+        const std::string before = "{\"result_packet\":{\"status\":2,\"message\":\"" + std::string(pad, 'a');
+        const ResponsePacket packet = parse(before + wellFormed + "\"}}");
+        EXPECT_EQ(packet.message, std::string(pad, 'a') + wellFormed) << pad;
+        for (const std::string& bytes : refused)
+            EXPECT_EQ(ResponsePacket::create(before + bytes + "\"}}"), nullptr) << pad << " " << bytes;
+        // An exponent of ten significant digits is refused wherever it starts.
+        EXPECT_EQ(ResponsePacket::create(before + "\"},\"a\":0.0000000001e-2147483639}"), nullptr) << pad;
+        EXPECT_EQ(parse(before + "\"},\"a\":1e-123456789}").status, 2) << pad;
+    }
 }
 
 TEST_F(ResponsePacketTest, WithoutAnOutcomeSectionTheStatusIsMinusOneAndNothingIsRead)
