@@ -74,13 +74,22 @@ void SdlRenderer::beginFrame(const Size&, const AffineTransform& designToFrame)
 {
     designToFrame_ = designToFrame;
     clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    SDL_RenderClear(renderer_);
+    applyClip();
+    clearPending_ = true;
+}
+
+void SdlRenderer::clearIfPending()
+{
+    if (clearPending_) {
+        clearPending_ = false;
+        SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+        SDL_RenderClear(renderer_);
+    }
 }
 
 void SdlRenderer::endFrame()
 {
+    clearIfPending();
     if (target_) {
         SDL_RenderFlush(renderer_);
     } else {
@@ -128,6 +137,7 @@ void SdlRenderer::drawTriangles(
         i += 3;
     }
     if (!scratchTriangles.empty()) {
+        clearIfPending();
         SDL_RenderGeometry(renderer_, native, scratchTriangles.data(),
             static_cast<int>(scratchTriangles.size()), nullptr, 0);
     }
@@ -217,6 +227,7 @@ bool SdlRenderer::copyQuad(SDL_Texture* native, const Texture* texture, int base
     }
     SDL_FRect dest { (p0.x + p2.x - w) / 2, (p0.y + p2.y - h) / 2, w, h };
     const SDL_Color& c = q[0].color;
+    clearIfPending();
     SDL_SetTextureColorMod(native, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(native, c.a);
     SDL_RenderCopyExF(renderer_, native, &source, &dest, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -236,6 +247,7 @@ bool SdlRenderer::copyAligned(SDL_Texture* native, const Texture* texture, const
         std::round(std::max(q[0].position.y, q[3].position.y)) - top };
     const SDL_Color& c = q[0].color;
     if (!native) {
+        clearIfPending();
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &dest);
         return true;
@@ -253,6 +265,11 @@ bool SdlRenderer::copyAligned(SDL_Texture* native, const Texture* texture, const
     if ((dy < 0) != (dv < 0)) {
         flip |= SDL_FLIP_VERTICAL;
     }
+    const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    if (target_ && plain && flip == SDL_FLIP_NONE && copyIntoTarget(*texture, source, dest)) {
+        return true;
+    }
+    clearIfPending();
     SDL_SetTextureColorMod(native, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(native, c.a);
     // The software renderer's plain copy is much faster than its flipping one.
@@ -265,6 +282,39 @@ bool SdlRenderer::copyAligned(SDL_Texture* native, const Texture* texture, const
     }
     SDL_SetTextureColorMod(native, 255, 255, 255);
     SDL_SetTextureAlphaMod(native, 255);
+    return true;
+}
+
+// A picture at full opacity, untinted and unflipped, drawn into the off-screen target: copied by the
+// picture's own spans (opaque runs copied, clear pixels skipped, soft edges blended as SDL blends them)
+// instead of SDL's blit, which blends every pixel. A part stretched to a size it keeps is scaled once;
+// stretched copies that the clip or the target's edge would cut are left to SDL, which scales the cut part.
+bool SdlRenderer::copyIntoTarget(const Texture& texture, const SDL_Rect& source, const SDL_FRect& dest)
+{
+    const int x = static_cast<int>(dest.x);
+    const int y = static_cast<int>(dest.y);
+    const int w = static_cast<int>(dest.w);
+    const int h = static_cast<int>(dest.h);
+    const bool scaled = w != source.w || h != source.h;
+    const bool inClip = x >= clipBox_.x0 && y >= clipBox_.y0 && x + w <= clipBox_.x1 && y + h <= clipBox_.y1;
+    if (scaled && !inClip) {
+        return false;
+    }
+    PictureParts& parts = texture.parts();
+    const PixelSpans* spans = scaled ? parts.scaledPart(source.x, source.y, source.w, source.h, w, h)
+                                     : parts.part(source.x, source.y, source.w, source.h);
+    if (!spans) {
+        return false;
+    }
+    // An opaque picture over the whole frame (a screen's background) makes the frame's clear useless.
+    const bool coversFrame = x <= 0 && y <= 0 && x + w >= target_->w && y + h >= target_->h;
+    if (clearPending_ && spans->opaque() && coversFrame && inClip) {
+        clearPending_ = false;
+    }
+    clearIfPending();
+    SDL_RenderFlush(renderer_); // what SDL has queued lies below this copy
+    spans->draw(static_cast<std::uint32_t*>(target_->pixels), target_->pitch / 4, x, y, clipBox_,
+        scaled ? PixelSpans::Rounding::Scaled : PixelSpans::Rounding::Plain);
     return true;
 }
 
@@ -348,6 +398,9 @@ void SdlRenderer::popClip()
 
 void SdlRenderer::applyClip()
 {
+    const int targetW = target_ ? target_->w : 0;
+    const int targetH = target_ ? target_->h : 0;
+    clipBox_ = { 0, 0, targetW, targetH };
     if (clips_.empty()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -361,6 +414,8 @@ void SdlRenderer::applyClip()
     if (clip.w <= 0 || clip.h <= 0) {
         clip = { -2, -2, 1, 1 };
     }
+    clipBox_ = { std::max(0, clip.x), std::max(0, clip.y), std::min(targetW, clip.x + clip.w),
+        std::min(targetH, clip.y + clip.h) };
     SDL_RenderSetClipRect(renderer_, &clip);
 }
 

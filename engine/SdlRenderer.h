@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/PixelSpans.h"
 #include "engine/TextureRenderer.h"
 
 #include <memory>
@@ -62,6 +63,8 @@ private:
     void copyWithOpaqueBody(
         SDL_Texture* native, const Texture& texture, const SDL_Rect& source, const SDL_FRect& dest);
     bool copyAligned(SDL_Texture* native, const Texture* texture, const SDL_Vertex* quad);
+    bool copyIntoTarget(const Texture& texture, const SDL_Rect& source, const SDL_FRect& dest);
+    void clearIfPending();
     void addTriangle(int a, int b, int c, int textureSide);
     void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int side, int depth);
     void applyClip();
@@ -71,6 +74,8 @@ private:
     AffineTransform designToFrame_;
     Rgba clearColor_ { 0, 0, 0, 255 };
     std::vector<Rect> clips_;
+    PixelBox clipBox_; // the innermost clip within the off-screen target, in pixels
+    bool clearPending_ = false; // the frame's clear waits for its first drawing, which may cover it
     std::unordered_set<const Texture*> textures_;
 };
 
