@@ -1,5 +1,9 @@
 #include "engine/PictureParts.h"
 
+#include "engine/SdlBlend.h"
+
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -85,6 +89,29 @@ std::vector<std::uint32_t> PictureParts::scale(int x, int y, int w, int h, int w
         }
     }
     return out;
+}
+
+void PictureParts::drawScaled(int x, int y, int w, int h, std::uint32_t* target, int targetPitch, int toX,
+    int toY, int width, int height, std::uint8_t opacity) const
+{
+    const std::uint32_t incX = (static_cast<std::uint32_t>(w) << 16) / static_cast<std::uint32_t>(width);
+    const std::uint32_t incY = (static_cast<std::uint32_t>(h) << 16) / static_cast<std::uint32_t>(height);
+    std::uint32_t posY = incY / 2;
+    for (int row = 0; row < height; ++row, posY += incY) {
+        const std::uint32_t* from
+            = pixels_ + static_cast<std::ptrdiff_t>(y + static_cast<int>(posY >> 16)) * pitch_ + x;
+        std::uint32_t* to = target + static_cast<std::ptrdiff_t>(toY + row) * targetPitch + toX;
+        // Sampled a stretch at a time, then blended together.
+        std::array<std::uint32_t, 256> sampled;
+        std::uint32_t posX = incX / 2;
+        for (int col = 0; col < width; col += static_cast<int>(sampled.size())) {
+            const int count = std::min(width - col, static_cast<int>(sampled.size()));
+            for (int i = 0; i < count; ++i, posX += incX) {
+                sampled[static_cast<std::size_t>(i)] = from[posX >> 16];
+            }
+            sdlblend::generalRun(to + col, sampled.data(), count, opacity);
+        }
+    }
 }
 
 } // namespace engine

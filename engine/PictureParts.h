@@ -26,11 +26,19 @@ public:
     /// been asked for twice.
     const PixelSpans* scaledPart(int x, int y, int w, int h, int width, int height);
 
+    /// True when x, y, w, h lies inside the picture.
+    bool inside(int x, int y, int w, int h) const;
+    /// Draws the part x, y, w, h stretched to width x height with its top-left pixel at (toX, toY) of an
+    /// ARGB target whose rows lie `targetPitch` pixels apart, at `opacity`, sampled and blended as SDL's
+    /// scaled copy does, without keeping anything: for sizes met once. The stretched part must lie inside
+    /// the target, and the part inside the picture.
+    void drawScaled(int x, int y, int w, int h, std::uint32_t* target, int targetPitch, int toX, int toY,
+        int width, int height, std::uint8_t opacity) const;
+
 private:
     using PartKey = std::array<int, 4>;
     using ScaledKey = std::array<int, 6>;
 
-    bool inside(int x, int y, int w, int h) const;
     std::vector<std::uint32_t> scale(int x, int y, int w, int h, int width, int height) const;
 
     const std::uint32_t* pixels_;

@@ -16,12 +16,13 @@ struct PixelBox {
 /// A block of 32-bit ARGB pixels split row by row into runs of opaque pixels and runs of see-through
 /// ones; fully transparent pixels belong to no run. Drawing it copies the opaque runs whole, blends only
 /// the soft edges and skips the empty areas, which is what makes software drawing of sprites with
-/// rounded or clear corners fast. Blending rounds exactly as SDL's software blits do (they round one
-/// way for a plain copy and another for a scaled one), so a picture comes out as SDL would draw it.
+/// rounded or clear corners fast. Blending rounds exactly as SDL's software blits do (one way for a
+/// plain copy, another for a scaled or faded one), so a picture comes out as SDL would draw it.
 class PixelSpans {
 public:
-    /// How SDL rounds the blend of the copy this one stands in for.
-    enum class Rounding { Plain, Scaled };
+    /// Which of SDL's software blits the drawing stands in for: the plain per-pixel-alpha copy, or the
+    /// general one SDL uses for scaled and faded copies (it rounds differently).
+    enum class Blend { Plain, General };
 
     /// Splits the width x height block at `pixels`, whose rows lie `pitch` pixels apart. The pixels are
     /// not copied: they must outlive the spans.
@@ -38,9 +39,9 @@ public:
     bool opaque() const { return opaque_; }
 
     /// Draws the block with its top-left pixel at (x, y) of a target of ARGB pixels whose rows lie
-    /// `targetPitch` pixels apart, writing only inside `clip`.
-    void draw(
-        std::uint32_t* target, int targetPitch, int x, int y, const PixelBox& clip, Rounding rounding) const;
+    /// `targetPitch` pixels apart, writing only inside `clip`, at `opacity` (255: as the pixels are).
+    void draw(std::uint32_t* target, int targetPitch, int x, int y, const PixelBox& clip, Blend blend,
+        std::uint8_t opacity = 255) const;
 
 private:
     struct Run {

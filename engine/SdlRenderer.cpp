@@ -265,8 +265,8 @@ bool SdlRenderer::copyAligned(SDL_Texture* native, const Texture* texture, const
     if ((dy < 0) != (dv < 0)) {
         flip |= SDL_FLIP_VERTICAL;
     }
-    const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-    if (target_ && plain && flip == SDL_FLIP_NONE && copyIntoTarget(*texture, source, dest)) {
+    const bool untinted = c.r == 255 && c.g == 255 && c.b == 255;
+    if (target_ && untinted && flip == SDL_FLIP_NONE && copyIntoTarget(*texture, source, dest, c.a)) {
         return true;
     }
     clearIfPending();
@@ -285,11 +285,12 @@ bool SdlRenderer::copyAligned(SDL_Texture* native, const Texture* texture, const
     return true;
 }
 
-// A picture at full opacity, untinted and unflipped, drawn into the off-screen target: copied by the
-// picture's own spans (opaque runs copied, clear pixels skipped, soft edges blended as SDL blends them)
-// instead of SDL's blit, which blends every pixel. A part stretched to a size it keeps is scaled once;
-// stretched copies that the clip or the target's edge would cut are left to SDL, which scales the cut part.
-bool SdlRenderer::copyIntoTarget(const Texture& texture, const SDL_Rect& source, const SDL_FRect& dest)
+// An untinted, unflipped picture drawn into the off-screen target: copied by the picture's own spans
+// (opaque runs copied, clear pixels skipped, soft edges blended as SDL blends them) instead of SDL's
+// blit, which blends every pixel. A part stretched to a size it keeps is scaled once; stretched copies
+// that the clip or the target's edge would cut are left to SDL, which scales the cut part.
+bool SdlRenderer::copyIntoTarget(
+    const Texture& texture, const SDL_Rect& source, const SDL_FRect& dest, std::uint8_t opacity)
 {
     const int x = static_cast<int>(dest.x);
     const int y = static_cast<int>(dest.y);
@@ -303,18 +304,27 @@ bool SdlRenderer::copyIntoTarget(const Texture& texture, const SDL_Rect& source,
     PictureParts& parts = texture.parts();
     const PixelSpans* spans = scaled ? parts.scaledPart(source.x, source.y, source.w, source.h, w, h)
                                      : parts.part(source.x, source.y, source.w, source.h);
-    if (!spans) {
+    // A size not kept (yet) is stretched as it is drawn.
+    if (!spans && !(scaled && parts.inside(source.x, source.y, source.w, source.h))) {
         return false;
     }
     // An opaque picture over the whole frame (a screen's background) makes the frame's clear useless.
     const bool coversFrame = x <= 0 && y <= 0 && x + w >= target_->w && y + h >= target_->h;
-    if (clearPending_ && spans->opaque() && coversFrame && inClip) {
+    const bool unclipped
+        = clipBox_.x0 == 0 && clipBox_.y0 == 0 && clipBox_.x1 == target_->w && clipBox_.y1 == target_->h;
+    if (clearPending_ && spans && spans->opaque() && opacity == 255 && coversFrame && unclipped) {
         clearPending_ = false;
     }
     clearIfPending();
     SDL_RenderFlush(renderer_); // what SDL has queued lies below this copy
-    spans->draw(static_cast<std::uint32_t*>(target_->pixels), target_->pitch / 4, x, y, clipBox_,
-        scaled ? PixelSpans::Rounding::Scaled : PixelSpans::Rounding::Plain);
+    auto* pixels = static_cast<std::uint32_t*>(target_->pixels);
+    const int pitch = target_->pitch / 4;
+    if (spans) {
+        spans->draw(pixels, pitch, x, y, clipBox_,
+            scaled ? PixelSpans::Blend::General : PixelSpans::Blend::Plain, opacity);
+    } else {
+        parts.drawScaled(source.x, source.y, source.w, source.h, pixels, pitch, x, y, w, h, opacity);
+    }
     return true;
 }
 

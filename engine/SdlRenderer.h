@@ -3,6 +3,7 @@
 #include "engine/PixelSpans.h"
 #include "engine/TextureRenderer.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -63,7 +64,8 @@ private:
     void copyWithOpaqueBody(
         SDL_Texture* native, const Texture& texture, const SDL_Rect& source, const SDL_FRect& dest);
     bool copyAligned(SDL_Texture* native, const Texture* texture, const SDL_Vertex* quad);
-    bool copyIntoTarget(const Texture& texture, const SDL_Rect& source, const SDL_FRect& dest);
+    bool copyIntoTarget(
+        const Texture& texture, const SDL_Rect& source, const SDL_FRect& dest, std::uint8_t opacity);
     void clearIfPending();
     void addTriangle(int a, int b, int c, int textureSide);
     void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int side, int depth);
