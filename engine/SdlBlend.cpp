@@ -80,4 +80,39 @@ void generalRun(std::uint32_t* to, const std::uint32_t* from, int count, std::ui
     }
 }
 
+// The colour's share of each channel is the same for every pixel: worked out once, only the target's
+// share is blended per pixel.
+void fillRun(std::uint32_t* to, int count, std::uint32_t colour)
+{
+    const std::uint32_t a = alphaOf(colour);
+    const std::uint32_t na = 255 - a;
+    std::uint32_t share = a << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        share |= div255(((colour >> shift) & 0xFF) * a) << shift;
+    }
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(na));
+    const __m128i add = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(share)), zero);
+    auto blendTwo = [&](__m128i d) {
+        return _mm_add_epi16(add, div255Lanes(_mm_mullo_epi16(d, keep)));
+    };
+    for (; k + 4 <= count; k += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + k));
+        const __m128i low = blendTwo(_mm_unpacklo_epi8(d, zero));
+        const __m128i high = blendTwo(_mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; k < count; ++k) {
+        const std::uint32_t d = to[k];
+        std::uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            out |= (((share >> shift) & 0xFF) + div255(((d >> shift) & 0xFF) * na)) << shift;
+        }
+        to[k] = out;
+    }
+}
+
 } // namespace engine::sdlblend

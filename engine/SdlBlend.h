@@ -49,6 +49,9 @@ inline std::uint32_t general(std::uint32_t s, std::uint32_t d, std::uint32_t opa
 
 /// Blends a run of see-through pixels (alpha strictly between 0 and 255) as plain() blends each.
 void plainRun(std::uint32_t* to, const std::uint32_t* from, int count);
+/// Blends `colour` over a run of pixels as general() blends it, which is also how SDL's software
+/// renderer blends a filled rectangle.
+void fillRun(std::uint32_t* to, int count, std::uint32_t colour);
 /// Blends a run of pixels of any alpha as general() blends each.
 void generalRun(std::uint32_t* to, const std::uint32_t* from, int count, std::uint32_t opacity);
 

@@ -1,6 +1,7 @@
 #include "engine/SdlRenderer.h"
 
 #include "engine/Log.h"
+#include "engine/SdlBlend.h"
 #include "engine/Texture.h"
 
 #include <SDL.h>
@@ -246,6 +247,10 @@ bool SdlRenderer::copyAligned(SDL_Texture* native, const Texture* texture, const
     SDL_FRect dest { left, top, std::round(std::max(q[0].position.x, q[1].position.x)) - left,
         std::round(std::max(q[0].position.y, q[3].position.y)) - top };
     const SDL_Color& c = q[0].color;
+    if (!native && target_) {
+        fillIntoTarget(dest, c);
+        return true;
+    }
     if (!native) {
         clearIfPending();
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -326,6 +331,39 @@ bool SdlRenderer::copyIntoTarget(
         parts.drawScaled(source.x, source.y, source.w, source.h, pixels, pitch, x, y, w, h, opacity);
     }
     return true;
+}
+
+// A filled rectangle in the off-screen target, blended as SDL's software renderer blends it (which
+// also makes an empty rectangle one pixel wide or high).
+void SdlRenderer::fillIntoTarget(const SDL_FRect& dest, const SDL_Color& c)
+{
+    const int x = static_cast<int>(dest.x);
+    const int y = static_cast<int>(dest.y);
+    const int x0 = std::max(x, clipBox_.x0);
+    const int y0 = std::max(y, clipBox_.y0);
+    const int x1 = std::min(x + std::max(static_cast<int>(dest.w), 1), clipBox_.x1);
+    const int y1 = std::min(y + std::max(static_cast<int>(dest.h), 1), clipBox_.y1);
+    const bool coversFrame = x0 == 0 && y0 == 0 && x1 == target_->w && y1 == target_->h;
+    if (clearPending_ && c.a == 255 && coversFrame) {
+        clearPending_ = false;
+    }
+    clearIfPending();
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
+    SDL_RenderFlush(renderer_); // what SDL has queued lies below this fill
+    const std::uint32_t colour = static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16
+        | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+    const int pitch = target_->pitch / 4;
+    for (int row = y0; row < y1; ++row) {
+        std::uint32_t* to
+            = static_cast<std::uint32_t*>(target_->pixels) + static_cast<std::ptrdiff_t>(row) * pitch + x0;
+        if (c.a == 255) {
+            std::fill_n(to, x1 - x0, colour);
+        } else {
+            sdlblend::fillRun(to, x1 - x0, colour);
+        }
+    }
 }
 
 // An unscaled copy at full opacity: the fully opaque rows cover what lies below, so they are copied

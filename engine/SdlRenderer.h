@@ -15,6 +15,7 @@ struct SDL_Texture;
 struct SDL_Rect;
 struct SDL_FRect;
 struct SDL_Vertex;
+struct SDL_Color;
 struct SDL_Window;
 
 namespace engine {
@@ -66,6 +67,7 @@ private:
     bool copyAligned(SDL_Texture* native, const Texture* texture, const SDL_Vertex* quad);
     bool copyIntoTarget(
         const Texture& texture, const SDL_Rect& source, const SDL_FRect& dest, std::uint8_t opacity);
+    void fillIntoTarget(const SDL_FRect& dest, const SDL_Color& color);
     void clearIfPending();
     void addTriangle(int a, int b, int c, int textureSide);
     void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int side, int depth);

@@ -323,6 +323,30 @@ template <typename F> RefPtr<Texture> makePicture(int width, int height, F colou
     return Texture::adoptSurface(s);
 }
 
+// The pixels of the last frame that differ from `expected` (same size).
+int wrongPixels(const SdlRenderer& renderer, SDL_Surface* expected)
+{
+    int wrong = 0;
+    for (int y = 0; y < expected->h; ++y) {
+        for (int x = 0; x < expected->w; ++x) {
+            Rgba want;
+            Uint32 p = static_cast<const Uint32*>(expected->pixels)[y * expected->pitch / 4 + x];
+            SDL_GetRGBA(p, expected->format, &want.r, &want.g, &want.b, &want.a);
+            wrong += renderer.pixelAt(x, y) != want ? 1 : 0;
+        }
+    }
+    return wrong;
+}
+
+// A busy opaque 200 x 100 background.
+RefPtr<Texture> makeBackground()
+{
+    return makePicture(200, 100, [](int x, int y) -> Uint32 {
+        return 0xFF000000u | static_cast<Uint32>((x * 37 + y * 11) & 0xFF) << 16
+            | static_cast<Uint32>((x * 5 + y * 71) & 0xFF) << 8 | static_cast<Uint32>((x ^ y) & 0xFF);
+    });
+}
+
 } // namespace
 
 TEST_F(SdlRendererTest, PicturesMatchSdlsOwnBlitsPlainFadedAndStretched)
@@ -330,10 +354,7 @@ TEST_F(SdlRendererTest, PicturesMatchSdlsOwnBlitsPlainFadedAndStretched)
     // Over a busy opaque background, a picture with opaque, clear and every see-through alpha, drawn
     // as it is, faded, and stretched (twice, so the second frame uses the stretched part kept from the
     // first), must come out exactly as SDL's own blit of the same pixels draws it.
-    RefPtr<Texture> background = makePicture(200, 100, [](int x, int y) -> Uint32 {
-        return 0xFF000000u | static_cast<Uint32>((x * 37 + y * 11) & 0xFF) << 16
-            | static_cast<Uint32>((x * 5 + y * 71) & 0xFF) << 8 | static_cast<Uint32>((x ^ y) & 0xFF);
-    });
+    RefPtr<Texture> background = makeBackground();
     RefPtr<Texture> picture = makePicture(24, 16, [](int x, int y) -> Uint32 {
         const Uint32 alpha = x < 4 ? 255 : x < 8 ? 0 : static_cast<Uint32>((x * 16 + y) & 0xFF);
         return alpha << 24 | static_cast<Uint32>(x * 10) << 16 | static_cast<Uint32>(y * 15) << 8 | 0x5A;
@@ -365,18 +386,7 @@ TEST_F(SdlRendererTest, PicturesMatchSdlsOwnBlitsPlainFadedAndStretched)
         SDL_SetSurfaceAlphaMod(picture->surface(), 255);
         for (int frame = 0; frame < 2; ++frame) {
             render();
-            int wrong = 0;
-            for (int y = 0; y < 100; ++y) {
-                for (int x = 0; x < 200; ++x) {
-                    Rgba want;
-                    Uint32 p = static_cast<const Uint32*>(expected->pixels)[y * expected->pitch / 4 + x];
-                    SDL_GetRGBA(p, expected->format, &want.r, &want.g, &want.b, &want.a);
-                    if (renderer_->pixelAt(x, y) != want && wrong++ == 0) {
-                        ADD_FAILURE() << "opacity " << c.opacity << " scale " << c.scale << " frame " << frame
-                                      << ": first wrong pixel at " << x << "," << y;
-                    }
-                }
-            }
+            const int wrong = wrongPixels(*renderer_, expected);
             EXPECT_EQ(wrong, 0) << "opacity " << c.opacity << " scale " << c.scale << " frame " << frame;
         }
         SDL_FreeSurface(expected);
@@ -414,4 +424,28 @@ TEST_F(SdlRendererTest, AFrameIsClearedUnlessAnOpaquePictureCoversItAll)
         render();
         EXPECT_EQ(renderer_->pixelAt(5, 5), c.expected) << "opacity " << c.opacity;
     }
+}
+
+TEST_F(SdlRendererTest, SeeThroughFillsMatchSdlsOwnRenderer)
+{
+    // A dimming layer over part of a busy background, as SDL's software renderer fills it.
+    RefPtr<Texture> background = makeBackground();
+    auto back = Sprite::createFromTexture(background);
+    back->setAnchor(Vec2());
+    scene_->addChild(back);
+    auto dim = ColorLayer::create(Rgba(10, 200, 90, 150), 120, 60);
+    dim->setPosition(50, 30); // pixel rows 10..69
+    scene_->addChild(dim);
+    render();
+
+    SDL_Surface* expected = SDL_ConvertSurfaceFormat(background->surface(), SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(expected);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, 10, 200, 90, 150);
+    const SDL_Rect area { 50, 10, 120, 60 };
+    SDL_RenderFillRect(sdl, &area);
+    SDL_RenderFlush(sdl);
+    EXPECT_EQ(wrongPixels(*renderer_, expected), 0);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(expected);
 }
