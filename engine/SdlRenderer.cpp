@@ -1,6 +1,7 @@
 #include "engine/SdlRenderer.h"
 
 #include "engine/Log.h"
+#include "engine/SdlBlend.h"
 #include "engine/Texture.h"
 
 #include <SDL.h>
@@ -74,13 +75,22 @@ void SdlRenderer::beginFrame(const Size&, const AffineTransform& designToFrame)
 {
     designToFrame_ = designToFrame;
     clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    SDL_RenderClear(renderer_);
+    applyClip();
+    clearPending_ = true;
+}
+
+void SdlRenderer::clearIfPending()
+{
+    if (clearPending_) {
+        clearPending_ = false;
+        SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+        SDL_RenderClear(renderer_);
+    }
 }
 
 void SdlRenderer::endFrame()
 {
+    clearIfPending();
     if (target_) {
         SDL_RenderFlush(renderer_);
     } else {
@@ -128,6 +138,7 @@ void SdlRenderer::drawTriangles(
         i += 3;
     }
     if (!scratchTriangles.empty()) {
+        clearIfPending();
         SDL_RenderGeometry(renderer_, native, scratchTriangles.data(),
             static_cast<int>(scratchTriangles.size()), nullptr, 0);
     }
@@ -217,6 +228,7 @@ bool SdlRenderer::copyQuad(SDL_Texture* native, const Texture* texture, int base
     }
     SDL_FRect dest { (p0.x + p2.x - w) / 2, (p0.y + p2.y - h) / 2, w, h };
     const SDL_Color& c = q[0].color;
+    clearIfPending();
     SDL_SetTextureColorMod(native, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(native, c.a);
     SDL_RenderCopyExF(renderer_, native, &source, &dest, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -235,7 +247,12 @@ bool SdlRenderer::copyAligned(SDL_Texture* native, const Texture* texture, const
     SDL_FRect dest { left, top, std::round(std::max(q[0].position.x, q[1].position.x)) - left,
         std::round(std::max(q[0].position.y, q[3].position.y)) - top };
     const SDL_Color& c = q[0].color;
+    if (!native && target_) {
+        fillIntoTarget(dest, c);
+        return true;
+    }
     if (!native) {
+        clearIfPending();
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &dest);
         return true;
@@ -253,6 +270,11 @@ bool SdlRenderer::copyAligned(SDL_Texture* native, const Texture* texture, const
     if ((dy < 0) != (dv < 0)) {
         flip |= SDL_FLIP_VERTICAL;
     }
+    const bool untinted = c.r == 255 && c.g == 255 && c.b == 255;
+    if (target_ && untinted && flip == SDL_FLIP_NONE && copyIntoTarget(*texture, source, dest, c.a)) {
+        return true;
+    }
+    clearIfPending();
     SDL_SetTextureColorMod(native, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(native, c.a);
     // The software renderer's plain copy is much faster than its flipping one.
@@ -266,6 +288,82 @@ bool SdlRenderer::copyAligned(SDL_Texture* native, const Texture* texture, const
     SDL_SetTextureColorMod(native, 255, 255, 255);
     SDL_SetTextureAlphaMod(native, 255);
     return true;
+}
+
+// An untinted, unflipped picture drawn into the off-screen target: copied by the picture's own spans
+// (opaque runs copied, clear pixels skipped, soft edges blended as SDL blends them) instead of SDL's
+// blit, which blends every pixel. A part stretched to a size it keeps is scaled once; stretched copies
+// that the clip or the target's edge would cut are left to SDL, which scales the cut part.
+bool SdlRenderer::copyIntoTarget(
+    const Texture& texture, const SDL_Rect& source, const SDL_FRect& dest, std::uint8_t opacity)
+{
+    const int x = static_cast<int>(dest.x);
+    const int y = static_cast<int>(dest.y);
+    const int w = static_cast<int>(dest.w);
+    const int h = static_cast<int>(dest.h);
+    const bool scaled = w != source.w || h != source.h;
+    const bool inClip = x >= clipBox_.x0 && y >= clipBox_.y0 && x + w <= clipBox_.x1 && y + h <= clipBox_.y1;
+    if (scaled && !inClip) {
+        return false;
+    }
+    PictureParts& parts = texture.parts();
+    const PixelSpans* spans = scaled ? parts.scaledPart(source.x, source.y, source.w, source.h, w, h)
+                                     : parts.part(source.x, source.y, source.w, source.h);
+    // A size not kept (yet) is stretched as it is drawn.
+    if (!spans && !(scaled && parts.inside(source.x, source.y, source.w, source.h))) {
+        return false;
+    }
+    // An opaque picture over the whole frame (a screen's background) makes the frame's clear useless.
+    const bool coversFrame = x <= 0 && y <= 0 && x + w >= target_->w && y + h >= target_->h;
+    const bool unclipped
+        = clipBox_.x0 == 0 && clipBox_.y0 == 0 && clipBox_.x1 == target_->w && clipBox_.y1 == target_->h;
+    if (clearPending_ && spans && spans->opaque() && opacity == 255 && coversFrame && unclipped) {
+        clearPending_ = false;
+    }
+    clearIfPending();
+    SDL_RenderFlush(renderer_); // what SDL has queued lies below this copy
+    auto* pixels = static_cast<std::uint32_t*>(target_->pixels);
+    const int pitch = target_->pitch / 4;
+    if (spans) {
+        spans->draw(pixels, pitch, x, y, clipBox_,
+            scaled ? PixelSpans::Blend::General : PixelSpans::Blend::Plain, opacity);
+    } else {
+        parts.drawScaled(source.x, source.y, source.w, source.h, pixels, pitch, x, y, w, h, opacity);
+    }
+    return true;
+}
+
+// A filled rectangle in the off-screen target, blended as SDL's software renderer blends it (which
+// also makes an empty rectangle one pixel wide or high).
+void SdlRenderer::fillIntoTarget(const SDL_FRect& dest, const SDL_Color& c)
+{
+    const int x = static_cast<int>(dest.x);
+    const int y = static_cast<int>(dest.y);
+    const int x0 = std::max(x, clipBox_.x0);
+    const int y0 = std::max(y, clipBox_.y0);
+    const int x1 = std::min(x + std::max(static_cast<int>(dest.w), 1), clipBox_.x1);
+    const int y1 = std::min(y + std::max(static_cast<int>(dest.h), 1), clipBox_.y1);
+    const bool coversFrame = x0 == 0 && y0 == 0 && x1 == target_->w && y1 == target_->h;
+    if (clearPending_ && c.a == 255 && coversFrame) {
+        clearPending_ = false;
+    }
+    clearIfPending();
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
+    SDL_RenderFlush(renderer_); // what SDL has queued lies below this fill
+    const std::uint32_t colour = static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16
+        | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+    const int pitch = target_->pitch / 4;
+    for (int row = y0; row < y1; ++row) {
+        std::uint32_t* to
+            = static_cast<std::uint32_t*>(target_->pixels) + static_cast<std::ptrdiff_t>(row) * pitch + x0;
+        if (c.a == 255) {
+            std::fill_n(to, x1 - x0, colour);
+        } else {
+            sdlblend::fillRun(to, x1 - x0, colour);
+        }
+    }
 }
 
 // An unscaled copy at full opacity: the fully opaque rows cover what lies below, so they are copied
@@ -348,6 +446,9 @@ void SdlRenderer::popClip()
 
 void SdlRenderer::applyClip()
 {
+    const int targetW = target_ ? target_->w : 0;
+    const int targetH = target_ ? target_->h : 0;
+    clipBox_ = { 0, 0, targetW, targetH };
     if (clips_.empty()) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -361,6 +462,8 @@ void SdlRenderer::applyClip()
     if (clip.w <= 0 || clip.h <= 0) {
         clip = { -2, -2, 1, 1 };
     }
+    clipBox_ = { std::max(0, clip.x), std::max(0, clip.y), std::min(targetW, clip.x + clip.w),
+        std::min(targetH, clip.y + clip.h) };
     SDL_RenderSetClipRect(renderer_, &clip);
 }
 

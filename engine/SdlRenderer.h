@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/PixelSpans.h"
 #include "engine/TextureRenderer.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -13,6 +15,7 @@ struct SDL_Texture;
 struct SDL_Rect;
 struct SDL_FRect;
 struct SDL_Vertex;
+struct SDL_Color;
 struct SDL_Window;
 
 namespace engine {
@@ -62,6 +65,10 @@ private:
     void copyWithOpaqueBody(
         SDL_Texture* native, const Texture& texture, const SDL_Rect& source, const SDL_FRect& dest);
     bool copyAligned(SDL_Texture* native, const Texture* texture, const SDL_Vertex* quad);
+    bool copyIntoTarget(
+        const Texture& texture, const SDL_Rect& source, const SDL_FRect& dest, std::uint8_t opacity);
+    void fillIntoTarget(const SDL_FRect& dest, const SDL_Color& color);
+    void clearIfPending();
     void addTriangle(int a, int b, int c, int textureSide);
     void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int side, int depth);
     void applyClip();
@@ -71,6 +78,8 @@ private:
     AffineTransform designToFrame_;
     Rgba clearColor_ { 0, 0, 0, 255 };
     std::vector<Rect> clips_;
+    PixelBox clipBox_; // the innermost clip within the off-screen target, in pixels
+    bool clearPending_ = false; // the frame's clear waits for its first drawing, which may cover it
     std::unordered_set<const Texture*> textures_;
 };
 

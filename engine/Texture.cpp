@@ -154,6 +154,15 @@ Texture::OpaqueRows Texture::opaqueRows(int x, int y, int width, int height) con
     return best;
 }
 
+PictureParts& Texture::parts() const
+{
+    if (!parts_) {
+        parts_ = std::make_unique<PictureParts>(
+            static_cast<const std::uint32_t*>(surface_->pixels), surface_->pitch / 4, width_, height_);
+    }
+    return *parts_;
+}
+
 void Texture::forgetRenderer(const SdlRenderer* owner) const
 {
     std::erase_if(uploads_, [&](const auto& upload) { return upload.first == owner; });

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/PictureParts.h"
 #include "engine/RefPtr.h"
 #include "engine/Size.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -55,6 +57,9 @@ public:
     /// its rounded corners). Worked out once per rectangle and kept.
     OpaqueRows opaqueRows(int x, int y, int width, int height) const;
 
+    /// The picture's parts prepared for drawing straight into a software target (made on first use).
+    PictureParts& parts() const;
+
     /// The SDL texture of this picture for `owner` (made on first use); null when SDL refuses.
     SDL_Texture* nativeTextureFor(SdlRenderer& owner, SDL_Renderer* renderer) const;
     /// Called by a renderer that is going away: its textures die with it.
@@ -69,6 +74,7 @@ private:
     bool placeholder_ = false;
     mutable std::vector<std::pair<SdlRenderer*, SDL_Texture*>> uploads_;
     mutable std::unordered_map<std::uint64_t, OpaqueRows> opaqueRegions_;
+    mutable std::unique_ptr<PictureParts> parts_;
 };
 
 } // namespace engine

@@ -2,8 +2,8 @@
 // 5 s, the opponents' 0.5 s tick, actions and drawing. The counter "budget_fraction" is the frame's
 // time over the 1/60 s frame budget (1.0 = the whole frame). Drawn once with the null renderer (the
 // round's own work and the tree walk) and once with SDL2's software renderer at 1136x640, each with 30
-// and with 1,000 opponents (the players list then holds thousands of rows); and a whole round on the
-// null renderer as a multiple of real time.
+// and with 1,000 opponents (the players list then holds thousands of rows); and a whole round on each
+// renderer as a multiple of real time.
 
 #include "bingo/GameScene.h"
 #include "engine/AssetLocator.h"
@@ -109,16 +109,16 @@ void BM_RoundFrameThousandOpponentsSoftwareRenderer(benchmark::State& state)
     roundFrame(state, true, 1000);
 }
 
-// A whole round from its first frame to its end on the null renderer; "times_real_time" is the
-// round's virtual length over the wall time it took (the headless speed of tests and autoplay).
-void BM_WholeRoundNullRenderer(benchmark::State& state)
+// A whole round from its first frame to its end, every frame drawn; "times_real_time" is the round's
+// virtual length over the wall time it took (the headless speed of tests, autoplay and shots).
+void wholeRound(benchmark::State& state, bool draw)
 {
     engine::Log::setQuiet(true);
     double virtualSeconds = 0;
     std::chrono::steady_clock::duration wall {};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        GameScene* round = buildRound(false);
+        GameScene* round = buildRound(draw);
         engine::Director& director = engine::Director::getInstance();
         while (round->isRoundRunning() && director.getTime() < kRoundSpan) {
             director.step(kFrame);
@@ -132,6 +132,17 @@ void BM_WholeRoundNullRenderer(benchmark::State& state)
     engine::AssetLocator::setFileSystem(nullptr);
 }
 
+void BM_WholeRoundNullRenderer(benchmark::State& state)
+{
+    wholeRound(state, false);
+}
+
+// The same round drawn by SDL2's software renderer at 1136x640 (`pellamor --headless --draw-every 1`).
+void BM_WholeRoundSoftwareRenderer(benchmark::State& state)
+{
+    wholeRound(state, true);
+}
+
 } // namespace
 
 BENCHMARK(BM_RoundFrameNullRenderer)->Unit(benchmark::kMicrosecond);
@@ -139,3 +150,4 @@ BENCHMARK(BM_RoundFrameSoftwareRenderer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundFrameThousandOpponentsNullRenderer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundFrameThousandOpponentsSoftwareRenderer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeRoundNullRenderer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRoundSoftwareRenderer)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include "engine/ScrollView.h"
 #include "engine/SheetCache.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "engine/TextureCache.h"
 
 #include "TestLogCapture.h"
@@ -305,4 +306,146 @@ TEST_F(SdlRendererTest, APictureWithAnOpaqueBodyBlendsOnlyItsSoftRows)
     Rgba faded = pixelAtScene(*renderer_, 45, 59 - 7);
     EXPECT_NEAR(faded.r, 127, 3);
     EXPECT_NEAR(faded.b, 128, 3);
+}
+
+namespace {
+
+// A width x height ARGB picture whose pixel colour is `colourAt(x, y)`.
+template <typename F> RefPtr<Texture> makePicture(int width, int height, F colourAt)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < width; ++x) {
+            row[x] = colourAt(x, y);
+        }
+    }
+    return Texture::adoptSurface(s);
+}
+
+// The pixels of the last frame that differ from `expected` (same size).
+int wrongPixels(const SdlRenderer& renderer, SDL_Surface* expected)
+{
+    int wrong = 0;
+    for (int y = 0; y < expected->h; ++y) {
+        for (int x = 0; x < expected->w; ++x) {
+            Rgba want;
+            Uint32 p = static_cast<const Uint32*>(expected->pixels)[y * expected->pitch / 4 + x];
+            SDL_GetRGBA(p, expected->format, &want.r, &want.g, &want.b, &want.a);
+            wrong += renderer.pixelAt(x, y) != want ? 1 : 0;
+        }
+    }
+    return wrong;
+}
+
+// A busy opaque 200 x 100 background.
+RefPtr<Texture> makeBackground()
+{
+    return makePicture(200, 100, [](int x, int y) -> Uint32 {
+        return 0xFF000000u | static_cast<Uint32>((x * 37 + y * 11) & 0xFF) << 16
+            | static_cast<Uint32>((x * 5 + y * 71) & 0xFF) << 8 | static_cast<Uint32>((x ^ y) & 0xFF);
+    });
+}
+
+} // namespace
+
+TEST_F(SdlRendererTest, PicturesMatchSdlsOwnBlitsPlainFadedAndStretched)
+{
+    // Over a busy opaque background, a picture with opaque, clear and every see-through alpha, drawn
+    // as it is, faded, and stretched (twice, so the second frame uses the stretched part kept from the
+    // first), must come out exactly as SDL's own blit of the same pixels draws it.
+    RefPtr<Texture> background = makeBackground();
+    RefPtr<Texture> picture = makePicture(24, 16, [](int x, int y) -> Uint32 {
+        const Uint32 alpha = x < 4 ? 255 : x < 8 ? 0 : static_cast<Uint32>((x * 16 + y) & 0xFF);
+        return alpha << 24 | static_cast<Uint32>(x * 10) << 16 | static_cast<Uint32>(y * 15) << 8 | 0x5A;
+    });
+    struct Case {
+        int opacity;
+        float scale;
+    };
+    const Case cases[] = { { 255, 1.0f }, { 192, 1.0f }, { 255, 2.5f }, { 160, 2.5f }, { 255, 0.75f } };
+    for (const Case& c : cases) {
+        scene_ = Scene::create();
+        auto back = Sprite::createFromTexture(background);
+        back->setAnchor(Vec2());
+        scene_->addChild(back);
+        auto sprite = Sprite::createFromTexture(picture);
+        sprite->setAnchor(Vec2());
+        sprite->setPosition(30, 20);
+        sprite->setScale(c.scale);
+        sprite->setOpacity(static_cast<std::uint8_t>(c.opacity));
+        scene_->addChild(sprite);
+
+        SDL_Surface* expected = SDL_ConvertSurfaceFormat(background->surface(), SDL_PIXELFORMAT_ARGB8888, 0);
+        const int w = static_cast<int>(24 * c.scale);
+        const int h = static_cast<int>(16 * c.scale);
+        SDL_Rect to { 30, 100 - 20 - h, w, h };
+        SDL_SetSurfaceBlendMode(picture->surface(), SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceAlphaMod(picture->surface(), static_cast<Uint8>(c.opacity));
+        SDL_BlitScaled(picture->surface(), nullptr, expected, &to);
+        SDL_SetSurfaceAlphaMod(picture->surface(), 255);
+        for (int frame = 0; frame < 2; ++frame) {
+            render();
+            const int wrong = wrongPixels(*renderer_, expected);
+            EXPECT_EQ(wrong, 0) << "opacity " << c.opacity << " scale " << c.scale << " frame " << frame;
+        }
+        SDL_FreeSurface(expected);
+    }
+}
+
+TEST_F(SdlRendererTest, AFrameIsClearedUnlessAnOpaquePictureCoversItAll)
+{
+    // The clear colour shows through wherever the frame's pictures leave it: a covering picture lets the
+    // frame skip its clear only when every pixel is opaque and it is drawn at full opacity.
+    renderer_->setClearColor(Rgba(0, 255, 0, 255));
+    RefPtr<Texture> red = makePicture(200, 100, [](int, int) -> Uint32 { return 0xFFFF0000u; });
+    RefPtr<Texture> holed = makePicture(
+        200, 100, [](int x, int y) -> Uint32 { return x == 5 && y == 5 ? 0x00000000u : 0xFFFF0000u; });
+    struct Case {
+        RefPtr<Texture> picture;
+        int opacity;
+        Rgba expected; // at pixel 5, 5
+    };
+    const Case cases[] = {
+        { red, 255, Rgba(255, 0, 0, 255) },
+        { holed, 255, Rgba(0, 255, 0, 255) },
+        { red, 0, Rgba(0, 255, 0, 255) },
+    };
+    for (const Case& c : cases) {
+        // The frame before is all blue, so a clear skipped wrongly would leave blue.
+        scene_ = Scene::create();
+        scene_->addChild(ColorLayer::create(Rgba(0, 0, 255, 255)));
+        render();
+        scene_ = Scene::create();
+        auto cover = Sprite::createFromTexture(c.picture);
+        cover->setAnchor(Vec2());
+        cover->setOpacity(static_cast<std::uint8_t>(c.opacity));
+        scene_->addChild(cover);
+        render();
+        EXPECT_EQ(renderer_->pixelAt(5, 5), c.expected) << "opacity " << c.opacity;
+    }
+}
+
+TEST_F(SdlRendererTest, SeeThroughFillsMatchSdlsOwnRenderer)
+{
+    // A dimming layer over part of a busy background, as SDL's software renderer fills it.
+    RefPtr<Texture> background = makeBackground();
+    auto back = Sprite::createFromTexture(background);
+    back->setAnchor(Vec2());
+    scene_->addChild(back);
+    auto dim = ColorLayer::create(Rgba(10, 200, 90, 150), 120, 60);
+    dim->setPosition(50, 30); // pixel rows 10..69
+    scene_->addChild(dim);
+    render();
+
+    SDL_Surface* expected = SDL_ConvertSurfaceFormat(background->surface(), SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(expected);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl, 10, 200, 90, 150);
+    const SDL_Rect area { 50, 10, 120, 60 };
+    SDL_RenderFillRect(sdl, &area);
+    SDL_RenderFlush(sdl);
+    EXPECT_EQ(wrongPixels(*renderer_, expected), 0);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(expected);
 }
