@@ -129,9 +129,7 @@ void TutorialCell::takeItem(int coins)
     if (coins <= 0) {
         return;
     }
-    // Appended, not added: GCC 12 warns falsely (-Wrestrict) on "+" + std::to_string in Release.
-    auto gain = Label::create(
-        std::string("+").append(std::to_string(coins)), "fonts/NotoSansDisplay-BoldItalic.ttf", 40);
+    auto gain = Label::create("+" + std::to_string(coins), "fonts/NotoSansDisplay-BoldItalic.ttf", 40);
     if (!gain) {
         return;
     }
