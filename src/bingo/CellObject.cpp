@@ -19,12 +19,6 @@
 
 namespace {
 
-// "+25". Built by appending: GCC 12 warns falsely (-Wrestrict) on "+" + std::to_string in Release.
-std::string gainText(int amount)
-{
-    return std::string("+").append(std::to_string(amount));
-}
-
 using engine::Rgb;
 using engine::Rgba;
 using engine::Vec2;
@@ -248,10 +242,10 @@ int CellObject::takeItem(const std::function<void()>& onInstantBingo, const Item
         RisingText::show(*this, "Chest+1", kWhite, textAt);
         break;
     case ItemType::Coins:
-        RisingText::show(*this, gainText(amount), kYellow, textAt);
+        RisingText::show(*this, "+" + std::to_string(amount), kYellow, textAt);
         break;
     case ItemType::Chips:
-        RisingText::show(*this, gainText(amount), kOrange, textAt);
+        RisingText::show(*this, "+" + std::to_string(amount), kOrange, textAt);
         break;
     case ItemType::Xp:
         return amount;
