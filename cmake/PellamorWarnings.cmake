@@ -10,6 +10,11 @@ add_library(pellamor_flags INTERFACE)
 target_compile_options(pellamor_flags INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
 if(PELLAMOR_WERROR)
   target_compile_options(pellamor_flags INTERFACE -Werror)
+  # GCC 12 at -O3 reports overlapping copies inside libstdc++'s own string concatenation
+  # ("+" + std::to_string(n)) that cannot happen (GCC bug 105329): shown, but not fatal there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(pellamor_flags INTERFACE -Wno-error=restrict)
+  endif()
 endif()
 if(PELLAMOR_SANITIZE)
   set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
