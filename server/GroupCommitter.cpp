@@ -38,23 +38,21 @@ GroupCommitter::~GroupCommitter()
     writer_.join();
 }
 
-std::string GroupCommitter::submit(
-    const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context)
+void GroupCommitter::submit(
+    const Endpoint& endpoint, std::vector<std::string> fields, RequestContext& context, Completion done)
 {
-    Job job { &endpoint, &fields, &context, {} };
-    std::future<std::string> reply = job.reply.get_future();
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(&job);
+        queue_.push_back(Job { &endpoint, std::move(fields), &context, std::move(done), {} });
     }
     ready_.notify_one();
-    return reply.get();
 }
 
 void GroupCommitter::writerLoop()
 {
+    std::vector<Job> batch;
     while (true) {
-        std::vector<Job*> batch;
+        batch.clear();
         {
             std::unique_lock<std::mutex> lock(mutex_);
             ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
@@ -62,23 +60,26 @@ void GroupCommitter::writerLoop()
                 return; // stopping, and every submitted job has been answered
             }
             while (!queue_.empty() && batch.size() < kMaxBatch) {
-                batch.push_back(queue_.front());
+                batch.push_back(std::move(queue_.front()));
                 queue_.pop_front();
             }
         }
         runBatch(batch);
+        // Only now, with the batch durable and the database free for the next one.
+        for (Job& job : batch) {
+            job.done(std::move(job.reply));
+        }
     }
 }
 
-void GroupCommitter::runBatch(std::vector<Job*>& batch)
+void GroupCommitter::runBatch(std::vector<Job>& batch)
 {
     std::lock_guard<std::mutex> lock(service_.mutex());
     Database& db = service_.db();
-    std::vector<std::string> replies;
     try {
         db.begin();
-        for (Job* job : batch) {
-            replies.push_back(runOne(*job));
+        for (Job& job : batch) {
+            job.reply = runOne(job);
         }
         db.exec("COMMIT");
     } catch (const DatabaseError& error) {
@@ -88,21 +89,21 @@ void GroupCommitter::runBatch(std::vector<Job*>& batch)
         } catch (const DatabaseError&) {
             // Nothing more to undo: SQLite has already rolled the transaction back.
         }
-        replies.assign(batch.size(), internalError());
-    }
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        batch[i]->reply.set_value(i < replies.size() ? replies[i] : internalError());
+        for (Job& job : batch) {
+            job.reply = internalError();
+            job.context->newSession.clear();
+        }
     }
 }
 
-std::string GroupCommitter::runOne(const Job& job)
+std::string GroupCommitter::runOne(Job& job)
 {
     Database& db = service_.db();
     db.exec("SAVEPOINT request");
     std::string reply;
     service_.setRequest(job.context);
     try {
-        reply = job.endpoint->handler(service_, *job.fields);
+        reply = job.endpoint->handler(service_, job.fields);
         service_.setRequest(nullptr);
         db.exec("RELEASE request");
         return reply;
