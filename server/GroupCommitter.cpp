@@ -6,9 +6,12 @@
 
 #include <openssl/crypto.h>
 
+#include <iterator>
+
 namespace {
 
-const std::size_t kMaxBatch = 128;
+// Requests in one transaction at most: enough for every connection a busy server holds at once.
+const std::size_t kMaxBatch = 512;
 
 std::string internalError()
 {
@@ -17,14 +20,29 @@ std::string internalError()
 
 } // namespace
 
+namespace {
+
+bool deferLogSync(GameService& service)
+{
+    std::lock_guard<std::mutex> lock(service.mutex());
+    return service.db().deferLogSync();
+}
+
+} // namespace
+
 GroupCommitter::GroupCommitter(GameService& service)
     : service_(service)
+    , syncsLater_(deferLogSync(service))
     , writer_([this] {
         writerLoop();
         // Handlers use OpenSSL (session hashes, receipt signatures): its per-thread state goes with
         // the thread.
         OPENSSL_thread_stop();
+        std::lock_guard<std::mutex> lock(mutex_);
+        writerDone_ = true;
+        committed_.notify_all();
     })
+    , syncer_([this] { syncLoop(); })
 {
 }
 
@@ -36,6 +54,7 @@ GroupCommitter::~GroupCommitter()
     }
     ready_.notify_all();
     writer_.join();
+    syncer_.join();
 }
 
 void GroupCommitter::submit(
@@ -65,10 +84,47 @@ void GroupCommitter::writerLoop()
             }
         }
         runBatch(batch);
-        // Only now, with the batch durable and the database free for the next one.
-        for (Job& job : batch) {
-            job.done(std::move(job.reply));
+        if (!syncsLater_) {
+            // Only now, with the batch durable and the database free for the next one.
+            answer(batch);
+            continue;
         }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            std::move(batch.begin(), batch.end(), std::back_inserter(unsynced_));
+        }
+        committed_.notify_one();
+    }
+}
+
+void GroupCommitter::syncLoop()
+{
+    std::vector<Job> synced;
+    while (true) {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            committed_.wait(lock, [this] { return writerDone_ || !unsynced_.empty(); });
+            if (unsynced_.empty()) {
+                return; // the writer has ended and every commit has been answered
+            }
+            synced.swap(unsynced_);
+        }
+        if (!service_.db().syncLog()) {
+            // Committed, but perhaps not on disk: never reported as done.
+            for (Job& job : synced) {
+                job.reply = ReplyWriter::outcome(int(ReplyStatus::Internal), "server error");
+                job.context->newSession.clear();
+            }
+        }
+        answer(synced);
+        synced.clear();
+    }
+}
+
+void GroupCommitter::answer(std::vector<Job>& jobs)
+{
+    for (Job& job : jobs) {
+        job.done(std::move(job.reply));
     }
 }
 
@@ -99,13 +155,13 @@ void GroupCommitter::runBatch(std::vector<Job>& batch)
 std::string GroupCommitter::runOne(Job& job)
 {
     Database& db = service_.db();
-    db.exec("SAVEPOINT request");
+    db.prepare("SAVEPOINT request").run();
     std::string reply;
     service_.setRequest(job.context);
     try {
         reply = job.endpoint->handler(service_, job.fields);
         service_.setRequest(nullptr);
-        db.exec("RELEASE request");
+        db.prepare("RELEASE request").run();
         return reply;
     } catch (const Refusal& refusal) {
         reply = ReplyWriter::outcome(int(refusal.status()), refusal.what());
@@ -116,7 +172,7 @@ std::string GroupCommitter::runOne(Job& job)
     service_.setRequest(nullptr);
     job.context->newSession.clear(); // a refused login opens no session
     // The request's own writes are undone; the batch goes on.
-    db.exec("ROLLBACK TO request");
-    db.exec("RELEASE request");
+    db.prepare("ROLLBACK TO request").run();
+    db.prepare("RELEASE request").run();
     return reply;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/Database.h"
+#include "server/SqliteCheckpointer.h"
 #include "server/SqliteStatement.h"
 
 #include <memory>
@@ -24,10 +25,19 @@ public:
     Statement prepare(std::string_view sql) override;
     void exec(const char* sql) override;
     void begin() override;
+    bool deferLogSync() override;
+    bool syncsLater() const override { return logFile_ >= 0; }
+    bool syncLog() override;
 
 private:
     bool migrate();
+    void checkpointAside();
+    static int onCommit(void* self, sqlite3* db, const char* name, int pages);
     std::string path_;
     sqlite3* db_ = nullptr;
+    bool syncFull_ = false;
+    // The write-ahead log, opened once more to sync it from another thread (-1: commits sync it).
+    int logFile_ = -1;
+    std::unique_ptr<SqliteCheckpointer> checkpointer_;
     std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> cache_;
 };

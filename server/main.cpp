@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <pthread.h>
 #include <string>
@@ -96,6 +97,10 @@ int main(int argc, char** argv)
 {
     // A client that disconnects mid-reply must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
+    // The database writer frees memory after every request (a request's savepoint); by default the
+    // allocator would hand the top of its heap back to the system each time (madvise, and a TLB
+    // flush on every core). The server keeps what it once needed instead.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     if (argc < 2) {
         // Without a configuration the server would make a database in whatever folder it was
         // started from: it says how to run it instead.
