@@ -64,6 +64,10 @@ bool SqliteDatabase::open(Sync sync)
         // The writer reads the same hot pages (indexes, recent accounts) batch after batch: keep
         // them in the connection's own cache instead of reading them from the system again.
         exec("PRAGMA cache_size=-65536");
+        // Each request's savepoint keeps the pages it changes in a sub-journal; in a file that
+        // journal would be written (a system call a page) and, spilled once, never truncated in a
+        // batch. In memory it is dropped at each release.
+        exec("PRAGMA temp_store=MEMORY");
         if (!migrate()) {
             return false;
         }
