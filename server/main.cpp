@@ -46,8 +46,10 @@ every member is optional and falls back to the default shown:
                                    refuses request targets over 8 KiB and form bodies over four
                                    times this; the game's longest request, a store purchase
                                    report, is about 3 KiB)
-  "threads": 8                     HTTPS threads, each serving many connections at once (on
-                                   PostgreSQL also the size of the connection pool)
+  "threads": 8                     HTTPS threads, each serving many connections at once; a game
+                                   request waits for its transaction without holding one (on
+                                   PostgreSQL also the size of the connection pool and of the
+                                   workers running the transactions)
   "request_deadline_seconds": 10   a whole request must arrive within this (from the connection's
                                    start or its last reply); slower clients are cut off
   "idle_seconds": 5                a connection with nothing moving (idle keep-alive too) closes
