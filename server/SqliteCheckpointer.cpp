@@ -44,37 +44,48 @@ bool SqliteCheckpointer::logGrew(int pages)
     if (pages < kStartPages) {
         return false;
     }
-    bool finish = false;
+    std::unique_lock lock(mutex_);
+    wanted_ = true;
+    if (pages < kFinishPages) {
+        lock.unlock();
+        wake_.notify_all();
+        return false;
+    }
+    // Long: the checkpoint under way ends, no other starts, and the writer copies the rest.
+    held_ = true;
+    wake_.wait(lock, [this] { return !copying_; });
+    return true;
+}
+
+void SqliteCheckpointer::writerCopied()
+{
     {
         std::lock_guard lock(mutex_);
-        wanted_ = true;
-        if (pages >= kMostPages || (pages >= kFinishPages && copied_)) {
-            finish = true;
-            copied_ = false;
-        }
+        held_ = false;
     }
-    wake_.notify_one();
-    return finish;
+    wake_.notify_all();
 }
 
 void SqliteCheckpointer::run()
 {
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [this] { return stopping_ || wanted_; });
+        wake_.wait(lock, [this] { return stopping_ || (wanted_ && !held_); });
         if (stopping_) {
             return;
         }
         wanted_ = false;
+        copying_ = true;
         lock.unlock();
-        // Passive: copies what is committed and synced (the log is synced first), never waits for
-        // the writer; a busy database (another checkpoint running) is simply tried again later.
+        // Passive: copies what is committed (the log is synced first), never waits for the writer;
+        // a busy database (the writer's own checkpoint) is simply tried again later.
         const int result
             = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         if (result != SQLITE_OK && result != SQLITE_BUSY) {
             serverLog(std::string("database checkpoint failed: ") + sqlite3_errmsg(db_));
         }
         lock.lock();
-        copied_ = true;
+        copying_ = false;
+        wake_.notify_all();
     }
 }

@@ -119,9 +119,11 @@ void SqliteDatabase::checkpointAside()
 
 int SqliteDatabase::onCommit(void* self, sqlite3* db, const char* name, int pages)
 {
-    if (static_cast<SqliteDatabase*>(self)->checkpointer_->logGrew(pages)) {
+    SqliteCheckpointer& checkpointer = *static_cast<SqliteDatabase*>(self)->checkpointer_;
+    if (checkpointer.logGrew(pages)) {
         // The checkpointer has copied nearly all of it: the rest, so the log starts over.
         sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        checkpointer.writerCopied();
     }
     return SQLITE_OK;
 }
