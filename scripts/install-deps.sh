@@ -12,7 +12,6 @@ packages=(
   libpq-dev postgresql
   clang libclang-rt-14-dev
   espeak-ng fonts-noto-core fonts-noto-extra
-  wrk
   openjdk-17-jdk-headless
   xvfb xdotool imagemagick
 )

@@ -32,11 +32,15 @@ done
 if [ -x bench/server/run-load.sh ] || [ -f bench/server/run-load.sh ]; then
   echo "== server load smoke"
   load_log=$(mktemp)
-  BUILD=build bash bench/server/run-load.sh 2 4 >"$load_log" 2>&1 || { cat "$load_log"; exit 1; }
-  if grep -qE 'Socket errors|Non-2xx|^refused replies: [1-9]' "$load_log" || ! grep -q '^refused replies: 0$' "$load_log"; then
-    cat "$load_log"; echo "server load smoke: errors"; exit 1
-  fi
-  grep -E '^== game requests per second|^== (sqlite|postgresql),' "$load_log"
+  # A short paced run (2 s, 8 connections, 200 requests/s): the script fails on any unserved
+  # connection, unanswered, refused or failed request, or requests running out.
+  BUILD=build bash bench/server/run-load.sh 2 8 200 >"$load_log" 2>&1 || { cat "$load_log"; echo "server load smoke: failed"; exit 1; }
+  for label in 'sqlite, 1 process' 'static picture' 'postgresql, 1 process(es)' 'postgresql, 3 process(es)'; do
+    if ! grep -qF "== $label: " "$load_log"; then
+      cat "$load_log"; echo "server load smoke: no figure for $label"; exit 1
+    fi
+  done
+  grep -E '^== ' "$load_log"
   rm -f "$load_log"
   echo "== slow clients smoke"
   slow_log=$(mktemp)

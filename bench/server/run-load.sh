@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
-# Load run of pellamor-server on loopback with wrk: real enciphered requests (guest logins, round
-# purchases and reports), each distinct, then the same server serving a static picture, in one run;
-# then the game requests again on PostgreSQL, with one server process and with three processes on
-# one database (as behind a load balancer: each process gets a third of the connections and of the
-# requests). The PostgreSQL cluster is a throw-away one (scripts/pg-test-cluster.sh, fsync on).
-#   bench/server/run-load.sh [seconds] [connections]      (default 30 s, 32 connections)
-#   BACKENDS=sqlite bench/server/run-load.sh …            (SQLite only)
-# Prints requests per second, latency percentiles, refused replies and the ratio of the two runs.
+# Load run of pellamor-server on loopback with the paced load client (pellamor_load_client): real
+# enciphered requests (guest logins, round purchases and reports), each sent at most once, at a fixed
+# target rate; then the same server serving a static picture at the same rate; then the game requests
+# again on PostgreSQL, with one server process and with three processes on one database (as behind a
+# load balancer: the connections are spread over the processes' ports). The PostgreSQL cluster is a
+# throw-away one (scripts/pg-test-cluster.sh, fsync on).
+#   bench/server/run-load.sh [seconds] [connections] [rate]   (default 30 s, 256 connections, 20000/s)
+#   BACKENDS=sqlite bench/server/run-load.sh …                 (SQLite only)
+#   CLIENT_THREADS=4 (the load client's threads), SYNC=full (the server's "synchronous")
+# The client is open loop: every request has a due time and its latency counts from it, so a server
+# that falls behind shows as latency. Every connection is accounted for. Each run ends with one line
+# "== LABEL: N requests/s (target R), p50 …, connections S/C served, unanswered U, refused F,
+# errors E, …"; the script exits non-zero if any run had an unserved connection, an unanswered,
+# refused or failed request, or ran out of requests (missing the rate or a latency goal does not).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${1:-30}
-connections=${2:-32}
-threads=4
+connections=${2:-256}
+rate=${3:-20000}
+client_threads=${CLIENT_THREADS:-4}
 build=${BUILD:-build}
 backends=${BACKENDS:-sqlite postgresql}
-cmake --build "$build" --target pellamor-server pellamor_load_generator >/dev/null
+cmake --build "$build" --target pellamor-server pellamor_load_generator pellamor_load_client >/dev/null
 work=$(mktemp -d /tmp/pellamor-load-XXXXXX)
 # The cluster's folder must be reachable by the postgres user: not inside the private work folder.
 cluster=/tmp/pellamor-load-pg-$$
@@ -29,7 +36,10 @@ trap cleanup EXIT
 bash scripts/make-dev-cert.sh "$work/ca" >/dev/null
 mkdir "$work/pictures"
 head -c 2048 /dev/zero | tr '\0' 'P' > "$work/pictures/static.png"
-count=$(( seconds * 6000 ))
+# Enough distinct requests for the whole run at the target rate, with a tenth to spare: the client
+# never sends a line twice and fails the run if they run out.
+count=$(awk -v r="$rate" -v s="$seconds" 'BEGIN { printf "%d", r * s * 1.1 + 100 }')
+status=0
 
 # write_config NAME DATABASE PORT: a server configuration for this run.
 write_config() {
@@ -48,56 +58,51 @@ start_server() {
   cat "$2"; echo "server did not start"; exit 1
 }
 
+stop_servers() {
+  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${servers[@]}"; do wait "$pid" 2>/dev/null || true; done
+  servers=()
+}
+
 free_port() { echo $((20000 + RANDOM % 20000)); }
 
-# game_load LABEL REQUESTS PORT...: wrk on each port at once, each with its share of the requests
-# and connections; one summary line (requests per second summed, the worst p50 and p99).
-game_load() {
-  local label=$1 requests=$2; shift 2
-  local n=$# i=0 pids=()
-  local share=$(( connections / n > 0 ? connections / n : 1 ))
-  local share_threads=$(( threads < share ? threads : share ))
-  split -n "r/$n" -d -a 1 "$requests" "$work/$label.part."
-  for port in "$@"; do
-    REQUESTS="$work/$label.part.$i" THREADS=$share_threads wrk -t$share_threads -c$share -d"${seconds}s" \
-      --latency -s bench/server/load.lua "https://127.0.0.1:$port" >"$work/$label.$i.txt" &
-    pids+=($!)
-    i=$((i + 1))
-  done
-  for pid in "${pids[@]}"; do wait "$pid"; done
-  for i in $(seq 0 $((n - 1))); do cat "$work/$label.$i.txt"; done
-  awk -v label="$label" '
-    /Requests\/sec/ { rps += $2 }
-    /^latency p50:/ { if ($3 > p50) p50 = $3 }
-    /^latency p99:/ { if ($3 > p99) p99 = $3 }
-    /^refused replies:/ { refused += $3 }
-    /Socket errors|Non-2xx/ { errors++ }
-    END { printf "== %s: %.0f requests/s, p50 %.2f ms, p99 %.2f ms, refused %d, socket/HTTP errors %d\n",
-                 label, rps, p50, p99, refused, errors }' "$work/$label".[0-9].txt
+# generate CONFIG REQUESTS: prepares the players in the database and writes the requests file.
+generate() {
+  local began=$SECONDS
+  "$build/bench/pellamor_load_generator" "$1" "$2" "$count"
+  echo "prepared $(wc -l < "$2") requests for $rate requests/s x $seconds s (+10 %) in $((SECONDS - began)) s"
 }
+
+# load LABEL OUTPUT PORTS ARGS...: one paced client run over the ports (comma-separated); keeps its
+# output in OUTPUT and marks the script failed if the run failed.
+load() {
+  local label=$1 output=$2 ports=$3; shift 3
+  "$build/bench/pellamor_load_client" --label "$label" --port "$ports" --ca "$work/ca/ca.crt" \
+    --connections "$connections" --rate "$rate" --seconds "$seconds" --threads "$client_threads" "$@" \
+    | tee "$output" || status=1
+}
+
+# rate_of FILE, p99_of FILE: figures of a client's summary line.
+rate_of() { sed -n 's/^== [^:]*: \([0-9.]*\) requests\/s.*/\1/p' "$1"; }
+p99_of() { sed -n 's/^== .*, p99 \([0-9.]*\) ms.*/\1/p' "$1"; }
 
 for backend in $backends; do
   case "$backend" in
   sqlite)
     port=$(free_port)
     write_config sqlite "$work/load.db" "$port"
-    "$build/bench/pellamor_load_generator" "$work/sqlite.json" "$work/requests.txt" "$count"
+    generate "$work/sqlite.json" "$work/requests.txt"
     start_server "$work/sqlite.json" "$work/server.log"
-    url="https://127.0.0.1:$port"
-    echo "== game requests ($seconds s, $connections connections, $threads threads)"
-    REQUESTS="$work/requests.txt" THREADS=$threads wrk -t$threads -c"$connections" -d"${seconds}s" --latency \
-      -s bench/server/load.lua "$url" | tee "$work/game.txt"
-    echo "== static picture"
-    wrk -t$threads -c"$connections" -d"${seconds}s" --latency "$url/Pellamor/images/static.png" | tee "$work/static.txt"
-    game=$(awk '/Requests\/sec/ {print $2}' "$work/game.txt")
-    static=$(awk '/Requests\/sec/ {print $2}' "$work/static.txt")
-    echo "== game requests per second: $game; static: $static; ratio game/static: $(awk "BEGIN {printf \"%.3f\", $game / $static}")"
-    echo "distinct requests sent at most once each: $(wc -l < "$work/requests.txt") prepared"
-    awk '/Requests\/sec/ { rps = $2 } /^latency p50:/ { p50 = $3 } /^latency p99:/ { p99 = $3 }
-         /^refused replies:/ { refused = $3 }
-         END { printf "== sqlite, 1 process: %.0f requests/s, p50 %.2f ms, p99 %.2f ms, refused %d\n", rps, p50, p99, refused }' \
-      "$work/game.txt"
-    kill "${servers[-1]}"; wait "${servers[-1]}" 2>/dev/null || true; unset 'servers[-1]'
+    echo "== game requests ($seconds s, $connections connections, target $rate requests/s)"
+    load "sqlite, 1 process" "$work/game.txt" "$port" --requests "$work/requests.txt"
+    # The static picture at the same paced rate, with the same accounting: the server's HTTP and TLS
+    # layer alone, the ceiling for the game figure. (A closed-loop tool would measure its capacity
+    # instead, but would again count only the connections it got served.)
+    echo "== static picture (the same rate and connections, one fixed path; repeats are the point here)"
+    load "static picture" "$work/static.txt" "$port" --fixed-path /Pellamor/images/static.png
+    echo "== game against static picture at $rate requests/s: $(rate_of "$work/game.txt") against" \
+      "$(rate_of "$work/static.txt") requests/s, p99 $(p99_of "$work/game.txt") against $(p99_of "$work/static.txt") ms"
+    stop_servers
     ;;
   postgresql)
     query=$(PELLAMOR_PG_DURABLE=1 bash scripts/pg-test-cluster.sh start "$cluster")
@@ -109,20 +114,21 @@ for backend in $backends; do
         ports+=("$(free_port)")
         write_config "pg$processes-$i" "postgresql:///$name?$query" "${ports[-1]}"
       done
-      "$build/bench/pellamor_load_generator" "$work/pg$processes-1.json" "$work/pg$processes.txt" "$count"
+      generate "$work/pg$processes-1.json" "$work/pg$processes.txt"
       for i in $(seq "$processes"); do
         start_server "$work/pg$processes-$i.json" "$work/pg$processes-$i.log"
       done
-      echo "== postgresql game requests ($seconds s, $connections connections, $processes processes)"
+      echo "== postgresql game requests ($seconds s, $connections connections over $processes process(es)," \
+        "target $rate requests/s)"
       before=$(grep -cE 'could not serialize|deadlock detected' "$cluster/server.log" || true)
-      game_load "postgresql, $processes process(es)" "$work/pg$processes.txt" "${ports[@]}"
+      load "postgresql, $processes process(es)" "$work/pg$processes.out" "$(IFS=,; echo "${ports[*]}")" \
+        --requests "$work/pg$processes.txt"
       after=$(grep -cE 'could not serialize|deadlock detected' "$cluster/server.log" || true)
       echo "transactions run again after a serialization failure or deadlock: $((after - before))"
       for i in $(seq "$processes"); do grep -m3 -h 'failed' "$work/pg$processes-$i.log" || true; done
-      for _ in $(seq "$processes"); do
-        kill "${servers[-1]}"; wait "${servers[-1]}" 2>/dev/null || true; unset 'servers[-1]'
-      done
+      stop_servers
     done
     ;;
   esac
 done
+exit $status
