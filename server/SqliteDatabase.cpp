@@ -11,6 +11,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+void SqliteDatabase::configureProcess()
+{
+    // Each request's savepoint keeps the pages it changes in a sub-journal. Past the spill size
+    // (64 KiB by default) that journal goes to a file: a system call for every page, and, once
+    // spilled, never emptied for the rest of the batch. In memory up to this size it is one
+    // allocation, dropped at each release.
+    sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 4 * 1024 * 1024);
+}
+
 SqliteDatabase::SqliteDatabase(std::string path)
     : path_(std::move(path))
 {
@@ -64,10 +73,6 @@ bool SqliteDatabase::open(Sync sync)
         // The writer reads the same hot pages (indexes, recent accounts) batch after batch: keep
         // them in the connection's own cache instead of reading them from the system again.
         exec("PRAGMA cache_size=-65536");
-        // Each request's savepoint keeps the pages it changes in a sub-journal; in a file that
-        // journal would be written (a system call a page) and, spilled once, never truncated in a
-        // batch. In memory it is dropped at each release.
-        exec("PRAGMA temp_store=MEMORY");
         if (!migrate()) {
             return false;
         }
@@ -166,7 +171,7 @@ bool SqliteDatabase::migrate()
 
 Statement SqliteDatabase::prepare(std::string_view sql)
 {
-    auto it = cache_.find(std::string(sql));
+    auto it = cache_.find(sql);
     if (it == cache_.end()) {
         it = cache_.emplace(std::string(sql), std::make_unique<SqliteStatement>(db_, sql, true)).first;
     }

@@ -4,8 +4,10 @@
 #include "server/SqliteCheckpointer.h"
 #include "server/SqliteStatement.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 struct sqlite3;
@@ -14,6 +16,8 @@ struct sqlite3;
 /// Not thread-safe; the group committer's one writer thread serialises access.
 class SqliteDatabase final : public Database {
 public:
+    /// Settings of the SQLite library for the whole process; before any database is opened.
+    static void configureProcess();
     explicit SqliteDatabase(std::string path);
     ~SqliteDatabase() override;
     SqliteDatabase(const SqliteDatabase&) = delete;
@@ -39,5 +43,10 @@ private:
     // The write-ahead log, opened once more to sync it from another thread (-1: commits sync it).
     int logFile_ = -1;
     std::unique_ptr<SqliteCheckpointer> checkpointer_;
-    std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> cache_;
+    // Looked up by the caller's text itself: no copy of the SQL for every statement run.
+    struct SqlHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view sql) const { return std::hash<std::string_view> {}(sql); }
+    };
+    std::unordered_map<std::string, std::unique_ptr<SqliteStatement>, SqlHash, std::equal_to<>> cache_;
 };

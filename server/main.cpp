@@ -7,6 +7,7 @@
 #include "server/SandboxFacebookVerifier.h"
 #include "server/SandboxReceiptVerifier.h"
 #include "server/ServerLog.h"
+#include "server/SqliteDatabase.h"
 #include "server/StoreReceiptVerifier.h"
 #include "server/SystemClock.h"
 
@@ -103,6 +104,9 @@ int main(int argc, char** argv)
     // allocator would hand the top of its heap back to the system each time (madvise, and a TLB
     // flush on every core). The server keeps what it once needed instead.
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    // Its savepoint journals are single blocks of a few MiB: from the heap, not mapped and unmapped.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    SqliteDatabase::configureProcess();
     if (argc < 2) {
         // Without a configuration the server would make a database in whatever folder it was
         // started from: it says how to run it instead.
