@@ -46,6 +46,7 @@ std::string AccountEndpoints::login(GameService& s, const std::vector<std::strin
     const std::string& deviceId = requireId(f[0], "device id");
     const std::string& token = optionalId(f[6], "Facebook token", 4096);
     Account account;
+    bool fresh = false; // a new guest account, stored just as it is
     if (!token.empty()) {
         std::optional<FacebookIdentity> who = s.facebook().verify(token);
         if (!who) {
@@ -63,9 +64,12 @@ std::string AccountEndpoints::login(GameService& s, const std::vector<std::strin
     } else {
         account = s.createAccount("G");
         s.accounts().bindDevice(deviceId, account.id);
+        fresh = true;
     }
-    s.settleOpenRounds(account, true);
-    s.accounts().save(account);
+    if (!fresh) {
+        s.settleOpenRounds(account, true);
+        s.accounts().save(account);
+    }
     s.accounts().setLastDevice(account.id, deviceId);
     s.openSession(account.id, deviceId);
 

@@ -35,6 +35,16 @@ public:
     virtual void exec(const char* sql) = 0;
     /// Starts a write transaction (serializable on PostgreSQL).
     virtual void begin() = 0;
+    /// Lets a COMMIT return once its log is written but before it is on disk, leaving that to
+    /// syncLog(), so that a writer can run the next transactions while another thread syncs (SQLite
+    /// with Sync::Full). A reply may then be handed out only after a syncLog() begun after its
+    /// commit. False when this database does not (its commits are durable when they return).
+    virtual bool deferLogSync() { return false; }
+    /// Whether commits leave syncing to syncLog() (see deferLogSync).
+    virtual bool syncsLater() const { return false; }
+    /// Puts every commit so far on disk (see deferLogSync); safe beside the writing thread. False
+    /// (logged) when the disk failed.
+    virtual bool syncLog() { return true; }
     /// The schema version this build writes.
     static constexpr int kSchemaVersion = 1;
 };

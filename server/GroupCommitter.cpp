@@ -6,9 +6,12 @@
 
 #include <openssl/crypto.h>
 
+#include <iterator>
+
 namespace {
 
-const std::size_t kMaxBatch = 128;
+// Requests in one transaction at most: enough for every connection a busy server holds at once.
+const std::size_t kMaxBatch = 512;
 
 std::string internalError()
 {
@@ -17,14 +20,29 @@ std::string internalError()
 
 } // namespace
 
+namespace {
+
+bool deferLogSync(GameService& service)
+{
+    std::lock_guard<std::mutex> lock(service.mutex());
+    return service.db().deferLogSync();
+}
+
+} // namespace
+
 GroupCommitter::GroupCommitter(GameService& service)
     : service_(service)
+    , syncsLater_(deferLogSync(service))
     , writer_([this] {
         writerLoop();
         // Handlers use OpenSSL (session hashes, receipt signatures): its per-thread state goes with
         // the thread.
         OPENSSL_thread_stop();
+        std::lock_guard<std::mutex> lock(mutex_);
+        writerDone_ = true;
+        committed_.notify_all();
     })
+    , syncer_([this] { syncLoop(); })
 {
 }
 
@@ -36,25 +54,24 @@ GroupCommitter::~GroupCommitter()
     }
     ready_.notify_all();
     writer_.join();
+    syncer_.join();
 }
 
-std::string GroupCommitter::submit(
-    const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context)
+void GroupCommitter::submit(
+    const Endpoint& endpoint, std::vector<std::string> fields, RequestContext& context, Completion done)
 {
-    Job job { &endpoint, &fields, &context, {} };
-    std::future<std::string> reply = job.reply.get_future();
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(&job);
+        queue_.push_back(Job { &endpoint, std::move(fields), &context, std::move(done), {} });
     }
     ready_.notify_one();
-    return reply.get();
 }
 
 void GroupCommitter::writerLoop()
 {
+    std::vector<Job> batch;
     while (true) {
-        std::vector<Job*> batch;
+        batch.clear();
         {
             std::unique_lock<std::mutex> lock(mutex_);
             ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
@@ -62,23 +79,63 @@ void GroupCommitter::writerLoop()
                 return; // stopping, and every submitted job has been answered
             }
             while (!queue_.empty() && batch.size() < kMaxBatch) {
-                batch.push_back(queue_.front());
+                batch.push_back(std::move(queue_.front()));
                 queue_.pop_front();
             }
         }
         runBatch(batch);
+        if (!syncsLater_) {
+            // Only now, with the batch durable and the database free for the next one.
+            answer(batch);
+            continue;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            std::move(batch.begin(), batch.end(), std::back_inserter(unsynced_));
+        }
+        committed_.notify_one();
     }
 }
 
-void GroupCommitter::runBatch(std::vector<Job*>& batch)
+void GroupCommitter::syncLoop()
+{
+    std::vector<Job> synced;
+    while (true) {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            committed_.wait(lock, [this] { return writerDone_ || !unsynced_.empty(); });
+            if (unsynced_.empty()) {
+                return; // the writer has ended and every commit has been answered
+            }
+            synced.swap(unsynced_);
+        }
+        if (!service_.db().syncLog()) {
+            // Committed, but perhaps not on disk: never reported as done.
+            for (Job& job : synced) {
+                job.reply = ReplyWriter::outcome(int(ReplyStatus::Internal), "server error");
+                job.context->newSession.clear();
+            }
+        }
+        answer(synced);
+        synced.clear();
+    }
+}
+
+void GroupCommitter::answer(std::vector<Job>& jobs)
+{
+    for (Job& job : jobs) {
+        job.done(std::move(job.reply));
+    }
+}
+
+void GroupCommitter::runBatch(std::vector<Job>& batch)
 {
     std::lock_guard<std::mutex> lock(service_.mutex());
     Database& db = service_.db();
-    std::vector<std::string> replies;
     try {
         db.begin();
-        for (Job* job : batch) {
-            replies.push_back(runOne(*job));
+        for (Job& job : batch) {
+            job.reply = runOne(job);
         }
         db.exec("COMMIT");
     } catch (const DatabaseError& error) {
@@ -88,23 +145,23 @@ void GroupCommitter::runBatch(std::vector<Job*>& batch)
         } catch (const DatabaseError&) {
             // Nothing more to undo: SQLite has already rolled the transaction back.
         }
-        replies.assign(batch.size(), internalError());
-    }
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-        batch[i]->reply.set_value(i < replies.size() ? replies[i] : internalError());
+        for (Job& job : batch) {
+            job.reply = internalError();
+            job.context->newSession.clear();
+        }
     }
 }
 
-std::string GroupCommitter::runOne(const Job& job)
+std::string GroupCommitter::runOne(Job& job)
 {
     Database& db = service_.db();
-    db.exec("SAVEPOINT request");
+    db.prepare("SAVEPOINT request").run();
     std::string reply;
     service_.setRequest(job.context);
     try {
-        reply = job.endpoint->handler(service_, *job.fields);
+        reply = job.endpoint->handler(service_, job.fields);
         service_.setRequest(nullptr);
-        db.exec("RELEASE request");
+        db.prepare("RELEASE request").run();
         return reply;
     } catch (const Refusal& refusal) {
         reply = ReplyWriter::outcome(int(refusal.status()), refusal.what());
@@ -115,7 +172,7 @@ std::string GroupCommitter::runOne(const Job& job)
     service_.setRequest(nullptr);
     job.context->newSession.clear(); // a refused login opens no session
     // The request's own writes are undone; the batch goes on.
-    db.exec("ROLLBACK TO request");
-    db.exec("RELEASE request");
+    db.prepare("ROLLBACK TO request").run();
+    db.prepare("RELEASE request").run();
     return reply;
 }

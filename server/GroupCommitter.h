@@ -6,7 +6,6 @@
 
 #include <condition_variable>
 #include <deque>
-#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,32 +15,45 @@
 /// wait while a commit is being synced form the next batch, each inside its own savepoint (so a
 /// refused request leaves nothing behind), under one COMMIT. A reply is handed out only after the
 /// commit that holds its writes, so an acknowledged request is never lost; one sync serves many.
+/// Callers do not wait: any number of requests may be queued, so a batch grows with the load.
+/// Where the database leaves syncing its log to a later call, a second thread syncs while the
+/// writer runs the next batch, and hands out the replies of every batch committed before it began.
 class GroupCommitter final : public RequestRunner {
 public:
     explicit GroupCommitter(GameService& service);
+    /// Answers every queued request, then ends the writer thread.
     ~GroupCommitter() override;
     GroupCommitter(const GroupCommitter&) = delete;
     GroupCommitter& operator=(const GroupCommitter&) = delete;
 
-    /// Runs the endpoint's handler with the fields and returns its reply once it is committed.
-    std::string submit(
-        const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context) override;
+    void submit(const Endpoint& endpoint, std::vector<std::string> fields, RequestContext& context,
+        Completion done) override;
 
 private:
     struct Job {
         const Endpoint* endpoint;
-        const std::vector<std::string>* fields;
+        std::vector<std::string> fields;
         RequestContext* context;
-        std::promise<std::string> reply;
+        Completion done;
+        std::string reply;
     };
     void writerLoop();
-    void runBatch(std::vector<Job*>& batch);
-    std::string runOne(const Job& job);
+    void syncLoop();
+    static void answer(std::vector<Job>& jobs);
+    void runBatch(std::vector<Job>& batch);
+    std::string runOne(Job& job);
 
     GameService& service_;
+    // Whether the database leaves syncing commits to a later syncLog() (the syncer thread's).
+    const bool syncsLater_;
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::deque<Job*> queue_;
+    std::deque<Job> queue_;
     bool stopping_ = false;
+    // Committed, their log not yet synced.
+    std::vector<Job> unsynced_;
+    std::condition_variable committed_;
+    bool writerDone_ = false;
     std::thread writer_;
+    std::thread syncer_;
 };

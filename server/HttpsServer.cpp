@@ -16,6 +16,7 @@
 #include <microhttpd.h>
 #include <sstream>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +29,8 @@ constexpr std::size_t kMaxTargetBytes = 8 * 1024;
 // Room for a request head per connection. Larger than the target limit, so that a long target is
 // refused with the server's own JSON reply; taken from lazily mapped memory.
 constexpr std::size_t kConnectionMemory = 256 * 1024;
+// How long a stop waits for answered replies to be sent before it closes their connections.
+constexpr std::chrono::seconds kReplyGrace { 2 };
 
 std::string fileText(const std::string& path)
 {
@@ -116,11 +119,20 @@ void logRequest(const std::string& method, const std::string& path, int status,
 
 } // namespace
 
-/// One request as it arrives: its form body, bounded.
+/// One request as it arrives: its form body, bounded; and, for a game request, what it needs while
+/// its connection is suspended waiting for the transaction: the context the handler reads and
+/// writes (a login's session), and the reply once it is in.
 struct HttpsServer::Request {
     std::string body;
     bool tooLong = false;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    std::string path, method;
+    RequestContext context;
+    std::string reply;
+    // Set (after reply) by the thread that committed the request; read by the connection's thread.
+    std::atomic<bool> answered { false };
+    // Handed to the runner and not yet finished (counted in unanswered_).
+    bool waiting = false;
 };
 
 struct HttpsServer::Callbacks {
@@ -143,6 +155,10 @@ struct HttpsServer::Callbacks {
             *uploadSize = 0;
             return MHD_YES;
         }
+        if (request->waiting) {
+            // Called again once the connection is resumed: the reply is in.
+            return server.replyAnswered(connection, *request) ? MHD_YES : MHD_NO;
+        }
         if (ConnectionDeadlines::Watch* watch = watchOf(connection)) {
             server.deadlines_->requestRead(*watch);
         }
@@ -152,7 +168,11 @@ struct HttpsServer::Callbacks {
     static void onCompleted(
         void* self, MHD_Connection* connection, void** requestState, MHD_RequestTerminationCode)
     {
-        delete static_cast<Request*>(*requestState);
+        auto* request = static_cast<Request*>(*requestState);
+        if (request && request->waiting) {
+            static_cast<HttpsServer*>(self)->finished();
+        }
+        delete request;
         *requestState = nullptr;
         if (ConnectionDeadlines::Watch* watch = watchOf(connection)) {
             static_cast<HttpsServer*>(self)->deadlines_->replied(*watch);
@@ -244,7 +264,10 @@ bool HttpsServer::bind()
         std::min<rlim_t>(rlim_t(config.maxConnections), files.rlim_cur > 128 ? files.rlim_cur - 64 : 64));
 
     sockaddr_storage address {};
-    unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_TLS | MHD_USE_ERROR_LOG;
+    // A game request's connection is suspended while its transaction runs, so a library thread
+    // serves its other connections meanwhile, however long the commit takes.
+    unsigned flags
+        = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_TLS | MHD_USE_ERROR_LOG | MHD_ALLOW_SUSPEND_RESUME;
     auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
     auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
     if (::inet_pton(AF_INET, config.listenHost.c_str(), &v4->sin_addr) == 1) {
@@ -324,16 +347,12 @@ bool HttpsServer::respond(
         }
     } else {
         std::string contentType = kJson;
-        std::string session;
-        const std::string body = handle(connection, path, method, request, status, contentType, session);
-        response = MHD_create_response_from_buffer(body.size(), (void*)body.data(), MHD_RESPMEM_MUST_COPY);
-        MHD_add_response_header(response, "Content-Type", contentType.c_str());
-        if (!session.empty()) {
-            // The session of a login: never readable by scripts, only ever sent back over HTTPS.
-            const std::string cookie = std::string(kSessionCookie) + "=" + session
-                + "; Path=/Pellamor; Secure; HttpOnly; SameSite=Strict";
-            MHD_add_response_header(response, "Set-Cookie", cookie.c_str());
+        const std::optional<std::string> body
+            = handle(connection, path, method, request, status, contentType);
+        if (!body) {
+            return true; // suspended until the runner has the reply
         }
+        return replyText(connection, request, status, contentType, *body, {});
     }
     if (!response) {
         return false;
@@ -344,10 +363,77 @@ bool HttpsServer::respond(
     return queued == MHD_YES;
 }
 
-std::string HttpsServer::handle(MHD_Connection* connection, const std::string& path,
-    const std::string& method, Request& request, int& status, std::string& contentType,
-    std::string& setCookie)
+bool HttpsServer::replyText(MHD_Connection* connection, const Request& request, int status,
+    const std::string& contentType, const std::string& body, const std::string& session)
 {
+    MHD_Response* response
+        = MHD_create_response_from_buffer(body.size(), (void*)body.data(), MHD_RESPMEM_MUST_COPY);
+    if (!response) {
+        return false;
+    }
+    MHD_add_response_header(response, "Content-Type", contentType.c_str());
+    if (!session.empty()) {
+        // The session of a login: never readable by scripts, only ever sent back over HTTPS.
+        const std::string cookie = std::string(kSessionCookie) + "=" + session
+            + "; Path=/Pellamor; Secure; HttpOnly; SameSite=Strict";
+        MHD_add_response_header(response, "Set-Cookie", cookie.c_str());
+    }
+    const MHD_Result queued = MHD_queue_response(connection, unsigned(status), response);
+    MHD_destroy_response(response);
+    logRequest(request.method, request.path, status, request.started);
+    return queued == MHD_YES;
+}
+
+bool HttpsServer::replyAnswered(MHD_Connection* connection, Request& request)
+{
+    if (!request.answered.load(std::memory_order_acquire)) {
+        // Not from the runner's resume: keep waiting for it.
+        MHD_suspend_connection(connection);
+        return true;
+    }
+    return replyText(connection, request, 200, kJson, request.reply, request.context.newSession);
+}
+
+bool HttpsServer::suspendFor(MHD_Connection* connection, Request& request)
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (closing_) {
+            return false;
+        }
+        ++suspended_;
+        ++unanswered_;
+    }
+    request.waiting = true;
+    MHD_suspend_connection(connection);
+    return true;
+}
+
+void HttpsServer::answer(MHD_Connection* connection, Request& request, std::string reply)
+{
+    request.reply = std::move(reply);
+    request.answered.store(true, std::memory_order_release);
+    MHD_resume_connection(connection);
+    // The request may be finished and gone from here on.
+    std::lock_guard lock(mutex_);
+    if (--suspended_ == 0) {
+        drained_.notify_all();
+    }
+}
+
+void HttpsServer::finished()
+{
+    std::lock_guard lock(mutex_);
+    if (--unanswered_ == 0) {
+        drained_.notify_all();
+    }
+}
+
+std::optional<std::string> HttpsServer::handle(MHD_Connection* connection, const std::string& path,
+    const std::string& method, Request& request, int& status, std::string& contentType)
+{
+    request.path = path;
+    request.method = method;
     std::size_t targetBytes = path.size();
     MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &Callbacks::addTargetLength, &targetBytes);
     if (targetBytes > kMaxTargetBytes) {
@@ -374,13 +460,21 @@ std::string HttpsServer::handle(MHD_Connection* connection, const std::string& p
         if (method == "POST") {
             addFormFields(request.body, parameters);
         }
-        RequestContext context;
-        context.sourceAddress = sourceOf(connection);
+        RequestDispatcher::Decoded decoded = dispatcher_.decode(endpoint, parameters);
+        if (!decoded.fields) {
+            return decoded.refusal;
+        }
+        request.context.sourceAddress = sourceOf(connection);
         const char* session = MHD_lookup_connection_value(connection, MHD_COOKIE_KIND, kSessionCookie);
-        context.session = session ? session : "";
-        std::string reply = dispatcher_.dispatch(endpoint, parameters, context);
-        setCookie = context.newSession;
-        return reply;
+        request.context.session = session ? session : "";
+        if (!suspendFor(connection, request)) {
+            return ReplyWriter::outcome(int(ReplyStatus::Internal), "server stopping, nothing was changed");
+        }
+        // Suspended first: the reply may be in before this call returns.
+        dispatcher_.submit(endpoint, std::move(*decoded.fields), request.context,
+            [this, connection, &request](
+                std::string reply) { answer(connection, request, std::move(reply)); });
+        return std::nullopt;
     }
     status = 404;
     return refusal(status);
@@ -408,8 +502,25 @@ void HttpsServer::stop()
         thread_.join();
     }
     if (daemon_) {
+        drain();
         MHD_stop_daemon(daemon_);
         daemon_ = nullptr;
     }
     deadlines_.reset();
+}
+
+void HttpsServer::drain()
+{
+    // No new connections; a new request on an open one is refused from here on.
+    const MHD_socket listener = MHD_quiesce_daemon(daemon_);
+    if (listener != MHD_INVALID_SOCKET) {
+        ::close(listener);
+    }
+    std::unique_lock lock(mutex_);
+    closing_ = true;
+    // The library must not stop while a connection is suspended: every request handed to the runner
+    // is answered first (the runner always answers, committed or refused).
+    drained_.wait(lock, [this] { return suspended_ == 0; });
+    // Then a moment for the replies to reach their clients.
+    drained_.wait_for(lock, kReplyGrace, [this] { return unanswered_ == 0; });
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -48,10 +49,23 @@ public:
 
 private:
     struct Request;
-    std::string handle(MHD_Connection* connection, const std::string& path, const std::string& method,
-        Request& request, int& status, std::string& contentType, std::string& setCookie);
+    /// The reply body, or nullopt when the request went to the runner with its connection suspended.
+    std::optional<std::string> handle(MHD_Connection* connection, const std::string& path,
+        const std::string& method, Request& request, int& status, std::string& contentType);
     bool respond(
         MHD_Connection* connection, const std::string& path, const std::string& method, Request& request);
+    bool replyText(MHD_Connection* connection, const Request& request, int status,
+        const std::string& contentType, const std::string& body, const std::string& session);
+    /// Queues the reply the runner handed over (the connection has been resumed).
+    bool replyAnswered(MHD_Connection* connection, Request& request);
+    /// Suspends the connection for a request going to the runner; false once the server is stopping.
+    bool suspendFor(MHD_Connection* connection, Request& request);
+    /// The runner's reply to a suspended request (on the runner's thread): kept, and the connection resumed.
+    void answer(MHD_Connection* connection, Request& request, std::string reply);
+    /// A request handed to the runner is finished (its reply sent, or its connection gone).
+    void finished();
+    /// Stops taking requests and waits until every one handed to the runner is answered.
+    void drain();
 
     GameService& service_;
     RequestDispatcher dispatcher_;
@@ -62,6 +76,11 @@ private:
     std::mutex mutex_;
     std::condition_variable stopped_;
     bool running_ = false;
+    bool closing_ = false;
+    // Requests handed to the runner whose connection is still suspended, and those not yet finished.
+    std::size_t suspended_ = 0;
+    std::size_t unanswered_ = 0;
+    std::condition_variable drained_;
     std::thread thread_;
     int port_ = 0;
     std::atomic<std::size_t> picturesServed_ { 0 };

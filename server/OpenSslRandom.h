@@ -6,4 +6,6 @@
 class OpenSslRandom final : public RandomSource {
 public:
     std::uint32_t next() override;
+    /// In one call: a session token would otherwise take eight.
+    void fill(unsigned char* bytes, std::size_t count) override;
 };

@@ -12,7 +12,9 @@ namespace {
 std::unique_ptr<RequestRunner> runnerFor(GameService& service)
 {
     if (service.db().concurrency() == Database::Concurrency::Pooled) {
-        return std::make_unique<TransactionPerRequest>(service, static_cast<PostgresDatabase&>(service.db()));
+        // One worker per pooled connection: the pool has the configured thread count.
+        return std::make_unique<TransactionPerRequest>(
+            service, static_cast<PostgresDatabase&>(service.db()), service.config().threads);
     }
     return std::make_unique<GroupCommitter>(service);
 }
@@ -91,14 +93,31 @@ std::string RequestDispatcher::dispatch(
     return dispatch(endpoint, parameters, context);
 }
 
+RequestDispatcher::Decoded RequestDispatcher::decode(
+    const Endpoint& endpoint, const std::map<std::string, std::string>& parameters) const
+{
+    Decoded decoded;
+    std::string error;
+    decoded.fields = fields(endpoint, parameters, error);
+    if (!decoded.fields) {
+        serverLog(endpoint.path + " refused: " + error);
+        decoded.refusal = ReplyWriter::outcome(int(ReplyStatus::BadRequest), error);
+    }
+    return decoded;
+}
+
+void RequestDispatcher::submit(const Endpoint& endpoint, std::vector<std::string> fields,
+    RequestContext& context, RequestRunner::Completion done)
+{
+    runner_->submit(endpoint, std::move(fields), context, std::move(done));
+}
+
 std::string RequestDispatcher::dispatch(
     const Endpoint& endpoint, const std::map<std::string, std::string>& parameters, RequestContext& context)
 {
-    std::string error;
-    std::optional<std::vector<std::string>> split = fields(endpoint, parameters, error);
-    if (!split) {
-        serverLog(endpoint.path + " refused: " + error);
-        return ReplyWriter::outcome(int(ReplyStatus::BadRequest), error);
+    Decoded decoded = decode(endpoint, parameters);
+    if (!decoded.fields) {
+        return decoded.refusal;
     }
-    return runner_->submit(endpoint, *split, context);
+    return runner_->run(endpoint, std::move(*decoded.fields), context);
 }

@@ -45,12 +45,7 @@ std::string SessionStore::open(
     std::int64_t userId, const std::string& deviceId, std::int64_t now, RandomSource& random)
 {
     unsigned char bytes[32];
-    for (std::size_t i = 0; i < sizeof bytes; i += 4) {
-        const std::uint32_t word = random.next();
-        for (std::size_t b = 0; b < 4; ++b) {
-            bytes[i + b] = static_cast<unsigned char>(word >> (8 * b));
-        }
-    }
+    random.fill(bytes, sizeof bytes);
     const std::string token = hex(bytes, sizeof bytes);
     db_.prepare("DELETE FROM sessions WHERE device_id = ?1").bind(1, deviceId).run();
     db_.prepare("INSERT INTO sessions (token_hash, user_id, device_id, created_at) VALUES (?1, ?2, ?3, ?4)")

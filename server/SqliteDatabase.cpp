@@ -6,6 +6,20 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+void SqliteDatabase::configureProcess()
+{
+    // Each request's savepoint keeps the pages it changes in a sub-journal. Past the spill size
+    // (64 KiB by default) that journal goes to a file: a system call for every page, and, once
+    // spilled, never emptied for the rest of the batch. In memory up to this size it is one
+    // allocation, dropped at each release.
+    sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 4 * 1024 * 1024);
+}
+
 SqliteDatabase::SqliteDatabase(std::string path)
     : path_(std::move(path))
 {
@@ -22,6 +36,7 @@ bool SqliteDatabase::close()
         return true;
     }
     cache_.clear();
+    checkpointer_.reset();
     // A checkpoint that truncates the log leaves the whole database in its main file, so a copy of
     // that file alone (a backup, a move) holds every acknowledged write.
     bool clean
@@ -34,6 +49,10 @@ bool SqliteDatabase::close()
         clean = false;
     }
     db_ = nullptr;
+    if (logFile_ >= 0) {
+        ::close(logFile_);
+        logFile_ = -1;
+    }
     return clean;
 }
 
@@ -51,11 +70,76 @@ bool SqliteDatabase::open(Sync sync)
         exec("PRAGMA journal_mode=WAL");
         exec(sync == Sync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
         exec("PRAGMA foreign_keys=ON");
-        return migrate();
+        // The writer reads the same hot pages (indexes, recent accounts) batch after batch: keep
+        // them in the connection's own cache instead of reading them from the system again.
+        exec("PRAGMA cache_size=-65536");
+        if (!migrate()) {
+            return false;
+        }
+        syncFull_ = sync == Sync::Full;
+        checkpointAside();
+        return true;
     } catch (const DatabaseError& error) {
         serverLog(std::string("database set-up failed: ") + error.what());
         return false;
     }
+}
+
+// With synchronous=FULL every COMMIT syncs the log itself, so the one writer thread waits for
+// the disk once per transaction and runs nothing meanwhile. Instead commits only write the log
+// (synchronous=NORMAL, which in WAL mode keeps the database consistent through a power cut and
+// still syncs around every checkpoint), and syncLog() syncs the log from another thread; a commit
+// is durable once a sync begun after it returns, and nobody is told of it before then. The
+// log keeps its file (it is reset in place, never replaced) while the connection is open.
+bool SqliteDatabase::deferLogSync()
+{
+    if (!db_ || !syncFull_ || logFile_ >= 0) {
+        return logFile_ >= 0; // with synchronous=NORMAL nothing waits for the disk anyway
+    }
+    const char* log = sqlite3_filename_wal(sqlite3_db_filename(db_, "main"));
+    const int file = log && *log ? ::open(log, O_RDWR | O_CLOEXEC) : -1;
+    if (file < 0) {
+        return false; // each commit goes on syncing the log itself
+    }
+    try {
+        exec("PRAGMA synchronous=NORMAL");
+    } catch (const DatabaseError&) {
+        ::close(file);
+        return false;
+    }
+    logFile_ = file;
+    return true;
+}
+
+void SqliteDatabase::checkpointAside()
+{
+    auto checkpointer = std::make_unique<SqliteCheckpointer>(path_);
+    if (!checkpointer->opened()) {
+        return; // commits go on checkpointing themselves
+    }
+    checkpointer_ = std::move(checkpointer);
+    // Replaces the automatic checkpoint of the commit itself.
+    sqlite3_wal_hook(db_, &SqliteDatabase::onCommit, this);
+}
+
+int SqliteDatabase::onCommit(void* self, sqlite3* db, const char* name, int pages)
+{
+    SqliteCheckpointer& checkpointer = *static_cast<SqliteDatabase*>(self)->checkpointer_;
+    if (checkpointer.logGrew(pages)) {
+        // The checkpointer has copied nearly all of it: the rest, so the log starts over.
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        checkpointer.writerCopied();
+    }
+    return SQLITE_OK;
+}
+
+bool SqliteDatabase::syncLog()
+{
+    if (logFile_ < 0 || ::fdatasync(logFile_) == 0) {
+        return true;
+    }
+    serverLog(std::string("syncing the database log failed: ") + std::strerror(errno));
+    return false;
 }
 
 bool SqliteDatabase::migrate()
@@ -87,7 +171,7 @@ bool SqliteDatabase::migrate()
 
 Statement SqliteDatabase::prepare(std::string_view sql)
 {
-    auto it = cache_.find(std::string(sql));
+    auto it = cache_.find(sql);
     if (it == cache_.end()) {
         it = cache_.emplace(std::string(sql), std::make_unique<SqliteStatement>(db_, sql, true)).first;
     }

@@ -1,5 +1,7 @@
 #include "server/Transaction.h"
 
+#include "server/DatabaseError.h"
+
 Transaction::Transaction(Database& db)
     : db_(db)
 {
@@ -21,4 +23,7 @@ void Transaction::commit()
 {
     db_.exec("COMMIT");
     done_ = true;
+    if (db_.syncsLater() && !db_.syncLog()) {
+        throw DatabaseError("the commit could not be synced to disk");
+    }
 }

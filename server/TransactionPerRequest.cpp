@@ -4,6 +4,9 @@
 #include "server/Refusal.h"
 #include "server/ServerLog.h"
 
+#include <openssl/crypto.h>
+
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -70,13 +73,58 @@ private:
 
 } // namespace
 
-TransactionPerRequest::TransactionPerRequest(GameService& service, PostgresDatabase& db)
+TransactionPerRequest::TransactionPerRequest(GameService& service, PostgresDatabase& db, int workers)
     : service_(service)
     , db_(db)
 {
+    for (int i = 0; i < std::max(1, workers); ++i) {
+        workers_.emplace_back([this] {
+            work();
+            // Handlers use OpenSSL (session hashes, receipt signatures): its per-thread state goes
+            // with the thread.
+            OPENSSL_thread_stop();
+        });
+    }
 }
 
-std::string TransactionPerRequest::submit(
+TransactionPerRequest::~TransactionPerRequest()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    ready_.notify_all();
+    for (std::thread& worker : workers_) {
+        worker.join();
+    }
+}
+
+void TransactionPerRequest::submit(
+    const Endpoint& endpoint, std::vector<std::string> fields, RequestContext& context, Completion done)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(Job { &endpoint, std::move(fields), &context, std::move(done) });
+    }
+    ready_.notify_one();
+}
+
+void TransactionPerRequest::work()
+{
+    while (true) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) {
+            return; // stopping, and every submitted job has been answered
+        }
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        job.done(answer(*job.endpoint, job.fields, *job.context));
+    }
+}
+
+std::string TransactionPerRequest::answer(
     const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context)
 {
     PostgresDatabase::Lease lease(db_);

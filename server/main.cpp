@@ -7,12 +7,14 @@
 #include "server/SandboxFacebookVerifier.h"
 #include "server/SandboxReceiptVerifier.h"
 #include "server/ServerLog.h"
+#include "server/SqliteDatabase.h"
 #include "server/StoreReceiptVerifier.h"
 #include "server/SystemClock.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <pthread.h>
 #include <string>
@@ -45,8 +47,10 @@ every member is optional and falls back to the default shown:
                                    refuses request targets over 8 KiB and form bodies over four
                                    times this; the game's longest request, a store purchase
                                    report, is about 3 KiB)
-  "threads": 8                     HTTPS threads, each serving many connections at once (on
-                                   PostgreSQL also the size of the connection pool)
+  "threads": 8                     HTTPS threads, each serving many connections at once; a game
+                                   request waits for its transaction without holding one (on
+                                   PostgreSQL also the size of the connection pool and of the
+                                   workers running the transactions)
   "request_deadline_seconds": 10   a whole request must arrive within this (from the connection's
                                    start or its last reply); slower clients are cut off
   "idle_seconds": 5                a connection with nothing moving (idle keep-alive too) closes
@@ -96,6 +100,13 @@ int main(int argc, char** argv)
 {
     // A client that disconnects mid-reply must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
+    // The database writer frees memory after every request (a request's savepoint); by default the
+    // allocator would hand the top of its heap back to the system each time (madvise, and a TLB
+    // flush on every core). The server keeps what it once needed instead.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    // Its savepoint journals are single blocks of a few MiB: from the heap, not mapped and unmapped.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    SqliteDatabase::configureProcess();
     if (argc < 2) {
         // Without a configuration the server would make a database in whatever folder it was
         // started from: it says how to run it instead.

@@ -11,19 +11,44 @@
 #include "tests/server_unit/TestDatabase.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
-/// A clock the test moves by hand.
+/// A clock the test moves by hand, and may hold: while held, every reading waits, so a request's
+/// handler stops where it first asks the time and the test keeps requests in flight.
 class ManualClock final : public Clock {
 public:
-    std::int64_t now() const override { return seconds_; }
+    std::int64_t now() const override
+    {
+        std::unique_lock lock(mutex_);
+        released_.wait(lock, [this] { return !held_; });
+        return seconds_;
+    }
     /// Moves time on.
     void advance(std::int64_t seconds) { seconds_ += seconds; }
+    /// Readings wait from now on, until release().
+    void hold()
+    {
+        std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            held_ = false;
+        }
+        released_.notify_all();
+    }
 
 private:
     std::atomic<std::int64_t> seconds_ { 1'800'000'000 };
+    mutable std::mutex mutex_;
+    mutable std::condition_variable released_;
+    bool held_ = false;
 };
 
 /// A repeatable random source; safe from several request threads (the PostgreSQL run serves
@@ -56,6 +81,11 @@ public:
     /// The server's port and the CA that signed its certificate, for more clients.
     int clientPort() const { return server_->port(); }
     const std::string& caFile() const;
+    /// The game service behind the server.
+    GameService& service() { return *service_; }
+    /// Stops and ends the HTTPS server as the server program does on SIGTERM, before it closes the
+    /// database (the service stays open); nothing but service() and database() is used after it.
+    void stopServer() { server_.reset(); }
     /// Pictures the server has answered from its pictures folder.
     std::size_t picturesServed() const { return server_->picturesServed(); }
 
