@@ -18,6 +18,9 @@ void SqliteDatabase::configureProcess()
     // spilled, never emptied for the rest of the batch. In memory up to this size it is one
     // allocation, dropped at each release.
     sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 4 * 1024 * 1024);
+    // SQLite's memory statistics take a process-wide lock around every allocation it makes; the
+    // server never reads them, and the writer allocates on every statement.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
 }
 
 SqliteDatabase::SqliteDatabase(std::string path)
