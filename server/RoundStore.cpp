@@ -40,7 +40,8 @@ std::int64_t RoundStore::open(std::int64_t userId, int hotel, int cards, std::in
 
 std::optional<Round> RoundStore::byId(std::int64_t roundId)
 {
-    Statement s = db_.prepare(std::string(kColumns) + "WHERE id = ?1");
+    static const std::string sql = std::string(kColumns) + "WHERE id = ?1";
+    Statement s = db_.prepare(sql);
     s.bind(1, roundId);
     if (!s.step()) {
         return std::nullopt;
@@ -50,7 +51,8 @@ std::optional<Round> RoundStore::byId(std::int64_t roundId)
 
 std::vector<Round> RoundStore::openRounds(std::int64_t userId)
 {
-    Statement s = db_.prepare(std::string(kColumns) + "WHERE user_id = ?1 AND state = 0 ORDER BY id");
+    static const std::string sql = std::string(kColumns) + "WHERE user_id = ?1 AND state = 0 ORDER BY id";
+    Statement s = db_.prepare(sql);
     s.bind(1, userId);
     std::vector<Round> rounds;
     while (s.step()) {
