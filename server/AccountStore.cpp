@@ -58,6 +58,13 @@ void bindFields(Statement& s, const Account& a)
 
 AccountStore::AccountStore(Database& db)
     : db_(db)
+    , insertSql_(
+          std::string("INSERT INTO accounts (user_code, facebook_id, facebook_name, facebook_pic, auth_type, "
+                      "level, exp, coins, chips, keys, item_coins, item_chips, item_single, item_double, "
+                      "item_instant, item_chest, bonus_at, tutorial_paid, created_at, last_device) VALUES "
+                      "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, "
+                      "?19, ?20)")
+          + db.insertIdClause())
 {
 }
 
@@ -110,16 +117,11 @@ bool AccountStore::codeTaken(const std::string& userCode)
 
 void AccountStore::insert(Account& a, const std::string& lastDevice, std::int64_t now)
 {
-    Statement s = db_.prepare(
-        "INSERT INTO accounts (user_code, facebook_id, facebook_name, facebook_pic, auth_type, "
-        "level, exp, coins, chips, keys, item_coins, item_chips, item_single, item_double, "
-        "item_instant, item_chest, bonus_at, tutorial_paid, created_at, last_device) VALUES (?1, ?2, "
-        "?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20) RETURNING id");
+    Statement s = db_.prepare(insertSql_);
     s.bind(1, a.userCode);
     bindFields(s, a);
     s.bind(19, now).bind(20, lastDevice);
-    s.step();
-    a.id = s.integer(0);
+    a.id = s.runInsert();
 }
 
 void AccountStore::save(const Account& a)

@@ -42,4 +42,5 @@ public:
 private:
     std::optional<Account> one(const std::string& sql, const std::string& key);
     Database& db_;
+    const std::string insertSql_; // in the database's form for learning the new id
 };

@@ -25,17 +25,18 @@ const char* const kColumns
 
 RoundStore::RoundStore(Database& db)
     : db_(db)
+    , openSql_(std::string(
+                   "INSERT INTO rounds (user_id, hotel, cards, price, opened_at, state) VALUES (?1, ?2, ?3, "
+                   "?4, ?5, 0)")
+          + db.insertIdClause())
 {
 }
 
 std::int64_t RoundStore::open(std::int64_t userId, int hotel, int cards, std::int64_t price, std::int64_t now)
 {
-    Statement s = db_.prepare(
-        "INSERT INTO rounds (user_id, hotel, cards, price, opened_at, state) VALUES (?1, ?2, ?3, ?4, "
-        "?5, 0) RETURNING id");
+    Statement s = db_.prepare(openSql_);
     s.bind(1, userId).bind(2, std::int64_t(hotel)).bind(3, std::int64_t(cards)).bind(4, price).bind(5, now);
-    s.step();
-    return s.integer(0);
+    return s.runInsert();
 }
 
 std::optional<Round> RoundStore::byId(std::int64_t roundId)
@@ -65,9 +66,9 @@ void RoundStore::close(
     const Round& round, Round::State state, const ReportSettlement::Outcome& o, std::int64_t now)
 {
     // Only an open round closes; the report's primary key is the second guard.
-    Statement closing = db_.prepare("UPDATE rounds SET state = ?2 WHERE id = ?1 AND state = 0 RETURNING id");
+    Statement closing = db_.prepare("UPDATE rounds SET state = ?2 WHERE id = ?1 AND state = 0");
     closing.bind(1, round.id).bind(2, std::int64_t(state));
-    if (!closing.step()) {
+    if (closing.runCountingChanges() == 0) {
         throw DatabaseError("round " + std::to_string(round.id) + " was closed by another request", true);
     }
     Statement s
