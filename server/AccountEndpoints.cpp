@@ -62,22 +62,23 @@ std::string AccountEndpoints::login(GameService& s, const std::vector<std::strin
     } else if (std::optional<Account> guest = s.accounts().byDevice(deviceId)) {
         account = *guest;
     } else {
-        account = s.createAccount("G");
+        account = s.createAccount("G", deviceId);
         s.accounts().bindDevice(deviceId, account.id);
         fresh = true;
     }
     if (!fresh) {
         s.settleOpenRounds(account, true);
         s.accounts().save(account);
+        s.accounts().setLastDevice(account.id, deviceId);
     }
-    s.accounts().setLastDevice(account.id, deviceId);
     s.openSession(account.id, deviceId);
 
     ReplyWriter reply;
     reply.result(0, "");
     s.writePlayer(reply, account);
     reply.config(s.hotel(1), 0).event(s.config()).promotions(s.config());
-    reply.collections(s.collections().all(account.id));
+    // An account made by this very request has no pieces yet.
+    reply.collections(fresh ? CollectionStore::none() : s.collections().all(account.id));
     return reply.finish();
 }
 

@@ -8,6 +8,12 @@ const char* const kColumns
       "a.item_single, a.item_double, a.item_instant, a.item_chest, a.bonus_at, "
       "a.tutorial_paid";
 
+// The statement reading whole accounts, made once per condition rather than for every call.
+std::string selectWhere(const char* where)
+{
+    return std::string("SELECT ") + kColumns + " FROM accounts a " + where;
+}
+
 Account readAccount(const Statement& s)
 {
     Account a;
@@ -52,12 +58,19 @@ void bindFields(Statement& s, const Account& a)
 
 AccountStore::AccountStore(Database& db)
     : db_(db)
+    , insertSql_(
+          std::string("INSERT INTO accounts (user_code, facebook_id, facebook_name, facebook_pic, auth_type, "
+                      "level, exp, coins, chips, keys, item_coins, item_chips, item_single, item_double, "
+                      "item_instant, item_chest, bonus_at, tutorial_paid, created_at, last_device) VALUES "
+                      "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, "
+                      "?19, ?20)")
+          + db.insertIdClause())
 {
 }
 
-std::optional<Account> AccountStore::one(const char* where, const std::string& key)
+std::optional<Account> AccountStore::one(const std::string& sql, const std::string& key)
 {
-    Statement s = db_.prepare(std::string("SELECT ") + kColumns + " FROM accounts a " + where);
+    Statement s = db_.prepare(sql);
     s.bind(1, key);
     if (!s.step()) {
         return std::nullopt;
@@ -67,7 +80,8 @@ std::optional<Account> AccountStore::one(const char* where, const std::string& k
 
 std::optional<Account> AccountStore::byId(std::int64_t id)
 {
-    Statement s = db_.prepare(std::string("SELECT ") + kColumns + " FROM accounts a WHERE a.id = ?1");
+    static const std::string sql = selectWhere("WHERE a.id = ?1");
+    Statement s = db_.prepare(sql);
     s.bind(1, id);
     if (!s.step()) {
         return std::nullopt;
@@ -77,31 +91,37 @@ std::optional<Account> AccountStore::byId(std::int64_t id)
 
 std::optional<Account> AccountStore::byDevice(const std::string& deviceId)
 {
-    return one("JOIN devices d ON d.user_id = a.id WHERE d.device_id = ?1", deviceId);
+    static const std::string sql = selectWhere("JOIN devices d ON d.user_id = a.id WHERE d.device_id = ?1");
+    return one(sql, deviceId);
 }
 
 std::optional<Account> AccountStore::byFacebook(const std::string& facebookId)
 {
-    return one("WHERE a.facebook_id = ?1", facebookId);
+    static const std::string sql = selectWhere("WHERE a.facebook_id = ?1");
+    return one(sql, facebookId);
 }
 
 std::optional<Account> AccountStore::byCode(const std::string& userCode)
 {
-    return one("WHERE a.user_code = ?1", userCode);
+    static const std::string sql = selectWhere("WHERE a.user_code = ?1");
+    return one(sql, userCode);
 }
 
-void AccountStore::insert(Account& a, std::int64_t now)
+bool AccountStore::codeTaken(const std::string& userCode)
 {
-    Statement s = db_.prepare(
-        "INSERT INTO accounts (user_code, facebook_id, facebook_name, facebook_pic, auth_type, "
-        "level, exp, coins, chips, keys, item_coins, item_chips, item_single, item_double, "
-        "item_instant, item_chest, bonus_at, tutorial_paid, created_at) VALUES (?1, ?2, ?3, "
-        "?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19) RETURNING id");
+    // Answered from the code's unique index alone.
+    Statement s = db_.prepare("SELECT 1 FROM accounts WHERE user_code = ?1");
+    s.bind(1, userCode);
+    return s.step();
+}
+
+void AccountStore::insert(Account& a, const std::string& lastDevice, std::int64_t now)
+{
+    Statement s = db_.prepare(insertSql_);
     s.bind(1, a.userCode);
     bindFields(s, a);
-    s.bind(19, now);
-    s.step();
-    a.id = s.integer(0);
+    s.bind(19, now).bind(20, lastDevice);
+    a.id = s.runInsert();
 }
 
 void AccountStore::save(const Account& a)

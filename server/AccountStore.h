@@ -18,8 +18,11 @@ public:
     std::optional<Account> byFacebook(const std::string& facebookId);
     /// The account with this Support ID.
     std::optional<Account> byCode(const std::string& userCode);
-    /// Inserts account (its id is filled in).
-    void insert(Account& account, std::int64_t now);
+    /// True when an account has this Support ID.
+    bool codeTaken(const std::string& userCode);
+    /// Inserts account (its id is filled in), last used from lastDevice (empty: none yet).
+    void insert(Account& account, const std::string& lastDevice, std::int64_t now);
+    void insert(Account& account, std::int64_t now) { insert(account, {}, now); }
     /// Writes every field of account back.
     void save(const Account& account);
     /// Moves the account's next daily bonus from claimedAt to nextAt; false when another request
@@ -37,6 +40,7 @@ public:
     void remove(std::int64_t userId);
 
 private:
-    std::optional<Account> one(const char* where, const std::string& key);
+    std::optional<Account> one(const std::string& sql, const std::string& key);
     Database& db_;
+    const std::string insertSql_; // in the database's form for learning the new id
 };

@@ -14,9 +14,14 @@ void CollectionStore::add(std::int64_t userId, int hotel, int piece)
         .run();
 }
 
+std::vector<std::vector<bool>> CollectionStore::none()
+{
+    return std::vector<std::vector<bool>>(kHotels, std::vector<bool>(kPieces, false));
+}
+
 std::vector<std::vector<bool>> CollectionStore::all(std::int64_t userId)
 {
-    std::vector<std::vector<bool>> pieces(kHotels, std::vector<bool>(kPieces, false));
+    std::vector<std::vector<bool>> pieces = none();
     Statement s = db_.prepare("SELECT hotel, piece FROM collections WHERE user_id = ?1");
     s.bind(1, userId);
     while (s.step()) {

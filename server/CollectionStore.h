@@ -16,6 +16,8 @@ public:
     void add(std::int64_t userId, int hotel, int piece);
     /// One list of 16 flags per hotel, in hotel order.
     std::vector<std::vector<bool>> all(std::int64_t userId);
+    /// The same lists with no piece owned.
+    static std::vector<std::vector<bool>> none();
     /// Number of hotels whose 16 pieces are all owned.
     int completeCount(std::int64_t userId);
 

@@ -31,6 +31,8 @@ public:
     virtual Concurrency concurrency() const = 0;
     /// Prepares one statement; statements are kept and reused, so SQL is parsed once.
     virtual Statement prepare(std::string_view sql) = 0;
+    /// What ends an INSERT so that Statement::runInsert() learns the new row's id.
+    virtual const char* insertIdClause() const { return " RETURNING id"; }
     /// Runs SQL without parameters (schema and transaction control only).
     virtual void exec(const char* sql) = 0;
     /// Starts a write transaction (serializable on PostgreSQL).

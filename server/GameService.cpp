@@ -60,7 +60,7 @@ void GameService::openSandboxPlayers()
     }
 }
 
-Account GameService::requireAccount(std::int64_t userId, Session session)
+Account GameService::requireAccount(std::int64_t userId, Session session, Settle settle)
 {
     // The protocol names the player by user id alone; the session shows the request comes from the
     // device that logged in as that player.
@@ -74,7 +74,7 @@ Account GameService::requireAccount(std::int64_t userId, Session session)
     if (!account) {
         throw Refusal(ReplyStatus::UnknownPlayer, "unknown player");
     }
-    settleOpenRounds(*account, true);
+    settleOpenRounds(*account, settle == Settle::Expired);
     return *account;
 }
 
@@ -106,7 +106,7 @@ void GameService::writePlayer(ReplyWriter& reply, const Account& account)
         account, levels_.levelFor(account.exp), inbox_.count(account.facebookId), account.bonusAt - now());
 }
 
-Account GameService::createAccount(const std::string& authType)
+Account GameService::createAccount(const std::string& authType, const std::string& lastDevice)
 {
     Account a;
     a.userCode = newUserCode();
@@ -120,7 +120,7 @@ Account GameService::createAccount(const std::string& authType)
     a.exp = 0;
     a.level = levels_.levelFor(0).level;
     a.bonusAt = now(); // the first daily bonus can be claimed at once
-    accounts_.insert(a, now());
+    accounts_.insert(a, lastDevice, now());
     return a;
 }
 
@@ -129,7 +129,7 @@ std::string GameService::newUserCode()
     // The restore dialog takes digits only, so the code is nine digits, the first not zero.
     while (true) {
         std::string code = std::to_string(100000000u + services_.random->next() % 900000000u);
-        if (!accounts_.byCode(code)) {
+        if (!accounts_.codeTaken(code)) {
             return code;
         }
     }

@@ -69,10 +69,13 @@ public:
 
     /// Whether a request must come with the session of the player it names.
     enum class Session { Required, NotNeeded };
-    /// The account with this id after settling its rounds that expired unreported; refuses the
-    /// request when there is none, or, unless the configuration keeps the open behaviour, when the
-    /// request's session is not this player's.
-    Account requireAccount(std::int64_t userId, Session session = Session::Required);
+    /// Which open rounds are settled on the way: those that expired unreported, or every one.
+    enum class Settle { Expired, All };
+    /// The account with this id after settling its open rounds (those that expired unreported,
+    /// or all of them); refuses the request when there is none, or, unless the configuration keeps
+    /// the open behaviour, when the request's session is not this player's.
+    Account requireAccount(
+        std::int64_t userId, Session session = Session::Required, Settle settle = Settle::Expired);
     /// Opens a session for the player on the device; the reply hands it to the client.
     void openSession(std::int64_t userId, const std::string& deviceId);
     /// Settles (price only) and closes every open round of the account, or only those older than the
@@ -80,8 +83,9 @@ public:
     void settleOpenRounds(Account& account, bool onlyExpired);
     /// Writes the account's "user_packet".
     void writePlayer(ReplyWriter& reply, const Account& account);
-    /// A new guest or Facebook account with the configured starting balances.
-    Account createAccount(const std::string& authType);
+    /// A new guest or Facebook account with the configured starting balances, stored with the
+    /// device it was last used from, if already known.
+    Account createAccount(const std::string& authType, const std::string& lastDevice = {});
     /// The level the account's experience gives.
     int levelOf(const Account& account) const { return levels_.levelFor(account.exp).level; }
     /// A fresh 9-digit Support ID not used by any account.

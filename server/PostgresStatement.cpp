@@ -61,6 +61,20 @@ bool PostgresStatement::step()
     return row_ < rows_;
 }
 
+std::int64_t PostgresStatement::runCountingChanges()
+{
+    while (step()) { }
+    return std::strtoll(PQcmdTuples(result_), nullptr, 10);
+}
+
+std::int64_t PostgresStatement::runInsert()
+{
+    if (!step()) {
+        throw DatabaseError("insert returned no id");
+    }
+    return integer(0);
+}
+
 std::int64_t PostgresStatement::integer(int column) const
 {
     return std::strtoll(PQgetvalue(result_, row_, column), nullptr, 10);

@@ -42,15 +42,16 @@ std::string tutorialReport(GameService& s, Account& account, const RoundReport& 
 
 std::string RoundEndpoints::open(GameService& s, const std::vector<std::string>& f)
 {
-    Account account = s.requireAccount(requireInt(f[0], "user id"));
+    // A round the game never reported is settled now, price only, before the next one is bought.
+    // (A refusal below undoes it with the rest of the request.)
+    Account account = s.requireAccount(
+        requireInt(f[0], "user id"), GameService::Session::Required, GameService::Settle::All);
     int cards = requireIntIn(f[1], "cards", 1, 4);
     int hotelNumber = requireInt(f[2], "hotel");
     const HotelSettings& hotel = s.hotel(hotelNumber);
     if (account.level < hotel.unlockLevel) {
         throw Refusal(ReplyStatus::Refused, "hotel not open at this level");
     }
-    // A round the game never reported is settled now, price only, before the next one is bought.
-    s.settleOpenRounds(account, false);
     std::int64_t price = std::int64_t(cards) * hotelNumber;
     if (account.chips < price) {
         throw Refusal(ReplyStatus::Refused, "not enough chips");

@@ -25,22 +25,24 @@ const char* const kColumns
 
 RoundStore::RoundStore(Database& db)
     : db_(db)
+    , openSql_(std::string(
+                   "INSERT INTO rounds (user_id, hotel, cards, price, opened_at, state) VALUES (?1, ?2, ?3, "
+                   "?4, ?5, 0)")
+          + db.insertIdClause())
 {
 }
 
 std::int64_t RoundStore::open(std::int64_t userId, int hotel, int cards, std::int64_t price, std::int64_t now)
 {
-    Statement s = db_.prepare(
-        "INSERT INTO rounds (user_id, hotel, cards, price, opened_at, state) VALUES (?1, ?2, ?3, ?4, "
-        "?5, 0) RETURNING id");
+    Statement s = db_.prepare(openSql_);
     s.bind(1, userId).bind(2, std::int64_t(hotel)).bind(3, std::int64_t(cards)).bind(4, price).bind(5, now);
-    s.step();
-    return s.integer(0);
+    return s.runInsert();
 }
 
 std::optional<Round> RoundStore::byId(std::int64_t roundId)
 {
-    Statement s = db_.prepare(std::string(kColumns) + "WHERE id = ?1");
+    static const std::string sql = std::string(kColumns) + "WHERE id = ?1";
+    Statement s = db_.prepare(sql);
     s.bind(1, roundId);
     if (!s.step()) {
         return std::nullopt;
@@ -50,7 +52,8 @@ std::optional<Round> RoundStore::byId(std::int64_t roundId)
 
 std::vector<Round> RoundStore::openRounds(std::int64_t userId)
 {
-    Statement s = db_.prepare(std::string(kColumns) + "WHERE user_id = ?1 AND state = 0 ORDER BY id");
+    static const std::string sql = std::string(kColumns) + "WHERE user_id = ?1 AND state = 0 ORDER BY id";
+    Statement s = db_.prepare(sql);
     s.bind(1, userId);
     std::vector<Round> rounds;
     while (s.step()) {
@@ -63,9 +66,9 @@ void RoundStore::close(
     const Round& round, Round::State state, const ReportSettlement::Outcome& o, std::int64_t now)
 {
     // Only an open round closes; the report's primary key is the second guard.
-    Statement closing = db_.prepare("UPDATE rounds SET state = ?2 WHERE id = ?1 AND state = 0 RETURNING id");
+    Statement closing = db_.prepare("UPDATE rounds SET state = ?2 WHERE id = ?1 AND state = 0");
     closing.bind(1, round.id).bind(2, std::int64_t(state));
-    if (!closing.step()) {
+    if (closing.runCountingChanges() == 0) {
         throw DatabaseError("round " + std::to_string(round.id) + " was closed by another request", true);
     }
     Statement s

@@ -5,6 +5,7 @@
 #include "server/Round.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 /// Bought rounds and the reports that settled them.
@@ -25,4 +26,5 @@ public:
 
 private:
     Database& db_;
+    const std::string openSql_; // in the database's form for learning the new id
 };

@@ -9,10 +9,10 @@ namespace {
 std::string hex(const unsigned char* bytes, std::size_t count)
 {
     static const char digits[] = "0123456789abcdef";
-    std::string text;
+    std::string text(2 * count, '0');
     for (std::size_t i = 0; i < count; ++i) {
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 15];
+        text[2 * i] = digits[bytes[i] >> 4];
+        text[2 * i + 1] = digits[bytes[i] & 15];
     }
     return text;
 }

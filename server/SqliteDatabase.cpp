@@ -74,8 +74,10 @@ bool SqliteDatabase::open(Sync sync)
         exec(sync == Sync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
         exec("PRAGMA foreign_keys=ON");
         // The writer reads the same hot pages (indexes, recent accounts) batch after batch: keep
-        // them in the connection's own cache instead of reading them from the system again.
-        exec("PRAGMA cache_size=-65536");
+        // them in the connection's own cache instead of reading them from the system again. Not
+        // much more: at the end of every commit SQLite may walk the cache's whole hash table, and at
+        // 64 MiB that walk alone took a tenth of the writer's time.
+        exec("PRAGMA cache_size=-8192");
         if (!migrate()) {
             return false;
         }

@@ -27,6 +27,9 @@ public:
     bool close() override;
     Concurrency concurrency() const override { return Concurrency::OneWriter; }
     Statement prepare(std::string_view sql) override;
+    // SQLite tells the new row's id itself; a RETURNING clause would collect its rows in a
+    // temporary table, opened and closed for every run.
+    const char* insertIdClause() const override { return ""; }
     void exec(const char* sql) override;
     void begin() override;
     bool deferLogSync() override;

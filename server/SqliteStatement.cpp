@@ -82,6 +82,18 @@ bool SqliteStatement::isNull(int column) const
     return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
+std::int64_t SqliteStatement::runCountingChanges()
+{
+    while (step()) { }
+    return sqlite3_changes64(db_);
+}
+
+std::int64_t SqliteStatement::runInsert()
+{
+    while (step()) { }
+    return sqlite3_last_insert_rowid(db_);
+}
+
 void SqliteStatement::finish()
 {
     sqlite3_reset(stmt_);

@@ -24,6 +24,8 @@ public:
     std::int64_t integer(int column) const override;
     std::string text(int column) const override;
     bool isNull(int column) const override;
+    std::int64_t runCountingChanges() override;
+    std::int64_t runInsert() override;
     void finish() override;
 
 private:

@@ -31,6 +31,10 @@ public:
     bool step() { return backend_->step(); }
     /// Runs the statement to its end (for writes).
     void run();
+    /// Runs a write to its end: the number of rows it changed.
+    std::int64_t runCountingChanges() { return backend_->runCountingChanges(); }
+    /// Runs an INSERT of one row, its SQL ended with Database::insertIdClause(): the new row's id.
+    std::int64_t runInsert() { return backend_->runInsert(); }
     /// Integer column of the current row.
     std::int64_t integer(int column) const { return backend_->integer(column); }
     /// Text column of the current row (empty for NULL).

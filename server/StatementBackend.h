@@ -18,6 +18,10 @@ public:
     /// Text of the column (empty for NULL).
     virtual std::string text(int column) const = 0;
     virtual bool isNull(int column) const = 0;
+    /// Runs a write to its end: the number of rows it changed.
+    virtual std::int64_t runCountingChanges() = 0;
+    /// Runs an INSERT of one row, its SQL ended with Database::insertIdClause(): the new row's id.
+    virtual std::int64_t runInsert() = 0;
     /// The handle is done with the statement: results and bindings are dropped so it can be reused.
     virtual void finish() = 0;
 };
