@@ -6,12 +6,15 @@
 
 #include <openssl/crypto.h>
 
+#include <chrono>
 #include <iterator>
 
 namespace {
 
 // Requests in one transaction at most: enough for every connection a busy server holds at once.
 const std::size_t kMaxBatch = 512;
+// The longest a batch waits for the log sync under way before it runs anyway.
+const std::chrono::milliseconds kGatherLimit { 2 };
 
 std::string internalError()
 {
@@ -75,6 +78,11 @@ void GroupCommitter::writerLoop()
         {
             std::unique_lock<std::mutex> lock(mutex_);
             ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            // While the log is being synced, requests committed now would wait for the next sync
+            // anyway: gather them meanwhile, so that one commit writes each changed page once for
+            // all of them instead of once per small batch.
+            ready_.wait_for(lock, kGatherLimit,
+                [this] { return stopping_ || !syncing_ || queue_.size() >= kMaxBatch; });
             if (queue_.empty()) {
                 return; // stopping, and every submitted job has been answered
             }
@@ -108,6 +116,7 @@ void GroupCommitter::syncLoop()
                 return; // the writer has ended and every commit has been answered
             }
             synced.swap(unsynced_);
+            syncing_ = true;
         }
         if (!service_.db().syncLog()) {
             // Committed, but perhaps not on disk: never reported as done.
@@ -118,6 +127,11 @@ void GroupCommitter::syncLoop()
         }
         answer(synced);
         synced.clear();
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            syncing_ = false;
+        }
+        ready_.notify_one();
     }
 }
 

@@ -54,6 +54,8 @@ private:
     std::vector<Job> unsynced_;
     std::condition_variable committed_;
     bool writerDone_ = false;
+    // The sync thread is syncing the log (the writer gathers its next batch meanwhile).
+    bool syncing_ = false;
     std::thread writer_;
     std::thread syncer_;
 };

@@ -51,10 +51,12 @@ bool SqliteCheckpointer::logGrew(int pages)
         wake_.notify_all();
         return false;
     }
-    // Long: the checkpoint under way ends, no other starts, and the writer copies the rest.
+    // Long: no other checkpoint starts once the one under way ends, and then the writer copies
+    // the little left. It never waits for that checkpoint (its copying and its sync of the
+    // database file take milliseconds, and every request in flight would wait with it): while
+    // one runs, the writer goes on and looks again at its next commit.
     held_ = true;
-    wake_.wait(lock, [this] { return !copying_; });
-    return true;
+    return !copying_;
 }
 
 void SqliteCheckpointer::writerCopied()

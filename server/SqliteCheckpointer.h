@@ -11,9 +11,9 @@ struct sqlite3;
 /// connection of its own, beside the writer, so that no commit waits for a checkpoint's copying and
 /// syncing. Every commit reports how long the log has grown; past a threshold the next checkpoint
 /// starts. A checkpoint never waits for the writer, so under steady writing the log is copied but
-/// never quite caught up, and only a log copied to its end starts over: once it is long, the writer
-/// waits for the checkpoint under way and copies the little left itself (its next transaction then
-/// starts the log over).
+/// never quite caught up, and only a log copied to its end starts over: once it is long, no new
+/// checkpoint starts, and at its first commit after the one under way has ended the writer copies
+/// the little left itself (its next transaction then starts the log over).
 class SqliteCheckpointer {
 public:
     /// Log pages that start a checkpoint, and past which the writer finishes one itself.
