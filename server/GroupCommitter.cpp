@@ -15,6 +15,8 @@ namespace {
 const std::size_t kMaxBatch = 512;
 // The longest a batch waits for the log sync under way before it runs anyway.
 const std::chrono::milliseconds kGatherLimit { 2 };
+// A batch this large runs at once, beside the sync: waiting longer would only leave the writer idle.
+const std::size_t kGatherEnough = 64;
 
 std::string internalError()
 {
@@ -82,7 +84,7 @@ void GroupCommitter::writerLoop()
             // anyway: gather them meanwhile, so that one commit writes each changed page once for
             // all of them instead of once per small batch.
             ready_.wait_for(lock, kGatherLimit,
-                [this] { return stopping_ || !syncing_ || queue_.size() >= kMaxBatch; });
+                [this] { return stopping_ || !syncing_ || queue_.size() >= kGatherEnough; });
             if (queue_.empty()) {
                 return; // stopping, and every submitted job has been answered
             }
