@@ -21,6 +21,23 @@ __m128i div255Lanes(__m128i x)
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
 }
 
+// Blends from[] over to[] four pixels at a time while four are left, each pair widened to 16 bits a
+// channel and blended by blendTwo(source, target); returns how many pixels it did.
+template <typename BlendTwo>
+int blendFours(std::uint32_t* to, const std::uint32_t* from, int count, BlendTwo blendTwo)
+{
+    const __m128i zero = _mm_setzero_si128();
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + k));
+        const __m128i low = blendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i high = blendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_packus_epi16(low, high));
+    }
+    return k;
+}
+
 } // namespace
 #endif
 
@@ -29,7 +46,6 @@ void plainRun(std::uint32_t* to, const std::uint32_t* from, int count)
     int k = 0;
 #if defined(__SSE2__)
     // Four pixels at a time, each channel widened to 16 bits as SDL's own vector blit does.
-    const __m128i zero = _mm_setzero_si128();
     const __m128i alphaLanes = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
     const __m128i full = _mm_set1_epi16(0xFF);
     auto blendTwo = [&](__m128i s, __m128i d) {
@@ -39,13 +55,7 @@ void plainRun(std::uint32_t* to, const std::uint32_t* from, int count)
         __m128i da = _mm_srli_epi16(_mm_mullo_epi16(d, na), 8);
         return _mm_add_epi16(sa, da);
     };
-    for (; k + 4 <= count; k += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + k));
-        const __m128i low = blendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-        const __m128i high = blendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_packus_epi16(low, high));
-    }
+    k = blendFours(to, from, count, blendTwo);
 #endif
     for (; k < count; ++k) {
         to[k] = plain(from[k], to[k]);
@@ -56,7 +66,6 @@ void generalRun(std::uint32_t* to, const std::uint32_t* from, int count, std::ui
 {
     int k = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
     const __m128i alphaLanes = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);
     const __m128i full = _mm_set1_epi16(0xFF);
     const __m128i fade = _mm_set1_epi16(static_cast<short>(opacity));
@@ -67,13 +76,7 @@ void generalRun(std::uint32_t* to, const std::uint32_t* from, int count, std::ui
         const __m128i da = div255Lanes(_mm_mullo_epi16(d, na));
         return _mm_add_epi16(sa, da);
     };
-    for (; k + 4 <= count; k += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + k));
-        const __m128i low = blendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-        const __m128i high = blendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_packus_epi16(low, high));
-    }
+    k = blendFours(to, from, count, blendTwo);
 #endif
     for (; k < count; ++k) {
         to[k] = general(from[k], to[k], opacity);
