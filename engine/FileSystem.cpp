@@ -129,11 +129,14 @@ bool FileSystem::writeFile(const std::string& path, std::string_view data)
     // One fixed temporary name per target: a write killed half-way leaves at most one stale file, which
     // the next write simply overwrites.
     const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // What a program writes in its writable directory is its user's own (stored sessions, device ids):
+    // readable by the owner only, also when a stale temporary of another mode is reused.
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         Log::print("FileSystem: cannot write %s: %s", temporary.c_str(), std::strerror(errno));
         return false;
     }
+    ::fchmod(fd, 0600);
     const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;

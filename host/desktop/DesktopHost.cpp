@@ -111,7 +111,7 @@ DesktopHost::DesktopHost(engine::Services& services)
         return config_.notificationToken;
     };
     strings_[{ "getAccessToken", kStringResult }] = [this] {
-        return facebookToken_;
+        return services_.keyValueStore().getString(kFacebookTokenKey);
     };
 
     voids_[{ "scheduleNotification", "(IJLjava/lang/String;Ljava/lang/String;)V" }]
@@ -133,7 +133,7 @@ DesktopHost::DesktopHost(engine::Services& services)
         loginFacebook();
     };
     voids_[{ "logoutFacebook", kNoArguments }] = [this](const Arguments&) {
-        facebookToken_.clear();
+        keepFacebookToken("");
     };
     voids_[{ "showShareLink", "(Ljava/lang/String;)V" }] = [this](const Arguments& arguments) {
         // A desktop has no share sheet: the link is logged for the player to copy.
@@ -263,11 +263,26 @@ void DesktopHost::purchase(const Arguments& arguments)
 
 void DesktopHost::loginFacebook()
 {
-    if (config_.facebookToken.empty()) {
-        return;
+    // A cancelled sign-in answers too, with an empty token, as the phone's Facebook does: the screen
+    // that asked gives its buttons back instead of waiting for ever.
+    const std::string token = config_.facebookToken;
+    if (!token.empty()) {
+        keepFacebookToken(token);
     }
-    facebookToken_ = config_.facebookToken;
-    NativeHelper::mainThreadQueue().post([token = facebookToken_] { NativeHelper::onLoginFacebook(token); });
+    NativeHelper::mainThreadQueue().post([token] { NativeHelper::onLoginFacebook(token); });
+}
+
+void DesktopHost::keepFacebookToken(const std::string& token)
+{
+    // Kept in the player's own key-value store (a file only its owner can read), as a phone keeps its
+    // Facebook session, so the next launch logs in by itself. A secret: never logged.
+    engine::KeyValueStore& store = services_.keyValueStore();
+    if (token.empty()) {
+        store.remove(kFacebookTokenKey);
+    } else {
+        store.setString(kFacebookTokenKey, token);
+    }
+    store.flush();
 }
 
 void DesktopHost::restart()

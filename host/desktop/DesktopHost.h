@@ -51,6 +51,8 @@ public:
     /// Key-value store entries of the stable device id and Android ID.
     static constexpr const char* kDeviceIdKey = "hostDeviceId";
     static constexpr const char* kAndroidIdKey = "hostAndroidId";
+    /// Key-value store entry of the Facebook session's token, kept across launches.
+    static constexpr const char* kFacebookTokenKey = "hostFacebookToken";
 
 private:
     using Arguments = std::vector<HostArgument>;
@@ -59,6 +61,7 @@ private:
     void schedule(const Arguments& arguments);
     void purchase(const Arguments& arguments);
     void loginFacebook();
+    void keepFacebookToken(const std::string& token);
     void restart();
     std::string storedId(const char* key, int words);
     std::string purchaseJson(const std::string& productId);
@@ -69,7 +72,6 @@ private:
     std::map<Key, std::function<std::string()>> strings_;
     std::optional<DesktopNotificationBook> notificationBook_;
     std::vector<std::string> sharedLinks_;
-    std::string facebookToken_;
     int restarts_ = 0;
     int purchases_ = 0;
 };

@@ -19,7 +19,8 @@ struct DesktopHostConfig {
     static constexpr std::array<const char*, 4> kSandboxFacebookTokens = { "SANDBOX-FACEBOOK-TOKEN",
         "SANDBOX-FACEBOOK-TOKEN-2", "SANDBOX-FACEBOOK-TOKEN-3", "SANDBOX-FACEBOOK-TOKEN-4" };
 
-    /// The token a Facebook login answers with; empty: the player cancels and nothing answers.
+    /// The token a Facebook login answers with; empty: the player cancels, and the login answers with
+    /// an empty token.
     std::string facebookToken = kSandboxFacebookTokens[0];
 
     /// Signs in as sandbox account `number` (1 to the number of accounts) from the next Facebook login

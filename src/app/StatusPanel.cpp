@@ -3,6 +3,8 @@
 #include "app/PanelKit.h"
 #include "app/ScreenRegistry.h"
 #include "engine/Button.h"
+#include "engine/CallAction.h"
+#include "engine/Delay.h"
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
 #include "engine/Label.h"
@@ -28,6 +30,10 @@ constexpr int kDefaultPictureTag = 0;
 constexpr int kPlayerPictureTag = 1;
 constexpr float kLevelFontSize = 24;
 constexpr float kMoneyFontSize = 32;
+constexpr float kNoteFontSize = 20;
+constexpr float kArrivedSeconds = 4;
+constexpr const char* kPurchasePending = "Purchase on its way...";
+constexpr const char* kPurchaseArrived = "Purchase added!";
 
 engine::RefPtr<StatusPanel>& sharedPanel()
 {
@@ -95,6 +101,13 @@ bool StatusPanel::build()
     if (chips) {
         chips->setPosition(715, top - 37);
     }
+    purchaseNote = boldLabel("", kNoteFontSize, engine::Vec2(0.5f, 0.5f), engine::Vec2(465, top - 82));
+    if (purchaseNote) {
+        purchaseNote->setOutline(engine::Rgba(60, 30, 0, 255), 2);
+        purchaseNote->setVisible(false);
+    }
+    addTo(*contentNode, purchaseNote, "purchaseNote");
+    shownGrants_ = UserData::getInstance()->grantedPurchases();
     showProfile();
     return levelBar != nullptr;
 }
@@ -202,6 +215,35 @@ void StatusPanel::showProfile()
         chipsLabel->setScale(UserDataPanelText::kShrunkChipsScale);
     }
     expBar->setPercentage(panel.expPercent);
+    showPurchaseNote(profile);
+}
+
+void StatusPanel::showPurchaseNote(const UserData& profile)
+{
+    if (!purchaseNote) {
+        return;
+    }
+    // A purchase the store charged and the server has not granted yet stays in view until it has;
+    // its arrival is told once, for a few seconds.
+    if (profile.grantedPurchases() != shownGrants_) {
+        shownGrants_ = profile.grantedPurchases();
+        purchaseNote->stopAllActions();
+        purchaseNote->setText(kPurchaseArrived);
+        purchaseNote->setVisible(true);
+        arrivalOnShow_ = true;
+        Common::playEffectSound("sounds/buy_success.mp3");
+        purchaseNote->runAction(engine::Sequence::create(engine::Delay::create(kArrivedSeconds),
+            engine::CallAction::create([this] {
+                arrivalOnShow_ = false;
+                showPurchaseNote(*UserData::getInstance());
+            })));
+        return;
+    }
+    if (arrivalOnShow_) {
+        return;
+    }
+    purchaseNote->setText(kPurchasePending);
+    purchaseNote->setVisible(profile.pendingPurchases() > 0);
 }
 
 void StatusPanel::refreshPicture()

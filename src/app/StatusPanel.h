@@ -11,6 +11,7 @@ class Label;
 class ProgressBar;
 class Sprite;
 } // namespace engine
+class UserData;
 
 /// The status panel along the top of the screen: the level strip (player picture, level, experience
 /// bar and name) and the coins and Bingo Chips buttons, which open the shop on their tab above the
@@ -61,6 +62,9 @@ public:
     engine::RefPtr<engine::Sprite> levelIcon;
     engine::RefPtr<engine::ProgressBar> expBar;
     engine::RefPtr<engine::Label> nameLabel;
+    /// Below the coins: "Purchase on its way..." while a charged store purchase waits for the
+    /// server's grant, then "Purchase added!" for a few seconds.
+    engine::RefPtr<engine::Label> purchaseNote;
 
 private:
     StatusPanel() = default;
@@ -69,8 +73,11 @@ private:
     engine::RefPtr<engine::Button> buildMoneyButton(
         const std::string& picture, float labelX, int tab, engine::RefPtr<engine::Label>& label);
     void showProfile();
+    void showPurchaseNote(const UserData& profile);
     void showDefaultPicture();
     static bool showPictureFile(engine::Sprite& sprite, const std::string& file);
 
     std::uint64_t shownRevision_ = 0;
+    int shownGrants_ = 0;
+    bool arrivalOnShow_ = false;
 };

@@ -534,7 +534,7 @@ void GameScene::showResult()
 void GameScene::showRewards()
 {
     // The popups are the round's children, so the round outlives their callbacks.
-    ScreenRegistry::popups().rewards(*this, theme_, [this] { RoundResult::sendResult(*this); });
+    ScreenRegistry::popups().rewards(*this, theme_, [this] { RoundResult::sendResult(*this, report_); });
 }
 
 void GameScene::goLobby()
@@ -545,7 +545,7 @@ void GameScene::goLobby()
     driver_->stop();
     closeInput();
     // The round has stopped its calls and opponents already; nothing more to stop on the reply.
-    RoundResult::goLobby(*this, nullptr);
+    RoundResult::goLobby(*this, report_, nullptr);
 }
 
 void GameScene::showShop(int tab)

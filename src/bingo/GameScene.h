@@ -9,6 +9,7 @@
 #include "bingo/PlayerStatusLayer.h"
 #include "bingo/PowerItemButton.h"
 #include "bingo/rules/RoundDriver.h"
+#include "bingo/rules/RoundReportLatch.h"
 #include "bingo/rules/RoundRules.h"
 #include "engine/Button.h"
 #include "engine/PageView.h"
@@ -146,6 +147,7 @@ private:
     std::unique_ptr<RoundRules> rules_;
     std::unique_ptr<RoundDriver> driver_;
     double roundSeconds_ = 0;
+    RoundReportLatch report_; // the round's one report, at its end or on leaving
     std::vector<engine::RefPtr<CardObject>> cards_;
     engine::RefPtr<AutoPlayerManager> autoPlayers_;
     std::vector<engine::RefPtr<engine::Sprite>> ballSprites_;

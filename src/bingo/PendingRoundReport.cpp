@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "protocol/ResponsePacket.h"
+#include "protocol/UserData.h"
 
 #include <utility>
 
@@ -17,9 +18,10 @@ bool PendingRoundReport::isAnswered(const engine::HttpResponse* response)
     if (!response || response->statusCode() != 200) {
         return false;
     }
+    // "Nothing was changed" and "outcome unknown" are answers too, but not outcomes: the report goes
+    // again, and the server books it once whatever happened to this copy.
     std::unique_ptr<ResponsePacket> packet = ResponsePacket::create(response->body());
-    // -1 is what a document without an outcome reads as: nothing says the server looked at the report.
-    return packet && packet->status != -1;
+    return packet && packet->isSettled();
 }
 
 void PendingRoundReport::keep(engine::KeyValueStore& store, const std::string& payload)
@@ -61,11 +63,26 @@ void PendingRoundReport::settle(
     engine::KeyValueStore& store, const std::string& payload, const engine::HttpResponse* response)
 {
     // Only the payload that was sent is dropped: a newer one kept meanwhile stays.
-    if (isAnswered(response) && kept(store) == payload) {
+    if (!isAnswered(response)) {
+        engine::Log::line("PendingRoundReport: the kept round report got no answer; kept for later");
+        return;
+    }
+    if (kept(store) == payload) {
         drop(store);
         engine::Log::line("PendingRoundReport: the kept round report was answered");
-    } else if (!isAnswered(response)) {
-        engine::Log::line("PendingRoundReport: the kept round report got no answer; kept for later");
+    }
+    takePayment(*response);
+}
+
+void PendingRoundReport::takePayment(const engine::HttpResponse& response)
+{
+    std::unique_ptr<ResponsePacket> packet = ResponsePacket::create(response.body());
+    UserData* profile = UserData::getInstance();
+    // The round's gains reach the screen with the record the server now holds; a report kept from
+    // another account on this device paid that account, not the one playing.
+    if (packet && packet->status == 0 && packet->playerData.userId >= 1
+        && packet->playerData.userId == profile->playerData.userId) {
+        profile->refreshWithResponsePacket(*packet);
     }
 }
 

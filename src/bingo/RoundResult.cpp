@@ -64,8 +64,11 @@ std::string RoundResult::exitFields(const UserData& profile)
         profile.config.round);
 }
 
-void RoundResult::sendResult(Common& scene)
+void RoundResult::sendResult(Common& scene, RoundReportLatch& latch)
 {
+    if (!latch.take()) {
+        return;
+    }
     scene.startIndicator();
     Common::playEffectSound("sounds/card_select.mp3");
     const std::string payload = ServerRequest::payload(reportFields(*UserData::getInstance()));
@@ -102,8 +105,11 @@ void RoundResult::onFinishGame(
     }
 }
 
-void RoundResult::goLobby(Common& scene, std::function<void()> stopOpponents)
+void RoundResult::goLobby(Common& scene, RoundReportLatch& latch, std::function<void()> stopOpponents)
 {
+    if (!latch.take()) {
+        return;
+    }
     scene.startIndicator();
     Common::playEffectSound("sounds/card_select.mp3");
     Common* target = &scene;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bingo/rules/RoundReportLatch.h"
+
 #include <functional>
 #include <string>
 
@@ -22,15 +24,16 @@ public:
     /// The exit report's field text: player id, card-change chips, the cards' price and the round id.
     static std::string exitFields(const UserData& profile);
 
-    /// Sends the round report on behalf of the round scene.
-    static void sendResult(Common& scene);
+    /// Sends the round report on behalf of the round scene, unless the round has reported already.
+    static void sendResult(Common& scene, RoundReportLatch& latch);
 
     /// The round report's reply: success goes on to card selection (or the lobby when a hotel has
     /// just opened); failure keeps the report when nothing usable came back, then the alert.
     static void onFinishGame(Common& scene, const engine::HttpResponse* response, const std::string& payload);
 
-    /// Sends the exit report; `stopOpponents` stops the opponents' tick when the reply is handled.
-    static void goLobby(Common& scene, std::function<void()> stopOpponents);
+    /// Sends the exit report, unless the round has reported already; `stopOpponents` stops the
+    /// opponents' tick when the reply is handled.
+    static void goLobby(Common& scene, RoundReportLatch& latch, std::function<void()> stopOpponents);
 
     /// The exit report's reply: the lobby, or the alert leading to the loading scene.
     static void onExitGame(

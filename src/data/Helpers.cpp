@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/Services.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -127,14 +128,43 @@ std::int64_t getDateTime(int year, int month, int day, int hour, int minute, uns
         year, month, day, hour, minute, second, engine::Director::getInstance().services().clock());
 }
 
+namespace {
+
+bool allDigits(const std::string& piece)
+{
+    return !piece.empty()
+        && std::all_of(piece.begin(), piece.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Two pieces of digits compare as numbers ("10" after "9", "007" equal to "7"), of any length; any
+// other pair as text.
+int compareVersionPiece(const std::string& a, const std::string& b)
+{
+    if (allDigits(a) && allDigits(b)) {
+        const std::size_t startA = std::min(a.find_first_not_of('0'), a.size());
+        const std::size_t startB = std::min(b.find_first_not_of('0'), b.size());
+        const std::size_t lengthA = a.size() - startA;
+        const std::size_t lengthB = b.size() - startB;
+        if (lengthA != lengthB) {
+            return lengthA > lengthB ? 1 : -1;
+        }
+        const int order = a.compare(startA, lengthA, b, startB, lengthB);
+        return order == 0 ? 0 : (order > 0 ? 1 : -1);
+    }
+    const int order = a.compare(b);
+    return order == 0 ? 0 : (order > 0 ? 1 : -1);
+}
+
+} // namespace
+
 int compareVersion(const std::string& a, const std::string& b)
 {
     const auto piecesA = split(a, '.');
     const auto piecesB = split(b, '.');
     for (std::size_t i = 0; i < piecesA.size() && i < piecesB.size(); ++i) {
-        const int order = piecesA[i].compare(piecesB[i]);
+        const int order = compareVersionPiece(piecesA[i], piecesB[i]);
         if (order != 0) {
-            return order > 0 ? 1 : -1;
+            return order;
         }
     }
     if (piecesA.size() == piecesB.size()) {

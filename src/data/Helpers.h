@@ -32,6 +32,8 @@ std::int64_t getDateTime(
 /// The same, with the Director's clock service: the form the game calls.
 std::int64_t getDateTime(int year, int month, int day, int hour, int minute, unsigned int second);
 
-/// Compares two dotted version texts piece by piece as text: 1 when a is newer, -1 when it is older,
-/// 0 when they are equal (so "1.10" is older than "1.9", and "1.2" older than "1.2.0").
+/// Compares two dotted version texts piece by piece: 1 when a is newer, -1 when it is older, 0 when
+/// they are equal. Pieces of digits compare as numbers ("1.10" is newer than "1.9"), any other pair of
+/// pieces as text ("1.3b" after "1.3a"); with equal pieces the longer text is newer ("1.2.0" after
+/// "1.2").
 int compareVersion(const std::string& a, const std::string& b);

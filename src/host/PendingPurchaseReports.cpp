@@ -46,9 +46,10 @@ bool PendingPurchaseReports::isAnswered(const engine::HttpResponse* response)
     if (!response || response->statusCode() != 200) {
         return false;
     }
+    // "Nothing was changed" and "outcome unknown" are answers too, but not outcomes: the report goes
+    // again, and the server books it once whatever happened to this copy.
     std::unique_ptr<ResponsePacket> packet = ResponsePacket::create(response->body());
-    // -1 is what a document without an outcome reads as: nothing says the server looked at the report.
-    return packet && packet->status != -1;
+    return packet && packet->isSettled();
 }
 
 void PendingPurchaseReports::keep(
@@ -62,6 +63,12 @@ void PendingPurchaseReports::keep(
     if (!store.flush()) {
         engine::Log::line("PendingPurchaseReports: the purchase report could not be kept");
     }
+    publish(store);
+}
+
+void PendingPurchaseReports::publish(const engine::KeyValueStore& store)
+{
+    UserData::getInstance()->setPendingPurchases(static_cast<int>(store.keysStartingWith(kKeyPrefix).size()));
 }
 
 std::vector<PendingPurchaseReports::Kept> PendingPurchaseReports::kept(const engine::KeyValueStore& store)
@@ -84,6 +91,7 @@ void PendingPurchaseReports::drop(engine::KeyValueStore& store, const std::strin
     }
     store.remove(key);
     store.flush();
+    publish(store);
 }
 
 bool PendingPurchaseReports::settle(
@@ -99,6 +107,7 @@ bool PendingPurchaseReports::settle(
 
 void PendingPurchaseReports::sendThen(RequestScreen& screen, std::function<void()> next)
 {
+    publish(services().keyValueStore());
     std::vector<Kept> reports = kept(services().keyValueStore());
     if (!reports.empty()) {
         engine::Log::print("PendingPurchaseReports: sending %zu kept purchase reports again", reports.size());
@@ -140,5 +149,6 @@ void PendingPurchaseReports::takeGrant(const engine::HttpResponse* response)
     if (packet && packet->status == 0 && packet->playerData.userId >= 1
         && packet->playerData.userId == profile->playerData.userId) {
         profile->refreshWithResponsePacket(*packet);
+        profile->notePurchaseGranted();
     }
 }

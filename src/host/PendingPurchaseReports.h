@@ -31,8 +31,9 @@ public:
         std::string receiptText;
     };
 
-    /// Whether a reply shows that the server has dealt with the report: HTTP 200 and a reply document
-    /// with an outcome (granted, granted before, or refused).
+    /// Whether a reply shows that the server has dealt with the report for good: HTTP 200 and a reply
+    /// document with an outcome (granted, granted before, or refused); "nothing was changed" and
+    /// "outcome unknown" are not.
     static bool isAnswered(const engine::HttpResponse* response);
 
     /// Keeps a report under its order id (replacing one kept before) and flushes the store at once;
@@ -61,4 +62,6 @@ private:
     static void sendFrom(
         RequestScreen& screen, std::vector<Kept> reports, std::size_t index, std::function<void()> next);
     static void takeGrant(const engine::HttpResponse* response);
+    // Tells the profile how many purchases are kept, for the status panel.
+    static void publish(const engine::KeyValueStore& store);
 };

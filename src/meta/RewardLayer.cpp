@@ -221,14 +221,19 @@ void RewardLayer::updateNumbers()
 
 void RewardLayer::menuActionOpenAll(engine::Node*)
 {
+    // The chests open once: a second tap (after the shop, say) would pay and draw them again.
+    if (chestsOpened_) {
+        return;
+    }
     UserData& profile = *UserData::getInstance();
     const int chests = profile.getRewardData(RewardDataType::CHEST);
     if (profile.playerData.keys < chests) {
         showNeedKeys();
         return;
     }
+    chestsOpened_ = true;
     playEffectSound("sounds/open_chest.mp3");
-    keysSpent_ = chests;
+    keysSpent_ += chests;
     profile.playerData.keys -= chests;
     if (keyCountLabel_) {
         keyCountLabel_->setNumber(profile.playerData.keys);
@@ -390,6 +395,11 @@ void RewardLayer::makeContinue()
 
 void RewardLayer::menuActionContinue(engine::Node*)
 {
+    // The keys spent are booked once, whatever calls this again.
+    if (continued_) {
+        return;
+    }
+    continued_ = true;
     UserData& profile = *UserData::getInstance();
     profile.setRewardChange(RewardDataType::KEYS, -keysSpent_);
     if (profile.playerData.exp + profile.getRewardData(RewardDataType::XP) >= profile.playerData.maxExp) {
@@ -422,7 +432,9 @@ void RewardLayer::closeShop()
     if (StatusPanel* status = StatusPanel::shared()) {
         status->goBackUp();
     }
-    if (actionButton_) {
+    // Back from the shop, "Open All" is live again only while the chests are still closed: once they
+    // opened (or while they fly) the button is "Continue" or on its way to it.
+    if (actionButton_ && !chestsOpened_) {
         actionButton_->setEnabled(true);
     }
     if (keyButton_) {

@@ -58,6 +58,8 @@ private:
     std::function<void()> callback_;
     int theme_ = 0;
     int keysSpent_ = 0;
+    bool chestsOpened_ = false;
+    bool continued_ = false;
     bool pieceWon_ = false;
     engine::RefPtr<engine::Node> panel_;
     std::array<engine::RefPtr<NumberLabel>, 4> tallyLabels_;

@@ -139,6 +139,10 @@ void ShopPurchase::onPurchaseAnswer(
         auto packet = ResponsePacket::create(response->body());
         if (packet && packet->status == 0) {
             takeOver(*packet, false);
+        } else if (!packet || !packet->isSettled()) {
+            // The store has charged and the server did not book it: the report is kept and goes
+            // again, and the player knows the purchase is not lost.
+            showPurchasePending();
         }
         screen_.stopIndicator();
         return;
@@ -169,6 +173,12 @@ void ShopPurchase::takeOver(ResponsePacket& packet, bool fromCoins)
 void ShopPurchase::showConnectionError()
 {
     ReplyCheck::showConnectionAlert(screen_, [] { ScreenRegistry::restartStartUp(); });
+}
+
+void ShopPurchase::showPurchasePending()
+{
+    screen_.showAlert("PURCHASE PENDING",
+        "Your purchase is safe. It will be added\nas soon as the server confirms it.", nullptr, true, true);
 }
 
 void ShopPurchase::showPurchaseFailed(int code)

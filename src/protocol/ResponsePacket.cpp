@@ -261,7 +261,10 @@ bool ResponsePacket::fill(const std::string& body)
         message.clear();
         return true;
     }
-    readInteger(member(*result, "status"), status);
+    // A status that is missing, null, text, fractional or past 32 bits says nothing about the outcome:
+    // read as success it would let a proxy's error page count as a granted purchase.
+    const Value* statusValue = member(*result, "status");
+    status = statusValue && statusValue->IsInt() ? statusValue->GetInt() : kNoOutcome;
     readText(member(*result, "message"), message);
     if (const Value* s = section(document, "maintain_notice")) {
         readText(member(*s, "title"), maintainTitle);

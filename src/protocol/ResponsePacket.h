@@ -20,7 +20,25 @@ public:
     // Fills the fields from a reply body; false only when the body is not a JSON document.
     bool init(const std::string& body);
 
-    int status = 0; // 0 success, -1 no outcome in the reply, anything else a refusal
+    /// `status` of a reply that carries no outcome: no "result_packet", or a status that is not an
+    /// integer (a proxy's or a broken server's page). Every handler refuses it.
+    static constexpr int kNoOutcome = -1;
+    /// The server refused the request before anything was written (a database fault, a stop): sending
+    /// it again is safe and may succeed.
+    static constexpr int kNothingChanged = 9;
+    /// The server lost the database while the request was being committed: it may or may not have
+    /// been done. A kept report is sent again (the server books each once); the player is never told
+    /// that it failed or that it succeeded.
+    static constexpr int kOutcomeUnknown = 10;
+
+    /// Whether the server has dealt with the request for good: done, or refused for a reason that
+    /// sending it again cannot change. A kept report is forgotten only then.
+    bool isSettled() const
+    {
+        return status != kNoOutcome && status != kNothingChanged && status != kOutcomeUnknown;
+    }
+
+    int status = 0; // 0 success, kNoOutcome, anything else a refusal
     std::string message;
     PlayerData playerData;
     GameConfig config;

@@ -97,6 +97,20 @@ void UserData::refreshNumber()
     ++panelRevision_;
 }
 
+void UserData::setPendingPurchases(int count)
+{
+    if (count != pendingPurchases_) {
+        pendingPurchases_ = count;
+        ++panelRevision_;
+    }
+}
+
+void UserData::notePurchaseGranted()
+{
+    ++grantedPurchases_;
+    ++panelRevision_;
+}
+
 void UserData::loadImage(const std::string& url, std::function<void(const std::string& file)> onStored)
 {
     const std::string folder = services().fileSystem().writablePath() + UserDataPictureCache::kFolder;

@@ -88,6 +88,17 @@ public:
     /// Grows each time the panel values are taken anew (a reply with a player record, refreshNumber).
     std::uint64_t panelRevision() const { return panelRevision_; }
 
+    /// Store purchases charged and kept on the device that the server has not granted yet; the status
+    /// panel says that they are on their way.
+    int pendingPurchases() const { return pendingPurchases_; }
+    /// How many kept purchases the server has granted since the game started; the status panel says
+    /// so once for each new one.
+    int grantedPurchases() const { return grantedPurchases_; }
+    /// Sets the number of purchases kept, as the kept reports count them.
+    void setPendingPurchases(int count);
+    /// Counts a kept purchase that the server has now granted.
+    void notePurchaseGranted();
+
     /// Picture downloads on the way.
     std::size_t downloadsInFlight() const { return imageRequests_.size(); }
 
@@ -108,4 +119,6 @@ private:
     engine::PendingRequests imageRequests_;
     UserDataPanelText panel_;
     std::uint64_t panelRevision_ = 0;
+    int pendingPurchases_ = 0;
+    int grantedPurchases_ = 0;
 };

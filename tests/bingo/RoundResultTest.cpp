@@ -14,6 +14,7 @@ protected:
     void SetUp() override
     {
         round = nullptr;
+        latch = RoundReportLatch();
         RoundFlowTest::SetUp();
         round = Common::create();
         auto scene = engine::Scene::create();
@@ -44,6 +45,7 @@ protected:
     }
 
     engine::RefPtr<Common> round;
+    RoundReportLatch latch;
 };
 
 TEST_F(RoundResultTest, TheReportsCarryTheirFields)
@@ -52,7 +54,7 @@ TEST_F(RoundResultTest, TheReportsCarryTheirFields)
         "7::40::120::4::-1::-1::-2::-1::0::-1::-1::-8::4242");
     EXPECT_EQ(
         RoundResult::exitFields(*UserData::getInstance()), "7::0::0::-2::0::0::0::0::0::0::0::-8::4242");
-    RoundResult::sendResult(*round);
+    RoundResult::sendResult(*round, latch);
     ASSERT_EQ(harness->transport->waiting().size(), 1u);
     const std::string& url = harness->transport->waiting().front().url;
     EXPECT_NE(url.find("/user_new/finishGame?finishInfo="), std::string::npos);
@@ -67,7 +69,7 @@ TEST_F(RoundResultTest, AnAcceptedReportCountsThePlayAndGoesToCardSelectionOrThe
         SetUp();
         StaticVars::currentTheme = 1;
         StaticVars::newTheme = newTheme;
-        RoundResult::sendResult(*round);
+        RoundResult::sendResult(*round, latch);
         harness->transport->reply("finishGame", 200, roundflow::reply(7));
         harness->driver.advanceFrames(1);
         EXPECT_TRUE(talliesReset());
@@ -100,6 +102,10 @@ TEST_F(RoundResultTest, AFailedReportIsKeptOnlyWhenNothingUsableCameBack)
         { "status 500", 500, "", true },
         { "no reply", 0, "", true },
         { "unreadable body", 200, "<html>busy</html>", true },
+        { "nothing was changed", 200, roundflow::reply(7, "", 9), true },
+        { "outcome unknown", 200, roundflow::reply(7, "", 10), true },
+        { "status as text", 200, R"({"result_packet":{"status":"0"},"user_packet":{"user_id":"7"}})", true },
+        { "no status", 200, R"({"result_packet":{},"user_packet":{"user_id":"7"}})", true },
         { "refused", 200, roundflow::reply(7, "", 4), false },
         { "player id 0", 200, roundflow::reply(0), false },
     };
@@ -107,7 +113,7 @@ TEST_F(RoundResultTest, AFailedReportIsKeptOnlyWhenNothingUsableCameBack)
         SCOPED_TRACE(c.name);
         SetUp();
         const std::string fields = RoundResult::reportFields(*UserData::getInstance());
-        RoundResult::sendResult(*round);
+        RoundResult::sendResult(*round, latch);
         if (c.status == 0) {
             harness->transport->fail("finishGame", "timed out");
         } else {
@@ -132,13 +138,27 @@ TEST_F(RoundResultTest, AFailedReportIsKeptOnlyWhenNothingUsableCameBack)
     }
 }
 
+TEST_F(RoundResultTest, ARoundReportsOnceWhateverAsksForItAgain)
+{
+    // The end's continue run twice, then the lobby button's exit: one report leaves.
+    RoundResult::sendResult(*round, latch);
+    RoundResult::sendResult(*round, latch);
+    RoundResult::goLobby(*round, latch, nullptr);
+    EXPECT_EQ(harness->transport->waiting().size(), 1u);
+    harness->transport->reply("finishGame", 200, roundflow::reply(7));
+    harness->driver.advanceFrames(1);
+    RoundResult::sendResult(*round, latch);
+    EXPECT_TRUE(harness->transport->waiting().empty()) << "not even after the reply";
+    EXPECT_EQ(harness->store().getInt("playcount"), 3);
+}
+
 TEST_F(RoundResultTest, TheExitReportLeadsToTheLobbyWithoutCountingThePlay)
 {
     for (bool ok : { true, false }) {
         SCOPED_TRACE(ok);
         SetUp();
         int stopped = 0;
-        RoundResult::goLobby(*round, [&] { ++stopped; });
+        RoundResult::goLobby(*round, latch, [&] { ++stopped; });
         ASSERT_EQ(harness->transport->waiting().size(), 1u);
         EXPECT_EQ(roundflow::sentFields(harness->transport->waiting().front().url),
             "7::0::0::-2::0::0::0::0::0::0::0::-8::4242");

@@ -63,7 +63,7 @@ TEST(NumberText, DecimalAndGroupedForms)
     }
 }
 
-TEST(CompareVersion, ComparesPiecesAsText)
+TEST(CompareVersion, ComparesNumberPiecesAsNumbersAndOthersAsText)
 {
     const struct {
         const char* a;
@@ -74,16 +74,23 @@ TEST(CompareVersion, ComparesPiecesAsText)
         { "1.4", "1.3.3", 1 },
         { "1.3", "1.3.3", -1 },
         { "1.3.3", "1.3", 1 },
-        { "1.10.0", "1.9.0", -1 },
+        { "1.3.10", "1.3.9", 1 }, // a store version past 9 still prompts the update
+        { "1.10.0", "1.9.0", 1 },
+        { "2", "10", -1 },
+        { "1.007", "1.7", 0 },
         { "1.2", "1.2.0", -1 },
-        { "2", "10", 1 },
         { "1.3.3", "1.3.4", -1 },
         { "1.30", "1.3", 1 },
+        { "1.99999999999999999999", "1.100000000000000000000", -1 }, // no number overflows
+        { "1.3b", "1.3a", 1 }, // not numbers: text order
+        { "1.10a", "1.9a", -1 },
+        { "1.3", "1.3-beta", -1 },
         { "", "", 0 },
         { "", "1", -1 },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(compareVersion(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(compareVersion(c.b, c.a), -c.expected) << c.b << " vs " << c.a;
     }
 }
 

@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -188,36 +190,61 @@ TEST_F(HostReportsTest, PurchaseReportUsesTheProfileUserIdOrElseTheHostOne)
     EXPECT_FALSE(log.mention("GPA.1")) << "the purchase must not be logged";
 }
 
-TEST_F(HostReportsTest, EveryReportReplyAnswersThePurchaseAndOnlyAnAnswerForgetsTheKeptReport)
+TEST_F(HostReportsTest, EveryReportReplyAnswersThePurchaseAndOnlyAnOutcomeForgetsTheKeptReport)
 {
-    const auto json = [](int order) {
-        return R"({"orderId":"GPA.)" + std::to_string(order) + R"("})";
+    // One purchase per reply; GPA.n gets replies[n - 1]. Only a granted or refused purchase is
+    // settled: a reply that says nothing was done, or that the outcome is unknown, or that carries no
+    // valid status (a proxy's page) keeps the report for the next resend.
+    struct Case {
+        long status; // 0: no reply at all
+        const char* body;
+        bool kept;
     };
-    for (int order = 1; order <= 4; ++order) {
-        NativeHelper::onPurchaseProduct(json(order), "sig", 1);
+    const Case replies[] = {
+        { 500, "oops", true },
+        { 0, "", true },
+        { 200, "<html>proxy</html>", true },
+        { 200, R"({"result_packet":{"status":0}})", false },
+        { 200, R"({"result_packet":{"status":9,"message":"server error, nothing was changed"}})", true },
+        { 200, R"({"result_packet":{"status":10,"message":"outcome unknown"}})", true },
+        { 200, R"({"result_packet":{"status":"0"}})", true },
+        { 200, R"({"result_packet":{"status":0.5}})", true },
+        { 200, R"({"result_packet":{"status":4294967296}})", true },
+        { 200, R"({"result_packet":{"message":"ok"}})", true },
+        { 200, R"({"result_packet":{"status":3,"message":"receipt refused"}})", false },
+    };
+    const std::size_t count = std::size(replies);
+    for (std::size_t order = 1; order <= count; ++order) {
+        NativeHelper::onPurchaseProduct(R"({"orderId":"GPA.)" + std::to_string(order) + R"("})", "sig", 1);
     }
     // Kept (and on disk) before any reply, and not in the clear.
     const engine::KeyValueStore onDisk(storePath);
-    EXPECT_EQ(onDisk.keysStartingWith(PendingPurchaseReports::kKeyPrefix).size(), 4u);
+    EXPECT_EQ(onDisk.keysStartingWith(PendingPurchaseReports::kKeyPrefix).size(), count);
     EXPECT_EQ(onDisk.getString("pendingPaylog.GPA.1").find("GPA"), std::string::npos);
 
-    ASSERT_TRUE(transport->reply("setPaylog", 500, "oops"));
-    ASSERT_TRUE(transport->fail("setPaylog", "refused"));
-    ASSERT_TRUE(transport->reply("setPaylog", 200, "<html>proxy</html>"));
-    ASSERT_TRUE(transport->reply("setPaylog", 200, R"({"result_packet":{"status":0}})"));
+    std::vector<Answer> expectedAnswers;
+    std::vector<std::string> expectedLeft;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Case& c = replies[i];
+        ASSERT_TRUE(c.status == 0 ? transport->fail("setPaylog", "refused")
+                                  : transport->reply("setPaylog", c.status, c.body));
+        expectedAnswers.push_back({ true, c.body, 0 });
+        if (c.kept) {
+            expectedLeft.push_back("GPA." + std::to_string(i + 1));
+        }
+    }
     services.httpClient().dispatchReplies();
 
     // The shop hears of each one: failures as a status other than 200, which it shows as the
     // connection error.
-    EXPECT_EQ(answers,
-        (std::vector<Answer> { { true, "oops", 0 }, { true, "", 0 }, { true, "<html>proxy</html>", 0 },
-            { true, R"({"result_packet":{"status":0}})", 0 } }));
+    EXPECT_EQ(answers, expectedAnswers);
     EXPECT_TRUE(NativeHelper::callback_purchaseProduct);
     std::vector<std::string> left;
     for (const auto& kept : PendingPurchaseReports::kept(engine::KeyValueStore(storePath))) {
         left.push_back(kept.orderId);
     }
-    EXPECT_EQ(left, (std::vector<std::string> { "GPA.1", "GPA.2", "GPA.3" }));
+    std::sort(expectedLeft.begin(), expectedLeft.end()); // kept in order-id order
+    EXPECT_EQ(left, expectedLeft);
 }
 
 TEST_F(HostReportsTest, KeptReportsGoAgainOneAfterAnotherUntilAnsweredThenTheNextStep)

@@ -153,9 +153,30 @@ TEST_F(DesktopHostTest, SandboxFacebookLogsInAndOut)
     NativeHelper::logoutFacebook();
     EXPECT_EQ(NativeHelper::getFacebookToken(), "");
 
-    host.config().facebookToken.clear(); // the player cancels
+    host.config().facebookToken.clear(); // the player cancels: answered, with an empty token
     NativeHelper::loginFacebook([&](const std::string& token) { tokens.push_back(token); });
-    EXPECT_EQ(NativeHelper::mainThreadQueue().drain(), 0u);
+    EXPECT_EQ(NativeHelper::mainThreadQueue().drain(), 1u);
+    EXPECT_EQ(tokens, (std::vector<std::string> { "EAA-sandbox", "" }));
+}
+
+TEST_F(DesktopHostTest, TheFacebookSessionOutlivesTheLaunchInAFileOnlyItsOwnerReads)
+{
+    host.config().facebookToken = "EAA-sandbox";
+    NativeHelper::loginFacebook([](const std::string&) {});
+    NativeHelper::mainThreadQueue().drain();
+
+    // The next launch: a new host over the same store file, read again from disk.
+    engine::Services relaunched;
+    relaunched.setKeyValueStore(std::make_unique<engine::KeyValueStore>(path));
+    DesktopHost next(relaunched);
+    NativeHelper::setHost(&next);
+    EXPECT_EQ(NativeHelper::getFacebookToken(), "EAA-sandbox");
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    NativeHelper::logoutFacebook();
+    EXPECT_EQ(engine::KeyValueStore(path).getString(DesktopHost::kFacebookTokenKey), "");
+    NativeHelper::setHost(&host);
 }
 
 TEST_F(DesktopHostTest, EachSandboxFacebookAccountSignsInWithItsOwnToken)

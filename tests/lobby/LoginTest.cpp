@@ -198,8 +198,10 @@ TEST_F(LoginTest, ARoundReportKeptFromAnEarlierRunGoesOutBeforeTheRewardCheck)
     guestLogin();
     EXPECT_EQ(sentTo("finishGame"), 1);
     EXPECT_EQ(sentTo("getRewardInfo"), 0) << "the reward check waits for the report's reply";
-    answer("finishGame", 200, reply(R"("user_packet":{"user_id":"42"})"));
+    // The server paid the kept round: the profile shows its balance, not the login's.
+    answer("finishGame", 200, reply(R"("user_packet":{"user_id":"42","coins":"1120"})"));
     EXPECT_EQ(PendingRoundReport::kept(harness.store()), "");
+    EXPECT_EQ(UserData::getInstance()->playerData.coins, 1120);
     EXPECT_EQ(sentTo("getRewardInfo"), 1);
     EXPECT_EQ(sentTo("finishGame"), 1) << "sent once";
 }

@@ -137,6 +137,42 @@ TEST_F(RewardTest, OpenAllWithExactlyTheKeysLeavesNoneAndContinueBooksThemNegati
     EXPECT_EQ(done, 1);
 }
 
+TEST_F(RewardTest, ChestsOpenOnceEvenWhenTheShopOpenedDuringTheirFlightComesBack)
+{
+    UserData& profile = *UserData::getInstance();
+    profile.playerData.keys = 10;
+    profile.setRewardChange(RewardDataType::CHEST, 3);
+    profile.collectionList = std::vector<std::vector<bool>>(10, std::vector<bool>(16, true)); // no piece
+    harness->random->push({ 50, 90, 50, 90, 50, 90, 50, 90, 50, 90, 50, 90 }); // keys, twice over
+    int done = 0;
+    open([&] { ++done; });
+    ASSERT_TRUE(harness->driver.tap("panel/Open All"));
+    const int keysWon = tally(RewardDataType::KEYS);
+    ASSERT_GT(keysWon, 0);
+    // While the chests fly, the key button opens the shop; closing it leaves the chests open.
+    harness->driver.advance(0.2);
+    ASSERT_TRUE(harness->driver.tap("panel/keyButton"));
+    ASSERT_EQ(shopTabs.size(), 1u);
+    closeShop();
+    harness->driver.tap("panel/Open All");
+    EXPECT_EQ(profile.playerData.keys, 7);
+    EXPECT_EQ(rewards->keysSpent(), 3);
+    EXPECT_EQ(tally(RewardDataType::KEYS), keysWon) << "no second set of chest rewards";
+    EXPECT_EQ(dynamic_cast<engine::Label*>(harness->driver.find("panel/keyButton/keys"))->getText(), "7");
+
+    // After they opened, the shop again: still one payment, and the report books what the screen showed.
+    harness->driver.advance(3 * 0.2 + 1.6 + 0.3);
+    ASSERT_TRUE(harness->driver.tap("panel/keyButton"));
+    closeShop();
+    harness->driver.tap("panel/Open All");
+    EXPECT_EQ(harness->driver.find("panel/Open All"), nullptr);
+    ASSERT_TRUE(harness->driver.tap("panel/Continue"));
+    rewards->menuActionContinue(nullptr); // a second continue books nothing more
+    EXPECT_EQ(profile.playerData.keys, 7);
+    EXPECT_EQ(tally(RewardDataType::KEYS), keysWon - 3);
+    EXPECT_EQ(done, 1);
+}
+
 TEST_F(RewardTest, TwoLevelsOfExperienceOpenOneLevelUpThatBooksItsBonus)
 {
     UserData& profile = *UserData::getInstance();

@@ -162,10 +162,11 @@ TEST_F(ResponsePacketTest, StatusIsReadOnlyFromA32BitJsonInteger)
     const std::vector<std::pair<std::string, int>> cases = {
         { R"({"status":0})", 0 }, { R"({"status":3})", 3 }, { R"({"status":-5})", -5 },
         { R"({"status":2147483647})", INT_MAX }, { R"({"status":-2147483648})", INT_MIN },
-        { R"({"status":"0"})", 0 }, { R"({"status":"3"})", 0 }, { R"({"status":3.0})", 0 },
-        { R"({"status":3e0})", 0 }, { R"({"status":2147483648})", 0 }, { R"({"status":true})", 0 },
-        { R"({"message":"x"})", 0 }, { R"({})", 0 },
-        { R"("refused")", 0 }, // present (not null) but not an object: nothing to read, success
+        // Anything else is no outcome at all: read as success, a proxy's page would grant a purchase.
+        { R"({"status":"0"})", -1 }, { R"({"status":"3"})", -1 }, { R"({"status":3.0})", -1 },
+        { R"({"status":3e0})", -1 }, { R"({"status":2147483648})", -1 }, { R"({"status":true})", -1 },
+        { R"({"status":null})", -1 }, { R"({"message":"x"})", -1 }, { R"({})", -1 },
+        { R"("refused")", -1 }, // present (not null) but not an object: nothing to read
     };
     for (const auto& [section, status] : cases)
         EXPECT_EQ(parse(R"({"result_packet":)" + section + "}").status, status) << section;
