@@ -139,6 +139,26 @@ TEST_F(StatusPanelTest, LabelsShowTheRecordAndLongNumbersShrinkTheirLabelOnlyOnc
     EXPECT_FLOAT_EQ(panel->expBar->getPercentage(), 100);
 }
 
+TEST_F(StatusPanelTest, APendingPurchaseShowsUntilGrantedAndItsArrivalIsToldForAFewSeconds)
+{
+    const auto note = [&] {
+        return panel->purchaseNote->isVisible() ? panel->purchaseNote->getText() : std::string();
+    };
+    EXPECT_EQ(note(), "");
+    profile->setPendingPurchases(1);
+    harness.driver.advanceFrames(1);
+    EXPECT_EQ(note(), "Purchase on its way...");
+    harness.driver.advance(60);
+    EXPECT_EQ(note(), "Purchase on its way...") << "until the server grants it";
+
+    profile->setPendingPurchases(0);
+    profile->notePurchaseGranted();
+    harness.driver.advanceFrames(1);
+    EXPECT_EQ(note(), "Purchase added!");
+    harness.driver.advance(5);
+    EXPECT_EQ(note(), "");
+}
+
 TEST_F(StatusPanelTest, TheLevelStripHidesWithEachOfItsChildren)
 {
     panel->setLevelBarVisible(false);

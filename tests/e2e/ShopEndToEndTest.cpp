@@ -15,6 +15,7 @@
 #include "tests/server/TestCertificates.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -225,6 +226,45 @@ TEST_F(ShopEndToEndTest, AStorePurchaseTheServerNeverHeardOfIsGrantedOnceAfterTh
     EXPECT_TRUE(PendingPurchaseReports::kept(harness.services().keyValueStore()).empty());
     EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM purchases WHERE user_id = " + std::to_string(userId)), 1);
     EXPECT_EQ(stored("chips"), chipsBefore + 50);
+    expectProfileMatchesServer();
+}
+
+TEST_F(ShopEndToEndTest, AStorePurchaseRefusedWhileTheDatabaseIsLockedStaysPendingAndIsGrantedOnce)
+{
+    if (server.database().postgres()) {
+        GTEST_SKIP() << "the lock is an SQLite writer's";
+    }
+    ShopLayer* shop = open(ShopTab::BingoChips);
+    const std::int64_t chipsBefore = stored("chips");
+    // Another writer holds the database: the server gives up on the batch ("nothing was changed").
+    sqlite3* locker = nullptr;
+    ASSERT_EQ(sqlite3_open(server.database().location().c_str(), &locker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(locker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(harness.driver.tap(content("buy12")));
+    waitForAnswer();
+    sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(locker);
+    EXPECT_EQ(text("ShopLayer/popup/panel/title"), "PURCHASE PENDING");
+    ASSERT_EQ(PendingPurchaseReports::kept(harness.services().keyValueStore()).size(), 1u);
+    EXPECT_EQ(UserData::getInstance()->pendingPurchases(), 1) << "the status panel says so";
+    EXPECT_EQ(stored("chips"), chipsBefore);
+
+    // The lock is gone; the game sends the kept report again (before the next purchase, or after the
+    // next login) and then once more: granted once.
+    for (int round = 0; round < 2; ++round) {
+        bool done = false;
+        PendingPurchaseReports::sendThen(*shop, [&] { done = true; });
+        for (int frame = 0; frame < 2000 && !done; ++frame) {
+            harness.driver.advanceFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(done);
+    }
+    EXPECT_TRUE(PendingPurchaseReports::kept(harness.services().keyValueStore()).empty());
+    EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM purchases WHERE user_id = " + std::to_string(userId)), 1);
+    EXPECT_EQ(stored("chips"), chipsBefore + 50);
+    EXPECT_EQ(UserData::getInstance()->pendingPurchases(), 0);
+    EXPECT_EQ(UserData::getInstance()->grantedPurchases(), 1) << "the status panel tells of its arrival";
     expectProfileMatchesServer();
 }
 
