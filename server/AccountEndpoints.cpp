@@ -53,15 +53,20 @@ std::string AccountEndpoints::login(GameService& s, const std::vector<std::strin
             throw Refusal(ReplyStatus::Refused, "Facebook login not accepted");
         }
         account = facebookAccount(s, *who, deviceId);
+        s.friends().replace(who->id, who->friends);
         account.facebookId = who->id;
         account.facebookName = who->name;
         account.facebookPic = who->picture;
         account.authType = "FB";
     } else if (!f[8].empty()) {
         throw Refusal(ReplyStatus::Refused, "Apple sign-in is not available");
-    } else if (std::optional<Account> guest = s.accounts().byDevice(deviceId)) {
+    } else if (std::optional<Account> guest = s.accounts().byDevice(deviceId);
+               guest && guest->facebookId.empty()) {
         account = *guest;
     } else {
+        // A new device, or one whose guest account became a Facebook account: whoever holds the
+        // device next plays as a guest of their own, and the Facebook account opens only with its
+        // token. The device is bound to the new guest from now on.
         account = s.createAccount("G", deviceId);
         s.accounts().bindDevice(deviceId, account.id);
         fresh = true;
@@ -138,17 +143,18 @@ std::string AccountEndpoints::restore(GameService& s, const std::vector<std::str
     }
     int level = requireIntIn(f[1], "level", 1, 100000);
     // A Support ID and a level are all a restore asks for, and a level is easy to guess: failed tries
-    // are counted per device id, per source address and in all, over a day. They are not counted per
-    // Support ID, so nobody can lock an owner out by failing on purpose with the owner's ID; and the
-    // records are forgotten after the day, so they never pile up.
+    // are counted per device id and per source address over a day. They are counted neither per
+    // Support ID nor in all, so no pattern of strangers' failures, from however many addresses, can
+    // refuse an owner's correct answer from a fresh device and address; the Support ID's nine random
+    // digits are what a guesser with many addresses still has to find. The records are forgotten
+    // after the day, so they never pile up.
     const ServerConfig& config = s.config();
     const std::int64_t since = s.now() - 24 * 3600;
     const std::string source = s.request().sourceAddress.empty() ? "local" : s.request().sourceAddress;
     s.audit().forgetBefore("restore_failed", since);
     s.audit().forgetBefore("restore_failed_source", since);
     if (s.audit().countSince("restore_failed", deviceId, since) >= config.restoreFailuresPerDevice
-        || s.audit().countSince("restore_failed_source", source, since) >= config.restoreFailuresPerAddress
-        || s.audit().countSince("restore_failed_source", since) >= config.restoreFailuresPerDay) {
+        || s.audit().countSince("restore_failed_source", source, since) >= config.restoreFailuresPerAddress) {
         throw Refusal(ReplyStatus::Refused, "too many restore attempts; try again tomorrow");
     }
     std::optional<Account> target = s.accounts().byCode(code);
@@ -173,7 +179,8 @@ std::string AccountEndpoints::remove(GameService& s, const std::vector<std::stri
         throw Refusal(ReplyStatus::UnknownPlayer, "no such account on this device");
     }
     if (!account->facebookId.empty()) {
-        s.inbox().removeAll(account->facebookId);
+        s.inbox().removeAll(account->facebookId, s.now() / 86400);
+        s.friends().forget(account->facebookId);
     }
     s.accounts().remove(account->id);
     return ReplyWriter::outcome(0, "");

@@ -20,6 +20,7 @@ GameService::GameService(ServerConfig config, Services services)
     , audit_(*db_)
     , collections_(*db_)
     , inbox_(*db_)
+    , friends_(*db_)
     , startupRewards_(*db_)
     , sessions_(*db_)
     , levels_(config_.levelMaxExp)
@@ -36,6 +37,7 @@ bool GameService::open()
     }
     try {
         sessions_.ensureTable();
+        friends_.ensureTable();
         openSandboxPlayers();
     } catch (const DatabaseError& error) {
         serverLog(std::string("database set-up failed: ") + error.what());
@@ -65,9 +67,9 @@ Account GameService::requireAccount(std::int64_t userId, Session session, Settle
     // The protocol names the player by user id alone; the session shows the request comes from the
     // device that logged in as that player.
     if (session == Session::Required && config_.requireSessions) {
-        const std::optional<std::int64_t> owner = sessions_.userOf(request().session);
+        const std::optional<std::int64_t> owner = sessionUser();
         if (!owner || *owner != userId) {
-            throw Refusal(ReplyStatus::UnknownPlayer, "no session for this player; log in again");
+            throw Refusal(ReplyStatus::UnknownPlayer, kNoSession);
         }
     }
     std::optional<Account> account = accounts_.byId(userId);
@@ -75,6 +77,21 @@ Account GameService::requireAccount(std::int64_t userId, Session session, Settle
         throw Refusal(ReplyStatus::UnknownPlayer, "unknown player");
     }
     settleOpenRounds(*account, settle == Settle::Expired);
+    return *account;
+}
+
+std::optional<std::int64_t> GameService::sessionUser()
+{
+    return sessions_.userOf(request().session, now() - config_.sessionLifetimeSeconds);
+}
+
+Account GameService::sessionAccount()
+{
+    const std::optional<std::int64_t> owner = sessionUser();
+    std::optional<Account> account = owner ? accounts_.byId(*owner) : std::nullopt;
+    if (!account) {
+        throw Refusal(ReplyStatus::UnknownPlayer, kNoSession);
+    }
     return *account;
 }
 

@@ -6,6 +6,7 @@
 #include "server/CollectionStore.h"
 #include "server/Database.h"
 #include "server/FacebookVerifier.h"
+#include "server/FriendStore.h"
 #include "server/InboxStore.h"
 #include "server/LevelTable.h"
 #include "server/PurchaseLedger.h"
@@ -21,6 +22,7 @@
 #include <memory>
 
 #include <mutex>
+#include <optional>
 #include <string>
 
 /// Everything an endpoint needs: the configuration, the stores over one database, the clock, the
@@ -51,6 +53,7 @@ public:
     AuditLog& audit() { return audit_; }
     CollectionStore& collections() { return collections_; }
     InboxStore& inbox() { return inbox_; }
+    FriendStore& friends() { return friends_; }
     StartupRewardLedger& startupRewards() { return startupRewards_; }
     SessionStore& sessions() { return sessions_; }
     const LevelTable& levels() const { return levels_; }
@@ -76,6 +79,13 @@ public:
     /// the open behaviour, when the request's session is not this player's.
     Account requireAccount(
         std::int64_t userId, Session session = Session::Required, Settle settle = Settle::Expired);
+    /// The refusal of a request without a live session of the player it acts for.
+    static constexpr const char* kNoSession = "no session for this player; log in again";
+    /// The player of the request's session, unless it has none or it has expired.
+    std::optional<std::int64_t> sessionUser();
+    /// The account of the request's session; refuses the request when it has none, its session has
+    /// expired or its account was deleted.
+    Account sessionAccount();
     /// Opens a session for the player on the device; the reply hands it to the client.
     void openSession(std::int64_t userId, const std::string& deviceId);
     /// Settles (price only) and closes every open round of the account, or only those older than the
@@ -105,6 +115,7 @@ private:
     AuditLog audit_;
     CollectionStore collections_;
     InboxStore inbox_;
+    FriendStore friends_;
     StartupRewardLedger startupRewards_;
     SessionStore sessions_;
     LevelTable levels_;

@@ -175,7 +175,7 @@ std::string GroupCommitter::runOne(Job& job)
     std::string reply;
     service_.setRequest(job.context);
     try {
-        reply = job.endpoint->handler(service_, job.fields);
+        reply = job.endpoint->run(service_, job.fields);
         service_.setRequest(nullptr);
         db.prepare("RELEASE request").run();
         return reply;

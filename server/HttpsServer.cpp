@@ -29,6 +29,8 @@ constexpr std::size_t kMaxTargetBytes = 8 * 1024;
 // Room for a request head per connection. Larger than the target limit, so that a long target is
 // refused with the server's own JSON reply; taken from lazily mapped memory.
 constexpr std::size_t kConnectionMemory = 256 * 1024;
+// The TLS versions and ciphers offered: GnuTLS's usual set, without TLS 1.0 and 1.1.
+const char* const kTlsPriorities = "NORMAL:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2";
 // How long a stop waits for answered replies to be sent before it closes their connections.
 constexpr std::chrono::seconds kReplyGrace { 2 };
 
@@ -133,9 +135,44 @@ struct HttpsServer::Request {
     std::atomic<bool> answered { false };
     // Handed to the runner and not yet finished (counted in unanswered_).
     bool waiting = false;
+    bool badLength = false; // two Content-Length headers that disagree
 };
 
 struct HttpsServer::Callbacks {
+    // Decodes %XX in paths and parameters as the library does, except that a text holding an
+    // encoded NUL stays undecoded: "ok.txt%00.png" must not reach the picture folder as "ok.txt".
+    static size_t unescape(void*, MHD_Connection*, char* text)
+    {
+        if (std::strstr(text, "%00") != nullptr) {
+            return std::strlen(text);
+        }
+        return MHD_http_unescape(text);
+    }
+
+    // Content-Length headers of a request that disagree: the library would read the body by the
+    // first and take the rest for another request (request smuggling behind a proxy).
+    static bool conflictingLengths(MHD_Connection* connection)
+    {
+        struct Lengths {
+            const char* first = nullptr;
+            bool conflict = false;
+        } lengths;
+        MHD_get_connection_values(
+            connection, MHD_HEADER_KIND,
+            [](void* cls, MHD_ValueKind, const char* key, const char* value) -> MHD_Result {
+                auto& seen = *static_cast<Lengths*>(cls);
+                if (strcasecmp(key, MHD_HTTP_HEADER_CONTENT_LENGTH) == 0) {
+                    if (seen.first && std::strcmp(seen.first, value ? value : "") != 0) {
+                        seen.conflict = true;
+                    }
+                    seen.first = value ? value : "";
+                }
+                return MHD_YES;
+            },
+            &lengths);
+        return lengths.conflict;
+    }
+
     static MHD_Result onRequest(void* self, MHD_Connection* connection, const char* url, const char* method,
         const char*, const char* upload, size_t* uploadSize, void** requestState)
     {
@@ -143,7 +180,14 @@ struct HttpsServer::Callbacks {
         auto* request = static_cast<Request*>(*requestState);
         if (!request) {
             *requestState = new Request();
+            if (conflictingLengths(connection)) {
+                static_cast<Request*>(*requestState)->badLength = true;
+            }
             return MHD_YES;
+        }
+        if (request->badLength) {
+            *uploadSize = 0;
+            return server.refuseAndClose(connection) ? MHD_YES : MHD_NO;
         }
         if (*uploadSize != 0) {
             const std::size_t limit = 4 * server.service_.config().maxParameterBytes + 4096;
@@ -299,6 +343,9 @@ bool HttpsServer::bind()
         // database. False keeps the library's SO_REUSEADDR alone, so a restart right after a stop
         // still binds over connections left in TIME_WAIT, while a live listener refuses the bind.
         MHD_OPTION_LISTENING_ADDRESS_REUSE, 0u, //
+        // TLS 1.2 and later only, as the game itself asks for.
+        MHD_OPTION_HTTPS_PRIORITIES, kTlsPriorities, //
+        MHD_OPTION_UNESCAPE_CALLBACK, &Callbacks::unescape, this, //
         MHD_OPTION_END);
     if (!daemon_) {
         const int error = errno;
@@ -320,6 +367,18 @@ bool HttpsServer::bind()
     std::lock_guard lock(mutex_);
     running_ = true;
     return true;
+}
+
+bool HttpsServer::refuseAndClose(MHD_Connection* connection)
+{
+    const std::string body = refusal(400);
+    MHD_Response* response
+        = MHD_create_response_from_buffer(body.size(), (void*)body.data(), MHD_RESPMEM_MUST_COPY);
+    MHD_add_response_header(response, "Content-Type", kJson);
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    const MHD_Result queued = MHD_queue_response(connection, 400, response);
+    MHD_destroy_response(response);
+    return queued == MHD_YES;
 }
 
 bool HttpsServer::respond(

@@ -54,6 +54,8 @@ private:
         const std::string& method, Request& request, int& status, std::string& contentType);
     bool respond(
         MHD_Connection* connection, const std::string& path, const std::string& method, Request& request);
+    /// A 400 refusal after which the connection closes (nothing after the request can be trusted).
+    bool refuseAndClose(MHD_Connection* connection);
     bool replyText(MHD_Connection* connection, const Request& request, int status,
         const std::string& contentType, const std::string& body, const std::string& session);
     /// Queues the reply the runner handed over (the connection has been resumed).

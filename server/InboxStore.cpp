@@ -62,12 +62,17 @@ void InboxStore::remove(std::int64_t id)
     db_.prepare("DELETE FROM inbox WHERE id = ?1").bind(1, id).run();
 }
 
-void InboxStore::removeAll(const std::string& facebookId)
+void InboxStore::removeAll(const std::string& facebookId, std::int64_t today)
 {
     db_.prepare("DELETE FROM inbox WHERE to_facebook_id = ?1 OR from_facebook_id = ?1")
         .bind(1, facebookId)
         .run();
-    db_.prepare("DELETE FROM social_sends WHERE from_facebook_id = ?1").bind(1, facebookId).run();
+    // Today's send counts stay: a deleted account logged in again the same day gets no second day's
+    // gifts. They hold nothing but the Facebook id and a count, and earlier days' go now.
+    db_.prepare("DELETE FROM social_sends WHERE from_facebook_id = ?1 AND day < ?2")
+        .bind(1, facebookId)
+        .bind(2, today)
+        .run();
 }
 
 bool InboxStore::countSend(

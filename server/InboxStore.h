@@ -21,8 +21,8 @@ public:
     std::int64_t add(const InboxMessage& message, std::int64_t now);
     /// Removes a message.
     void remove(std::int64_t id);
-    /// Removes every message to or from a Facebook id.
-    void removeAll(const std::string& facebookId);
+    /// Removes every message to or from a Facebook id, and its send counts of days before `today`.
+    void removeAll(const std::string& facebookId, std::int64_t today);
     /// Adds one send of kind on day by facebookId unless limit is reached; false at the limit.
     bool countSend(const std::string& facebookId, std::int64_t day, const std::string& kind, int limit);
 

@@ -355,7 +355,7 @@ bool ServerConfig::parse(const std::string& json, ServerConfig& c, std::string& 
     r.integer(doc, "gifts_per_day", c.giftsPerDay);
     r.integer(doc, "restore_failures_per_device", c.restoreFailuresPerDevice);
     r.integer(doc, "restore_failures_per_address", c.restoreFailuresPerAddress);
-    r.integer(doc, "restore_failures_per_day", c.restoreFailuresPerDay);
+    r.integer(doc, "session_lifetime_seconds", c.sessionLifetimeSeconds);
     r.integer(doc, "requests_per_day", c.requestsPerDay);
     readTexts(r, doc, c);
     readLists(r, doc, c);
@@ -384,6 +384,17 @@ bool ServerConfig::parse(const std::string& json, ServerConfig& c, std::string& 
     if (c.levelMaxExp.empty() || c.port < 0 || c.port > 65535 || c.threads < 1) {
         error = "\"levels\" must not be empty, \"port\" must be 0..65535 and \"threads\" at least 1";
         return false;
+    }
+    if (c.sessionLifetimeSeconds < 60) {
+        error = "\"session_lifetime_seconds\" must be at least 60";
+        return false;
+    }
+    // The store would charge the player for an event's button and the server then refuse to grant it.
+    for (const std::string& productId : c.event.productIds) {
+        if (!c.storePack(productId)) {
+            error = "\"event\" sells \"" + productId + "\", which is not one of the \"store_packs\"";
+            return false;
+        }
     }
     return true;
 }

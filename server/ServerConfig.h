@@ -115,11 +115,14 @@ struct ServerConfig {
     std::int64_t roundExpirySeconds = 24 * 3600;
     int tutorialCoins = 100;
     int giftsPerDay = 30;
-    /// Failed account restores allowed in a day from one device id, from one source address, and in
-    /// all; past either limit restores from there (or, past the last, from anywhere) are refused.
+    /// Failed account restores allowed in a day from one device id and from one source address; past
+    /// either limit restores from there are refused. Nothing counts failures across all players: a
+    /// crowd of strangers failing on purpose must never refuse an owner's correct answer elsewhere.
     int restoreFailuresPerDevice = 10;
     int restoreFailuresPerAddress = 10;
-    int restoreFailuresPerDay = 1000;
+    /// How long a login's session lasts; after it the game's requests are refused as without a
+    /// session, and the game logs in again.
+    std::int64_t sessionLifetimeSeconds = 30 * 24 * 3600;
     int requestsPerDay = 30;
     PackSettings newAccount;
 

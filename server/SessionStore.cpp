@@ -57,13 +57,13 @@ std::string SessionStore::open(
     return token;
 }
 
-std::optional<std::int64_t> SessionStore::userOf(const std::string& token)
+std::optional<std::int64_t> SessionStore::userOf(const std::string& token, std::int64_t openedSince)
 {
     if (token.size() != 64) {
         return std::nullopt;
     }
-    Statement s = db_.prepare("SELECT user_id FROM sessions WHERE token_hash = ?1");
-    s.bind(1, hashOf(token));
+    Statement s = db_.prepare("SELECT user_id FROM sessions WHERE token_hash = ?1 AND created_at >= ?2");
+    s.bind(1, hashOf(token)).bind(2, openedSince);
     if (!s.step()) {
         return std::nullopt;
     }

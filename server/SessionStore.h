@@ -19,8 +19,9 @@ public:
     /// server's cryptographic source), as 64 hexadecimal digits.
     std::string open(
         std::int64_t userId, const std::string& deviceId, std::int64_t now, RandomSource& random);
-    /// The user id of the session with this token, or nothing.
-    std::optional<std::int64_t> userOf(const std::string& token);
+    /// The user id of the session with this token if it was opened at `openedSince` or later (an
+    /// older one has expired), or nothing.
+    std::optional<std::int64_t> userOf(const std::string& token, std::int64_t openedSince);
 
 private:
     static std::string hashOf(const std::string& token);

@@ -112,6 +112,9 @@ std::string SocialEndpoints::send(GameService& s, const std::vector<std::string>
     if ((kind != "gift" && kind != "request") || sender.id == receiver.id) {
         throw Refusal(ReplyStatus::BadRequest, "bad gift");
     }
+    if (!s.friends().areFriends(sender.facebookId, receiver.facebookId)) {
+        throw Refusal(ReplyStatus::Refused, "not a friend");
+    }
     int limit = kind == "gift" ? s.config().giftsPerDay : s.config().requestsPerDay;
     if (!s.inbox().countSend(sender.facebookId, s.now() / 86400, kind, limit)) {
         return ReplyWriter::outcome(0, kind + "_limit");

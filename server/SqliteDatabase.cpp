@@ -62,6 +62,15 @@ bool SqliteDatabase::close()
 bool SqliteDatabase::open(Sync sync)
 {
     const std::string& path = path_;
+    // The database holds device ids (a device id alone logs in as its guest), Support IDs and
+    // notification tokens: readable by the server's user only. SQLite gives its -wal and -shm files
+    // the database file's own mode, so making the file first with 0600 covers all three.
+    if (path != ":memory:") {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
     if (sqlite3_open_v2(
             path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK) {

@@ -152,7 +152,7 @@ std::optional<std::string> TransactionPerRequest::attempt(
     try {
         db_.begin();
         service_.setRequest(&context);
-        reply = endpoint.handler(service_, fields);
+        reply = endpoint.run(service_, fields);
         service_.setRequest(nullptr);
         db_.exec("COMMIT");
         return reply;

@@ -18,6 +18,7 @@
 #include <memory>
 #include <pthread.h>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -89,9 +90,10 @@ every member is optional and falls back to the default shown:
   "round_expiry_seconds": 86400    an unreported round is settled (price only) after this
   "tutorial_coins": 100            paid once per account for the tutorial report
   "gifts_per_day": 30, "requests_per_day": 30
-  "restore_failures_per_device": 10, "restore_failures_per_address": 10,
-  "restore_failures_per_day": 1000 failed account restores in a day from one device id, from one
-                                   source address and in all; past a limit restores are refused
+  "restore_failures_per_device": 10, "restore_failures_per_address": 10
+                                   failed account restores in a day from one device id and from one
+                                   source address; past a limit restores from there are refused
+  "session_lifetime_seconds": 2592000  a login's session lasts this long, then the game logs in again
 )";
 
 } // namespace
@@ -100,6 +102,8 @@ int main(int argc, char** argv)
 {
     // A client that disconnects mid-reply must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
+    // Everything the server makes (the database, its log, its folders) is its own user's alone.
+    ::umask(077);
     // The database writer frees memory after every request (a request's savepoint); by default the
     // allocator would hand the top of its heap back to the system each time (madvise, and a TLB
     // flush on every core). The server keeps what it once needed instead.

@@ -14,6 +14,8 @@ port=${PORT:-8443}
 # inside it: the game's data can be wiped or moved without losing accounts, and the other way round.
 home="${XDG_DATA_HOME:-$HOME/.local/share}/pellamor-server"
 mkdir -p "$home"
+# The database and the log hold device ids and Support IDs: the folder is its owner's alone.
+chmod 700 "$home"
 bash scripts/make-dev-cert.sh "$home/dev-ca" >&2
 config="$home/server-$port.json"
 # The sandbox Facebook: the desktop game's accounts 1 to 4 (pellamor --facebook-account N) sign in

@@ -170,12 +170,11 @@ int restoreFrom(ServerHarness& server, const std::string& address, const std::st
     return packet ? packet->status : -100;
 }
 
-TEST(AccountLife, RestoreGuessesAreLimitedPerDeviceAddressAndInAllButNeverLockTheOwnerOut)
+TEST(AccountLife, RestoreGuessesAreLimitedPerDeviceAndAddressButNeverLockTheOwnerOut)
 {
     ServerHarness server([](ServerConfig& c) {
         c.restoreFailuresPerDevice = 3;
         c.restoreFailuresPerAddress = 5;
-        c.restoreFailuresPerDay = 8;
     });
     const std::string code = server.login("device-V")->playerData.userCode;
     const auto wrong = [&](const std::string& device) {
@@ -196,12 +195,16 @@ TEST(AccountLife, RestoreGuessesAreLimitedPerDeviceAddressAndInAllButNeverLockTh
     EXPECT_NE(restoreFrom(server, "127.0.0.2", right("device-D")), 0);
     // Ten wrong tries on the owner's Support ID did not lock the owner out elsewhere.
     EXPECT_EQ(restoreFrom(server, "127.0.0.3", right("device-owner")), 0);
-    // In all: three more failures from other addresses reach the day's limit for everybody.
-    EXPECT_NE(restoreFrom(server, "127.0.0.4", wrong("device-E")), 0);
-    EXPECT_NE(restoreFrom(server, "127.0.0.5", wrong("device-F")), 0);
-    EXPECT_NE(restoreFrom(server, "127.0.0.6", wrong("device-G")), 0);
-    EXPECT_NE(restoreFrom(server, "127.0.0.7", right("device-H")), 0);
-    EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM audit WHERE kind LIKE 'restore_failed%'"), 2 * 8);
+    // Strangers failing from many addresses and devices, as many times as each may: the owner's
+    // correct answer from a fresh device and address is still accepted.
+    for (int address = 4; address < 24; ++address) {
+        for (int i = 0; i < 5; ++i) {
+            const std::string device = "device-" + std::to_string(address) + "-" + std::to_string(i);
+            EXPECT_NE(restoreFrom(server, "127.0.0." + std::to_string(address), wrong(device)), 0);
+        }
+    }
+    EXPECT_EQ(restoreFrom(server, "127.0.1.1", right("device-fresh")), 0);
+    EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM audit WHERE kind LIKE 'restore_failed%'"), 2 * (5 + 100));
 
     // A day later everything is open again and the old records are gone.
     server.clock().advance(24 * 3600 + 1);

@@ -2,6 +2,7 @@
 // logged in as that player may spend for it.
 
 #include "tests/server/ServerHarness.h"
+#include "tests/server/SessionDevice.h"
 #include "tests/server/TestClient.h"
 #include "tests/server/TestReply.h"
 
@@ -10,56 +11,11 @@
 
 namespace {
 
-// A device: its own connection and the session cookie its login set, sent back as the game does.
-class Device {
-public:
-    Device(ServerHarness& server, std::string id)
-        : client_("127.0.0.1", server.clientPort())
-        , id_(std::move(id))
-    {
-        client_.set_ca_cert_path(server.caFile().c_str());
-        client_.enable_server_certificate_verification(true);
-    }
-
-    std::unique_ptr<ResponsePacket> login()
-    {
-        auto reply = get("/user_new/loginUser", "loginInfo",
-            id_ + "::Pixel7::14::en::com.corvane.Pellamor::1.3.3::::sdk=34::");
-        return reply;
-    }
-
-    std::unique_ptr<ResponsePacket> get(
-        const std::string& path, const std::string& name, const std::string& fields)
-    {
-        httplib::Headers headers;
-        if (!cookie_.empty()) {
-            headers.emplace("Cookie", cookie_);
-        }
-        auto reply = client_.Get(
-            ("/Pellamor" + path + "?" + name + "=" + TestClient::payload(fields)).c_str(), headers);
-        if (!reply) {
-            return nullptr;
-        }
-        if (reply->has_header("Set-Cookie")) {
-            setCookie = reply->get_header_value("Set-Cookie");
-            cookie_ = setCookie.substr(0, setCookie.find(';'));
-        }
-        return parseReply(reply->body);
-    }
-
-    std::string setCookie;
-
-private:
-    httplib::SSLClient client_;
-    std::string id_;
-    std::string cookie_;
-};
-
 TEST(Sessions, OnlyTheDeviceThatLoggedInSpendsForThePlayer)
 {
     ServerHarness server([](ServerConfig& c) { c.requireSessions = true; });
-    Device owner(server, "device-owner");
-    Device other(server, "device-other");
+    SessionDevice owner(server, "device-owner");
+    SessionDevice other(server, "device-other");
     const auto login = owner.login();
     ASSERT_TRUE(login);
     const int userId = login->playerData.userId;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -78,13 +79,41 @@ private:
 // A TLS connection on a raw connection (the server's certificate is not checked: only timing matters).
 class TlsConnection {
 public:
-    explicit TlsConnection(int port, const char* source)
+    /// `highest`: the newest TLS version offered (0: any).
+    explicit TlsConnection(int port, const char* source, int highest = 0)
         : raw_(port, source)
         , context_(SSL_CTX_new(TLS_client_method()))
-        , ssl_(SSL_new(context_))
+        , ssl_(nullptr)
     {
+        if (highest != 0) {
+            // Old versions are refused by OpenSSL itself at its usual security level: lift that, so
+            // that only the server can refuse them.
+            SSL_CTX_set_security_level(context_, 0);
+            SSL_CTX_set_min_proto_version(context_, TLS1_VERSION);
+            SSL_CTX_set_max_proto_version(context_, highest);
+            SSL_CTX_set_cipher_list(context_, "DEFAULT:@SECLEVEL=0");
+        }
+        ssl_ = SSL_new(context_);
         SSL_set_fd(ssl_, raw_.fd());
         handshaken_ = raw_.connected() && SSL_connect(ssl_) == 1;
+    }
+
+    /// Everything the server sends until it closes the connection or is quiet for `quiet`.
+    std::string readUntilClosed(std::chrono::milliseconds quiet)
+    {
+        std::string text;
+        for (;;) {
+            pollfd p { raw_.fd(), POLLIN, 0 };
+            if (SSL_pending(ssl_) == 0 && ::poll(&p, 1, int(quiet.count())) <= 0) {
+                return text;
+            }
+            char bytes[4096];
+            const int got = SSL_read(ssl_, bytes, sizeof bytes);
+            if (got <= 0) {
+                return text;
+            }
+            text.append(bytes, std::size_t(got));
+        }
     }
     ~TlsConnection()
     {
@@ -211,6 +240,60 @@ TEST(PictureRanges, OneRangeIsServedSeveralAreRefused)
     auto outside = client.Get("/Pellamor/images/%2E%2E/pellamor.db");
     ASSERT_TRUE(outside);
     EXPECT_EQ(outside->status, 404);
+}
+
+TEST(Transport, OnlyTls12AndLaterAndNoRequestThatCouldBeReadTwoWays)
+{
+    char pattern[] = "/tmp/pellamor-transport-XXXXXX";
+    const std::string pictures = mkdtemp(pattern);
+    std::ofstream(pictures + "/ok.txt", std::ios::binary) << "secret";
+    std::ofstream(pictures + "/event1.png", std::ios::binary) << "PNG";
+    ServerHarness server([&](ServerConfig& c) { c.picturesDir = pictures; });
+
+    EXPECT_FALSE(TlsConnection(server.clientPort(), "127.0.0.2", TLS1_1_VERSION).handshaken());
+    EXPECT_FALSE(TlsConnection(server.clientPort(), "127.0.0.2", TLS1_VERSION).handshaken());
+    EXPECT_TRUE(TlsConnection(server.clientPort(), "127.0.0.2", TLS1_2_VERSION).handshaken());
+
+    // Two Content-Length headers that disagree: refused, and the connection closed, so the rest of
+    // the bytes are never taken for a second request.
+    TlsConnection smuggler(server.clientPort(), "127.0.0.3");
+    ASSERT_TRUE(smuggler.handshaken());
+    const std::string second = "GET /Pellamor/images/event1.png HTTP/1.1\r\nHost: x\r\n\r\n";
+    ASSERT_TRUE(smuggler.send("POST /Pellamor/notice/checkMaintenanceData HTTP/1.1\r\nHost: x\r\n"
+                              "Content-Length: 1\r\nContent-Length: "
+        + std::to_string(1 + second.size()) + "\r\n\r\nx" + second));
+    const std::string answer = smuggler.readUntilClosed(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(answer.empty() || answer.rfind("HTTP/1.1 400", 0) == 0) << answer;
+    EXPECT_EQ(answer.find("HTTP/1.1 200"), std::string::npos) << "no reply of either reading";
+    EXPECT_TRUE(smuggler.raw().closedWithin(std::chrono::milliseconds(500)));
+    EXPECT_EQ(server.picturesServed(), 0u);
+
+    // An encoded NUL does not cut a picture's name short.
+    httplib::SSLClient client("127.0.0.1", server.clientPort());
+    client.set_ca_cert_path(server.caFile().c_str());
+    client.enable_server_certificate_verification(true);
+    auto cut = client.Get("/Pellamor/images/ok.txt%00.png");
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->status, 404);
+    EXPECT_EQ(cut->body.find("secret"), std::string::npos);
+    auto whole = client.Get("/Pellamor/images/event1.png");
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->body, "PNG");
+}
+
+TEST(Transport, TheDatabaseAndItsLogAreTheServersUserAlone)
+{
+    ServerHarness server;
+    if (server.database().postgres()) {
+        GTEST_SKIP() << "an SQLite file";
+    }
+    ASSERT_EQ(server.login("device-perms")->status, 0);
+    for (const std::string suffix : { "", "-wal", "-shm" }) {
+        const std::string file = server.database().location() + suffix;
+        struct stat info { };
+        ASSERT_EQ(::stat(file.c_str(), &info), 0) << file;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+    }
 }
 
 } // namespace
