@@ -296,4 +296,33 @@ TEST_F(SettingsTutorialE2e, ADeletedAccountIsGoneAndTheNextStartUpMakesANewGuest
     EXPECT_EQ(accounts(next), 1);
 }
 
+TEST_F(SettingsTutorialE2e, SwitchToGuestAfterFacebookConnectShowsAGuestThatIsNotTheFacebookAccount)
+{
+    const int guest = startUp();
+    ASSERT_GE(guest, 1);
+    // The guest connects Facebook on this device: the same account, now a Facebook one.
+    host->config().facebookToken = "fb-token-alice";
+    device->driver.runScene(ScreenRegistry::scenes().loading(false));
+    settle();
+    ASSERT_TRUE(device->driver.tap("facebook"));
+    settle();
+    ASSERT_EQ(UserData::getInstance()->playerData.userId, guest);
+    ASSERT_EQ(UserData::getInstance()->playerData.facebookId, "1001");
+
+    // Someone else picks up the phone: SWITCH, then "Play as Guest".
+    openSettings();
+    ASSERT_TRUE(device->driver.tap("SWITCH"));
+    device->driver.advance(1.2);
+    settle();
+    ASSERT_NE(loading(), nullptr);
+    ASSERT_TRUE(device->driver.tap("guest"));
+    settle();
+    const PlayerData& shown = UserData::getInstance()->playerData;
+    EXPECT_GE(shown.userId, 1);
+    EXPECT_NE(shown.userId, guest) << "the Facebook account opens only with its token";
+    EXPECT_TRUE(shown.facebookId.empty());
+    EXPECT_EQ(StatusPanel::shared()->nameLabel->getText(), "Guest");
+    EXPECT_EQ(accounts(guest), 1);
+}
+
 } // namespace
