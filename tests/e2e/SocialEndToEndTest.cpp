@@ -5,6 +5,7 @@
 #include "../app/ScreenTestSupport.h"
 
 #include "app/Common.h"
+#include "app/LoginRequest.h"
 #include "app/SceneFactory.h"
 #include "app/ServerUrl.h"
 #include "app/StatusPanel.h"
@@ -12,6 +13,7 @@
 #include "engine/Button.h"
 #include "engine/CurlHttpTransport.h"
 #include "engine/FileSystem.h"
+#include "engine/HttpResponse.h"
 #include "engine/Label.h"
 #include "engine/MainThreadQueue.h"
 #include "host/NativeHelper.h"
@@ -93,7 +95,17 @@ protected:
         host.config().facebookToken = player.token;
         NativeHelper::loginFacebook([](const std::string&) {});
         NativeHelper::mainThreadQueue().drain();
-        auto login = server.login(player.device, player.token);
+        // The game's own login, so its HTTP client holds the player's session as it does in play.
+        auto request = LoginRequest::create(
+            { player.device, "Pixel7", "14", "en", "com.corvane.Pellamor", player.token, "sdk=34", "" });
+        std::unique_ptr<ResponsePacket> login;
+        request->setCallback([&login](engine::HttpClient*, engine::HttpResponse* response) {
+            if (response && response->statusCode() == 200) {
+                login = ResponsePacket::create(response->body());
+            }
+        });
+        harness.services().httpClient().send(request);
+        waitFor([&] { return login != nullptr; });
         ASSERT_NE(login, nullptr);
         ASSERT_EQ(login->playerData.facebookId, player.facebookId);
         UserData::resetInstance();
@@ -171,6 +183,8 @@ protected:
     std::string pictures = pictureFolder();
     ServerHarness server { [this](ServerConfig& config) {
         config.giftsPerDay = 1;
+        // The game carries its session on every request, as it does against a real server.
+        config.requireSessions = true;
         // Picture links point at this server's own address.
         config.publicUrl.clear();
         config.picturesDir = pictures;

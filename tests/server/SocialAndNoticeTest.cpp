@@ -1,4 +1,5 @@
 #include "tests/server/ServerHarness.h"
+#include "tests/server/SessionDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -22,69 +23,67 @@ std::vector<std::string> splitMessage(const std::string& message)
 
 TEST(Social, GiftsRequestsAndTheInbox)
 {
-    ServerHarness server([](ServerConfig& c) { c.giftsPerDay = 1; });
-    auto alice = server.login("dev-a", "fb-token-alice");
-    auto bob = server.login("dev-b", "fb-token-bob");
-    ASSERT_EQ(bob->status, 0);
+    // Each player acts from a device of its own with the session its login set, as the game does.
+    ServerHarness server([](ServerConfig& c) {
+        c.giftsPerDay = 1;
+        c.requireSessions = true;
+    });
+    SessionDevice alice(server, "dev-a");
+    SessionDevice bob(server, "dev-b");
+    ASSERT_EQ(alice.login("fb-token-alice")->status, 0);
+    auto bobRecord = bob.login("fb-token-bob");
+    ASSERT_EQ(bobRecord->status, 0);
 
-    std::string friends
-        = server.client().get("/user_new/getPlayingFriendList", "friendInfo", "fb-token-alice::1001");
-    auto friendList = parseReply(friends);
+    auto friendList = alice.get("/user_new/getPlayingFriendList", "friendInfo", "fb-token-alice::1001");
     EXPECT_EQ(friendList->status, 0);
     ASSERT_EQ(friendList->friendList.size(), 1u);
     EXPECT_EQ(friendList->friendList[0].friendId, "1002");
     EXPECT_EQ(friendList->friendList[0].firstName, "Bob");
     EXPECT_EQ(friendList->friendList[0].level, 1);
-    EXPECT_NE(server.call("/user_new/getPlayingFriendList", "friendInfo", "fb-token-bob::1001")->status, 0);
+    EXPECT_NE(bob.get("/user_new/getPlayingFriendList", "friendInfo", "fb-token-bob::1001")->status, 0);
 
-    EXPECT_EQ(
-        server.call("/user_new/sendGift", "giftInfo", "1001::1002::gift")->message, "send_gift_ok?1002");
-    EXPECT_EQ(server.call("/user_new/sendGift", "giftInfo", "1001::1002::gift")->message, "gift_limit");
-    EXPECT_EQ(server.login("dev-b", "fb-token-bob")->playerData.msgCount, 1);
-    auto inbox = server.call("/user_new/getInbox", "inboxInfo", "1002");
+    EXPECT_EQ(alice.get("/user_new/sendGift", "giftInfo", "1001::1002::gift")->message, "send_gift_ok?1002");
+    EXPECT_EQ(alice.get("/user_new/sendGift", "giftInfo", "1001::1002::gift")->message, "gift_limit");
+    EXPECT_EQ(bob.login("fb-token-bob")->playerData.msgCount, 1);
+    auto inbox = bob.get("/user_new/getInbox", "inboxInfo", "1002");
     ASSERT_EQ(inbox->inboxList.size(), 1u);
     EXPECT_EQ(inbox->inboxList[0].type, "gift");
     EXPECT_EQ(inbox->inboxList[0].facebookName, "Alice");
     std::string giftId = std::to_string(inbox->inboxList[0].id);
-    auto accepted = server.call("/user_new/allowInbox", "inboxInfo", "gift::" + giftId);
+    auto accepted = bob.get("/user_new/allowInbox", "inboxInfo", "gift::" + giftId);
     EXPECT_EQ(accepted->message, "allow_ok?gift?" + giftId);
-    EXPECT_EQ(accepted->playerData.chips, bob->playerData.chips + 1);
-    EXPECT_NE(server.call("/user_new/allowInbox", "inboxInfo", "gift::" + giftId)->status, 0);
+    EXPECT_EQ(accepted->playerData.chips, bobRecord->playerData.chips + 1);
+    EXPECT_NE(bob.get("/user_new/allowInbox", "inboxInfo", "gift::" + giftId)->status, 0);
 
     // A request answered by the friend comes back as a power item.
-    EXPECT_EQ(server.call("/user_new/sendGift", "giftInfo", "1001::1002::request")->message,
-        "send_request_ok?1002");
-    auto request = server.call("/user_new/getInbox", "inboxInfo", "1002")->inboxList.at(0);
-    EXPECT_EQ(request.type, "request");
-    EXPECT_NE(
-        server.call("/user_new/allowInbox", "inboxInfo", "gift::" + std::to_string(request.id))->status, 0);
     EXPECT_EQ(
-        server.call("/user_new/allowInbox", "inboxInfo", "request::" + std::to_string(request.id))->status,
-        0);
-    auto response = server.call("/user_new/getInbox", "inboxInfo", "1001")->inboxList.at(0);
+        alice.get("/user_new/sendGift", "giftInfo", "1001::1002::request")->message, "send_request_ok?1002");
+    auto request = bob.get("/user_new/getInbox", "inboxInfo", "1002")->inboxList.at(0);
+    EXPECT_EQ(request.type, "request");
+    EXPECT_NE(bob.get("/user_new/allowInbox", "inboxInfo", "gift::" + std::to_string(request.id))->status, 0);
+    EXPECT_EQ(
+        bob.get("/user_new/allowInbox", "inboxInfo", "request::" + std::to_string(request.id))->status, 0);
+    auto response = alice.get("/user_new/getInbox", "inboxInfo", "1001")->inboxList.at(0);
     EXPECT_EQ(response.type, "response");
-    auto granted
-        = server.call("/user_new/allowInbox", "inboxInfo", "response::" + std::to_string(response.id));
+    auto granted = alice.get("/user_new/allowInbox", "inboxInfo", "response::" + std::to_string(response.id));
     std::vector<std::string> parts = splitMessage(granted->message);
     ASSERT_EQ(parts.size(), 4u) << granted->message;
     EXPECT_EQ(parts[0], "allow_ok");
     EXPECT_EQ(parts[2], std::to_string(response.id));
     const PlayerData& p = granted->playerData;
     EXPECT_EQ(p.itemCoins + p.itemChips + p.itemSingle + p.itemDouble + p.itemInstant + p.itemChest, 1);
-    EXPECT_TRUE(server.call("/user_new/getInbox", "inboxInfo", "1001")->inboxList.empty());
+    EXPECT_TRUE(alice.get("/user_new/getInbox", "inboxInfo", "1001")->inboxList.empty());
 
     // A message can always be deleted instead.
-    server.call("/user_new/sendGift", "giftInfo", "1001::1002::request");
+    alice.get("/user_new/sendGift", "giftInfo", "1001::1002::request");
     std::string unwanted
-        = std::to_string(server.call("/user_new/getInbox", "inboxInfo", "1002")->inboxList.at(0).id);
-    EXPECT_EQ(server.call("/user_new/allowInbox", "inboxInfo", "delete::" + unwanted)->message,
+        = std::to_string(bob.get("/user_new/getInbox", "inboxInfo", "1002")->inboxList.at(0).id);
+    EXPECT_EQ(bob.get("/user_new/allowInbox", "inboxInfo", "delete::" + unwanted)->message,
         "allow_ok?delete?" + unwanted);
-    EXPECT_TRUE(server.call("/user_new/getInbox", "inboxInfo", "1002")->inboxList.empty());
+    EXPECT_TRUE(bob.get("/user_new/getInbox", "inboxInfo", "1002")->inboxList.empty());
 
     server.clock().advance(86400);
-    EXPECT_EQ(
-        server.call("/user_new/sendGift", "giftInfo", "1001::1002::gift")->message, "send_gift_ok?1002");
-    (void)alice;
+    EXPECT_EQ(alice.get("/user_new/sendGift", "giftInfo", "1001::1002::gift")->message, "send_gift_ok?1002");
 }
 
 TEST(Social, SandboxFriendsWhoPlayHaveAccountsFromTheStartWithTheirLevelAndNameParts)
