@@ -5,7 +5,7 @@
 //   notifications  the local notifications the desktop host has planned
 
 #include "engine/FileSystem.h"
-#include "host/desktop/DesktopNotificationBook.h"
+#include "hosts/desktop/DesktopNotificationBook.h"
 #include "protocol/EncryptUtil.h"
 #include "protocol/ResponsePacket.h"
 #include "protocol/ResponsePacketPrinter.h"

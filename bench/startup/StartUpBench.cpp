@@ -19,7 +19,7 @@
 #include "engine/SilentAudioEngine.h"
 #include "engine/TextureCache.h"
 #include "host/NativeHelper.h"
-#include "host/desktop/DesktopHost.h"
+#include "hosts/desktop/DesktopHost.h"
 #include "protocol/UserData.h"
 #include "tests/server/ServerHarness.h"
 #include "tests/server/TestCertificates.h"

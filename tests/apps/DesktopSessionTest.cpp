@@ -12,8 +12,8 @@
 #include "engine/SilentAudioEngine.h"
 #include "engine/UrlOpener.h"
 #include "host/NativeHelper.h"
-#include "host/desktop/DesktopHost.h"
-#include "host/desktop/DesktopNotificationBook.h"
+#include "hosts/desktop/DesktopHost.h"
+#include "hosts/desktop/DesktopNotificationBook.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/UrlOpener.h"
 #include "host/NativeHelper.h"
-#include "host/desktop/DesktopHost.h"
+#include "hosts/desktop/DesktopHost.h"
 #include "lobby/LobbyRules.h"
 #include "lobby/MainScene.h"
 #include "meta/LevelupLayer.h"

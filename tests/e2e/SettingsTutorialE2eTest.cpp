@@ -21,7 +21,7 @@
 #include "engine/Label.h"
 #include "engine/MainThreadQueue.h"
 #include "host/NativeHelper.h"
-#include "host/desktop/DesktopHost.h"
+#include "hosts/desktop/DesktopHost.h"
 #include "lobby/LoadingScene.h"
 #include "protocol/ProtocolLog.h"
 #include "protocol/UserData.h"

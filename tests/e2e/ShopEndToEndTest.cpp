@@ -10,7 +10,7 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/SheetCache.h"
 #include "host/PendingPurchaseReports.h"
-#include "host/desktop/DesktopHost.h"
+#include "hosts/desktop/DesktopHost.h"
 #include "tests/server/ServerHarness.h"
 #include "tests/server/TestCertificates.h"
 

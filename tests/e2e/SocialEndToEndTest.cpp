@@ -17,7 +17,7 @@
 #include "engine/Label.h"
 #include "engine/MainThreadQueue.h"
 #include "host/NativeHelper.h"
-#include "host/desktop/DesktopHost.h"
+#include "hosts/desktop/DesktopHost.h"
 #include "lobby/LobbyEvents.h"
 #include "meta/SocialLayer.h"
 #include "protocol/EventData.h"

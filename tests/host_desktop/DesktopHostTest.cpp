@@ -1,4 +1,4 @@
-#include "host/desktop/DesktopHost.h"
+#include "hosts/desktop/DesktopHost.h"
 
 #include "engine/FakeClock.h"
 #include "engine/FakeEntropySource.h"
@@ -8,7 +8,7 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/Services.h"
 #include "host/NativeHelper.h"
-#include "host/desktop/DesktopNotificationBook.h"
+#include "hosts/desktop/DesktopNotificationBook.h"
 #include "protocol/EncryptUtil.h"
 
 #include <gtest/gtest.h>

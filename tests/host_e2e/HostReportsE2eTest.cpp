@@ -9,7 +9,7 @@
 #include "engine/Services.h"
 #include "host/NativeHelper.h"
 #include "host/PendingPurchaseReports.h"
-#include "host/desktop/DesktopHost.h"
+#include "hosts/desktop/DesktopHost.h"
 #include "protocol/ResponsePacket.h"
 #include "protocol/UserData.h"
 #include "tests/host/DirectorServices.h"

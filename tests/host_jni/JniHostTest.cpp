@@ -9,7 +9,7 @@
 #include "engine/SilentAudioEngine.h"
 #include "host/HostBridge.h"
 #include "host/NativeHelper.h"
-#include "host/jni/JniHostBridge.h"
+#include "hosts/jni/JniHostBridge.h"
 #include "tests/host/HostStringOperations.h"
 #include "tests/host/LogLines.h"
 

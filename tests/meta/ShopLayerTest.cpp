@@ -5,7 +5,7 @@
 #include "engine/HttpResponse.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Sprite.h"
-#include "host/desktop/DesktopHost.h"
+#include "hosts/desktop/DesktopHost.h"
 #include "meta/ShopProducts.h"
 
 #include <gtest/gtest.h>

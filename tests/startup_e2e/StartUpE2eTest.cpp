@@ -17,7 +17,7 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/UrlOpener.h"
 #include "host/NativeHelper.h"
-#include "host/desktop/DesktopHost.h"
+#include "hosts/desktop/DesktopHost.h"
 #include "lobby/LoadingScene.h"
 #include "lobby/MainScene.h"
 #include "protocol/UserData.h"

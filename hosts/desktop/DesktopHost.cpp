@@ -1,4 +1,4 @@
-#include "host/desktop/DesktopHost.h"
+#include "hosts/desktop/DesktopHost.h"
 
 #include "engine/FileSystem.h"
 #include "engine/Format.h"
@@ -8,7 +8,7 @@
 #include "engine/Services.h"
 #include "host/HostSignature.h"
 #include "host/NativeHelper.h"
-#include "host/desktop/SandboxStoreSigner.h"
+#include "hosts/desktop/SandboxStoreSigner.h"
 
 #include <chrono>
 

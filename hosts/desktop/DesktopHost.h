@@ -1,9 +1,9 @@
 #pragma once
 
 #include "host/HostBridge.h"
-#include "host/desktop/DesktopHostConfig.h"
-#include "host/desktop/DesktopNotification.h"
-#include "host/desktop/DesktopNotificationBook.h"
+#include "hosts/desktop/DesktopHostConfig.h"
+#include "hosts/desktop/DesktopNotification.h"
+#include "hosts/desktop/DesktopNotificationBook.h"
 
 #include <cstdint>
 #include <functional>

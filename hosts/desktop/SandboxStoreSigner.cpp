@@ -1,4 +1,4 @@
-#include "host/desktop/SandboxStoreSigner.h"
+#include "hosts/desktop/SandboxStoreSigner.h"
 
 #include "engine/Log.h"
 

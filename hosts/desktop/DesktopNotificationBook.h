@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/desktop/DesktopNotification.h"
+#include "hosts/desktop/DesktopNotification.h"
 
 #include <map>
 #include <string>

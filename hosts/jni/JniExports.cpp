@@ -5,9 +5,9 @@
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "host/NativeHelper.h"
-#include "host/jni/JniExportName.h"
-#include "host/jni/JniHostBridge.h"
-#include "host/jni/JniString.h"
+#include "hosts/jni/JniExportName.h"
+#include "hosts/jni/JniHostBridge.h"
+#include "hosts/jni/JniString.h"
 
 #include <jni.h>
 

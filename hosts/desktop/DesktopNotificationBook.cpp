@@ -1,4 +1,4 @@
-#include "host/desktop/DesktopNotificationBook.h"
+#include "hosts/desktop/DesktopNotificationBook.h"
 
 #include "engine/FileSystem.h"
 #include "engine/Format.h"

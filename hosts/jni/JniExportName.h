@@ -2,7 +2,7 @@
 
 // Exported callback names follow the JNI rule "Java_<package>_<Class>_<method>". The mangled
 // "Java_<package>_<Class>" prefixes come from the build settings PELLAMOR_JNI_PACKAGE,
-// PELLAMOR_JNI_ACTIVITY_CLASS and PELLAMOR_JNI_MESSAGING_CLASS (see host/jni/CMakeLists.txt).
+// PELLAMOR_JNI_ACTIVITY_CLASS and PELLAMOR_JNI_MESSAGING_CLASS (see hosts/jni/CMakeLists.txt).
 
 #define PELLAMOR_JNI_PASTE(prefix, method) prefix##_##method
 #define PELLAMOR_JNI_NAME(prefix, method) PELLAMOR_JNI_PASTE(prefix, method)

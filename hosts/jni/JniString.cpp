@@ -1,4 +1,4 @@
-#include "host/jni/JniString.h"
+#include "hosts/jni/JniString.h"
 
 namespace {
 

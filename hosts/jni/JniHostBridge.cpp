@@ -1,9 +1,9 @@
-#include "host/jni/JniHostBridge.h"
+#include "hosts/jni/JniHostBridge.h"
 
 #include "engine/Log.h"
 #include "host/HostSignature.h"
-#include "host/jni/JniLocalRef.h"
-#include "host/jni/JniString.h"
+#include "hosts/jni/JniLocalRef.h"
+#include "hosts/jni/JniString.h"
 
 // The Java side of one call: its arguments as jvalues and the strings made for them.
 struct JniHostBridge::Call {
