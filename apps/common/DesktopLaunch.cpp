@@ -4,7 +4,7 @@
 #include "engine/AssetLocator.h"
 #include "engine/Director.h"
 #include "engine/Services.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 #include <cstdio>
 #include <cstdlib>

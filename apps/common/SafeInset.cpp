@@ -1,6 +1,6 @@
 #include "SafeInset.h"
 
-#include "app/GameApp.h"
+#include "compose/GameApp.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "DesktopEventHandler.h"
 
-#include "app/GameApp.h"
+#include "compose/GameApp.h"
 #include "engine/Director.h"
 #include "engine/EditBox.h"
 

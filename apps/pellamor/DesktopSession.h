@@ -2,7 +2,7 @@
 
 #include "DesktopOptions.h"
 
-#include "app/GameApp.h"
+#include "compose/GameApp.h"
 #include "engine/Rect.h"
 #include "engine/Size.h"
 

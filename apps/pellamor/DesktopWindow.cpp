@@ -5,7 +5,7 @@
 #include "DesktopOptions.h"
 #include "DesktopSession.h"
 
-#include "app/GameApp.h"
+#include "compose/GameApp.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SdlRenderer.h"

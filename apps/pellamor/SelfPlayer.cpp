@@ -16,7 +16,7 @@
 #include "engine/Scene.h"
 #include "lobby/LoadingScene.h"
 #include "lobby/MainScene.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 #include <cstdlib>
 

@@ -5,8 +5,8 @@
 #include "app/SceneFactory.h"
 #include "app/StatusPanel.h"
 #include "engine/ColorLayer.h"
+#include "profile/UserData.h"
 #include "protocol/ResponsePacket.h"
-#include "protocol/UserData.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
 #include "lobby/MainScene.h"
+#include "profile/UserData.h"
 #include "protocol/ResponsePacket.h"
-#include "protocol/UserData.h"
 
 #include <string>
 

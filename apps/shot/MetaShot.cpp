@@ -11,8 +11,8 @@
 #include "lobby/DeleteDataDialog.h"
 #include "lobby/RestoreDialog.h"
 #include "lobby/SettingsLayer.h"
+#include "profile/UserData.h"
 #include "protocol/ResponsePacket.h"
-#include "protocol/UserData.h"
 
 #include <algorithm>
 #include <string>

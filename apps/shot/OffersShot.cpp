@@ -9,9 +9,9 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
 #include "lobby/MainScene.h"
+#include "profile/UserData.h"
 #include "protocol/EventData.h"
 #include "protocol/ResponsePacket.h"
-#include "protocol/UserData.h"
 
 #include <memory>
 #include <vector>

@@ -10,8 +10,8 @@
 #include "meta/CollectionDetailLayer.h"
 #include "meta/LevelupLayer.h"
 #include "meta/RewardLayer.h"
+#include "profile/UserData.h"
 #include "protocol/ResponsePacket.h"
-#include "protocol/UserData.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "RoundShot.h"
 
-#include "app/GameApp.h"
 #include "bingo/GameScene.h"
 #include "bingo/rules/BingoClaim.h"
+#include "compose/GameApp.h"
 #include "engine/Director.h"
 #include "engine/FakeClock.h"
 #include "engine/FakeEntropySource.h"
@@ -11,7 +11,7 @@
 #include "engine/Screenshot.h"
 #include "engine/Services.h"
 #include "engine/SilentAudioEngine.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 #include <filesystem>
 #include <memory>

@@ -3,8 +3,8 @@
 #include "app/Common.h"
 #include "app/SceneFactory.h"
 #include "meta/ShopLayer.h"
+#include "profile/UserData.h"
 #include "protocol/ResponsePacket.h"
-#include "protocol/UserData.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "app/SceneFactory.h"
 #include "engine/HttpResponse.h"
 #include "meta/SocialLayer.h"
+#include "profile/UserData.h"
 #include "protocol/ResponsePacket.h"
-#include "protocol/UserData.h"
 
 namespace {
 

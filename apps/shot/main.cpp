@@ -44,7 +44,7 @@
 #include "DesktopLaunch.h"
 #include "SafeInset.h"
 
-#include "app/GameApp.h"
+#include "compose/GameApp.h"
 #include "engine/AssetLocator.h"
 #include "engine/Director.h"
 #include "engine/FakeClock.h"

@@ -17,7 +17,7 @@
 #include "engine/Services.h"
 #include "engine/SheetCache.h"
 #include "engine/SilentAudioEngine.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 #include <benchmark/benchmark.h>
 

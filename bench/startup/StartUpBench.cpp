@@ -3,10 +3,10 @@
 // choice, a guest login and the start-up reward check to the lobby. The ratio of the two tells how
 // much of the way to the lobby is the server's.
 
-#include "app/GameApp.h"
 #include "app/ScreenRegistry.h"
 #include "app/ServerUrl.h"
 #include "app/StandInScreen.h"
+#include "compose/GameApp.h"
 #include "engine/AssetLocator.h"
 #include "engine/Director.h"
 #include "engine/HeadlessDriver.h"
@@ -20,7 +20,7 @@
 #include "engine/TextureCache.h"
 #include "host/NativeHelper.h"
 #include "hosts/desktop/DesktopHost.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 #include "tests/server/ServerHarness.h"
 #include "tests/server/TestCertificates.h"
 

@@ -1,7 +1,7 @@
 #include "app/ScreenRegistry.h"
 
 #include "app/SceneSwitch.h"
-#include "app/ScreenComposition.h"
+#include "compose/ScreenComposition.h"
 
 #include <utility>
 

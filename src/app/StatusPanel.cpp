@@ -16,8 +16,8 @@
 #include "engine/SheetFrame.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
-#include "protocol/UserData.h"
-#include "protocol/UserDataPictureCache.h"
+#include "profile/UserData.h"
+#include "profile/UserDataPictureCache.h"
 
 namespace {
 
@@ -232,8 +232,8 @@ void StatusPanel::showPurchaseNote(const UserData& profile)
         purchaseNote->setVisible(true);
         arrivalOnShow_ = true;
         Common::playEffectSound("sounds/buy_success.mp3");
-        purchaseNote->runAction(engine::Sequence::create(engine::Delay::create(kArrivedSeconds),
-            engine::CallAction::create([this] {
+        purchaseNote->runAction(engine::Sequence::create(
+            engine::Delay::create(kArrivedSeconds), engine::CallAction::create([this] {
                 arrivalOnShow_ = false;
                 showPurchaseNote(*UserData::getInstance());
             })));

@@ -15,7 +15,7 @@
 #include "engine/Sequence.h"
 #include "engine/Spawn.h"
 #include "engine/Sprite.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 #include <string>
 

@@ -2,9 +2,9 @@
 
 #include "bingo/CardHost.h"
 #include "bingo/CellObject.h"
-#include "bingo/ItemType.h"
 #include "bingo/rules/CardGrid.h"
 #include "bingo/rules/FreezeClock.h"
+#include "bingo/rules/ItemType.h"
 #include "engine/Button.h"
 #include "engine/ColorLayer.h"
 #include "engine/Label.h"

@@ -27,7 +27,7 @@
 #include "engine/Services.h"
 #include "engine/SheetCache.h"
 #include "engine/Spawn.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 #include <array>
 #include <cstdio>

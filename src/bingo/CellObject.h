@@ -1,8 +1,8 @@
 #pragma once
 
-#include "bingo/CellStatusType.h"
-#include "bingo/ItemType.h"
 #include "bingo/rules/CellState.h"
+#include "bingo/rules/CellStatusType.h"
+#include "bingo/rules/ItemType.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/Rect.h"

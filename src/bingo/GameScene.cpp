@@ -28,8 +28,8 @@
 #include "engine/Show.h"
 #include "engine/Spawn.h"
 #include "host/NativeHelper.h"
+#include "profile/UserData.h"
 #include "protocol/EncipheredInteger.h"
-#include "protocol/UserData.h"
 
 #include <algorithm>
 #include <cmath>

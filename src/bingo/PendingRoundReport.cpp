@@ -8,8 +8,8 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
+#include "profile/UserData.h"
 #include "protocol/ResponsePacket.h"
-#include "protocol/UserData.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bingo/ItemType.h"
+#include "bingo/rules/ItemType.h"
 #include "data/NumberLabel.h"
 #include "engine/Button.h"
 #include "engine/Label.h"

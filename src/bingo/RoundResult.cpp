@@ -10,7 +10,7 @@
 #include "data/StaticVars.h"
 #include "engine/Director.h"
 #include "engine/Services.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 #include <utility>
 

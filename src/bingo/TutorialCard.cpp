@@ -12,8 +12,8 @@
 #include "engine/Services.h"
 #include "engine/Spawn.h"
 #include "engine/Sprite.h"
+#include "profile/UserData.h"
 #include "protocol/RewardDataType.h"
-#include "protocol/UserData.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "bingo/ItemType.h"
 #include "bingo/TutorialCell.h"
 #include "bingo/rules/CardGrid.h"
+#include "bingo/rules/ItemType.h"
 #include "engine/Button.h"
 #include "engine/ColorLayer.h"
 #include "engine/Rect.h"

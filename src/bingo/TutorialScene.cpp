@@ -26,8 +26,8 @@
 #include "engine/SheetCache.h"
 #include "engine/Spawn.h"
 #include "engine/TextureCache.h"
+#include "profile/UserData.h"
 #include "protocol/ResponsePacket.h"
-#include "protocol/UserData.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -18,7 +18,7 @@
 #include "host/PurchaseData.h"
 #include "host/PurchaseReport.h"
 #include "host/TokenReport.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 #include <atomic>
 #include <set>

@@ -4,7 +4,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "host/NativeHelper.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "host/PurchaseReport.h"
+#include "profile/UserData.h"
 #include "protocol/EncryptUtil.h"
 #include "protocol/ResponsePacket.h"
-#include "protocol/UserData.h"
 
 #include <optional>
 #include <utility>

@@ -9,7 +9,7 @@
 #include "engine/NineSliceSprite.h"
 #include "engine/Sprite.h"
 #include "lobby/LobbyRules.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 #include <utility>
 

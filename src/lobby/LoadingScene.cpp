@@ -22,7 +22,7 @@
 #include "lobby/EventPictureFile.h"
 #include "lobby/KeptReports.h"
 #include "lobby/ServerCheckAnswer.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 #include <algorithm>
 #include <memory>

@@ -17,9 +17,9 @@
 #include "lobby/EventPopup.h"
 #include "lobby/FacebookConnectPopup.h"
 #include "lobby/PromotionPopup.h"
+#include "profile/UserData.h"
 #include "protocol/EventData.h"
 #include "protocol/ResponsePacket.h"
-#include "protocol/UserData.h"
 
 #include <cstdio>
 #include <utility>

@@ -22,7 +22,7 @@
 #include "lobby/LobbyRules.h"
 #include "lobby/MoreGamesColumn.h"
 #include "lobby/TutorialOffer.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 #include <cstdio>
 

@@ -18,8 +18,8 @@
 #include "lobby/DeleteDataDialog.h"
 #include "lobby/RestoreDialog.h"
 #include "lobby/SettingsWidgets.h"
+#include "profile/UserData.h"
 #include "protocol/ResponsePacket.h"
-#include "protocol/UserData.h"
 
 #include "PellamorSettings.h"
 

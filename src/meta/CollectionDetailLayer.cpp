@@ -20,7 +20,7 @@
 #include "engine/Spawn.h"
 #include "engine/TextureCache.h"
 #include "meta/CollectionAward.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 #include <array>
 #include <cstdio>

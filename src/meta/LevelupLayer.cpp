@@ -14,7 +14,7 @@
 #include "engine/Sequence.h"
 #include "engine/SheetFrame.h"
 #include "engine/TextureCache.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 #include <cstdio>
 #include <utility>

@@ -16,7 +16,7 @@
 #include "engine/SheetCache.h"
 #include "engine/Spawn.h"
 #include "meta/ChestRoll.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 #include <utility>
 

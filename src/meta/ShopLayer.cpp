@@ -14,7 +14,7 @@
 #include "engine/Sprite.h"
 #include "meta/ShopProducts.h"
 #include "meta/ShopPurchase.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 #include <cstdio>
 #include <string>

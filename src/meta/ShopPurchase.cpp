@@ -13,8 +13,8 @@
 #include "host/PendingPurchaseReports.h"
 #include "meta/RoundTallyMerge.h"
 #include "meta/ShopProducts.h"
+#include "profile/UserData.h"
 #include "protocol/ResponsePacket.h"
-#include "protocol/UserData.h"
 
 #include <cstdio>
 #include <string>

@@ -24,9 +24,9 @@
 #include "engine/TextureCache.h"
 #include "host/NativeHelper.h"
 #include "meta/SocialAnswer.h"
+#include "profile/UserData.h"
+#include "profile/UserDataPictureCache.h"
 #include "protocol/ResponsePacket.h"
-#include "protocol/UserData.h"
-#include "protocol/UserDataPictureCache.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,15 +1,15 @@
 #include "ScreenTestSupport.h"
 
 #include "app/Common.h"
-#include "app/GameApp.h"
 #include "app/ReplyCheck.h"
 #include "app/RequestSender.h"
 #include "app/SceneFactory.h"
 #include "app/ServerRequest.h"
 #include "app/StatusPanel.h"
+#include "compose/GameApp.h"
 #include "engine/SdlRenderer.h"
+#include "profile/UserData.h"
 #include "protocol/ProtocolLog.h"
-#include "protocol/UserData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "ScreenTestSupport.h"
 
 #include "app/Common.h"
-#include "app/GameApp.h"
 #include "app/SceneFactory.h"
 #include "app/SceneSwitch.h"
 #include "app/ScreenRegistry.h"
 #include "bingo/GameScene.h"
+#include "compose/GameApp.h"
 #include "engine/FadeTransition.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/SheetCache.h"

@@ -8,12 +8,12 @@
 #include "ScreenTestSupport.h"
 
 #include "app/Common.h"
-#include "app/GameApp.h"
 #include "app/SceneFactory.h"
 #include "app/ScreenRegistry.h"
+#include "compose/GameApp.h"
 #include "engine/Screenshot.h"
+#include "profile/UserData.h"
 #include "protocol/ProtocolLog.h"
-#include "protocol/UserData.h"
 
 #include <SDL_image.h>
 

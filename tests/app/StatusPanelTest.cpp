@@ -11,9 +11,9 @@
 #include "engine/Label.h"
 #include "engine/ProgressBar.h"
 #include "engine/Sprite.h"
+#include "profile/UserData.h"
 #include "protocol/ProtocolLog.h"
 #include "protocol/ResponsePacket.h"
-#include "protocol/UserData.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "DesktopInput.h"
 
 #include "app/Common.h"
-#include "app/GameApp.h"
 #include "app/SceneFactory.h"
 #include "app/ScreenRegistry.h"
+#include "compose/GameApp.h"
 #include "engine/EditBox.h"
 #include "engine/TouchListener.h"
 #include "lobby/RestoreDialog.h"

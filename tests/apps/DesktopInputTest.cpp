@@ -1,6 +1,6 @@
 #include "DesktopInput.h"
 
-#include "app/GameApp.h"
+#include "compose/GameApp.h"
 #include "engine/Director.h"
 
 #include "SyntheticEvents.h"

@@ -3,9 +3,9 @@
 
 #include "RoundFlowSupport.h"
 
-#include "app/GameApp.h"
 #include "bingo/CardSelectScene.h"
 #include "bingo/SummaryLayer.h"
+#include "compose/GameApp.h"
 #include "engine/Screenshot.h"
 #include "meta/CollectionDetailLayer.h"
 #include "meta/LevelupLayer.h"

@@ -2,7 +2,7 @@
 // cards and the side panel must lie on the screen.
 
 #include "RoundScreen.h"
-#include "app/GameApp.h"
+#include "compose/GameApp.h"
 #include "engine/Screenshot.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
+#include "profile/UserData.h"
 #include "protocol/EncryptUtil.h"
-#include "protocol/UserData.h"
 
 #include <gtest/gtest.h>
 

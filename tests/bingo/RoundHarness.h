@@ -7,7 +7,7 @@
 #include "engine/FakeEntropySource.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 #include <algorithm>
 #include <memory>

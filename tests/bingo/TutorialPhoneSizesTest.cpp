@@ -5,11 +5,11 @@
 #include "../app/PhoneSizes.h"
 #include "../app/ScreenTestSupport.h"
 
-#include "app/GameApp.h"
 #include "bingo/TutorialScene.h"
+#include "compose/GameApp.h"
 #include "engine/Screenshot.h"
+#include "profile/UserData.h"
 #include "protocol/ProtocolLog.h"
-#include "protocol/UserData.h"
 
 #include <gtest/gtest.h>
 

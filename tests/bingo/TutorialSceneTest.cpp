@@ -6,10 +6,10 @@
 #include "data/StaticVars.h"
 #include "engine/Label.h"
 #include "host/NativeHelper.h"
+#include "profile/UserData.h"
 #include "protocol/EncryptUtil.h"
 #include "protocol/ProtocolLog.h"
 #include "protocol/RewardDataType.h"
-#include "protocol/UserData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "../app/ScreenTestSupport.h"
 
 #include "data/StaticVars.h"
+#include "profile/UserData.h"
 #include "protocol/ResponsePacket.h"
-#include "protocol/UserData.h"
 
 #include <gtest/gtest.h>
 

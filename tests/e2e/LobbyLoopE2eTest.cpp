@@ -5,13 +5,13 @@
 
 #include "../bingo/RoundScreen.h"
 
-#include "app/GameApp.h"
 #include "app/SceneSwitch.h"
 #include "app/ScreenRegistry.h"
 #include "app/ServerUrl.h"
 #include "app/StatusPanel.h"
 #include "bingo/CardSelectScene.h"
 #include "bingo/GameScene.h"
+#include "compose/GameApp.h"
 #include "data/Helpers.h"
 #include "data/StaticVars.h"
 #include "engine/HttpClient.h"
@@ -22,7 +22,7 @@
 #include "lobby/LobbyRules.h"
 #include "lobby/MainScene.h"
 #include "meta/LevelupLayer.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 #include "tests/server/ServerHarness.h"
 #include "tests/server/TestCertificates.h"
 

@@ -11,7 +11,7 @@
 #include "bingo/RoundResult.h"
 #include "engine/HttpClient.h"
 #include "meta/LevelupLayer.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 #include "tests/server/ServerHarness.h"
 #include "tests/server/TestCertificates.h"
 

@@ -23,8 +23,8 @@
 #include "host/NativeHelper.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "lobby/LoadingScene.h"
+#include "profile/UserData.h"
 #include "protocol/ProtocolLog.h"
-#include "protocol/UserData.h"
 #include "tests/server/ServerHarness.h"
 #include "tests/server/TestCertificates.h"
 

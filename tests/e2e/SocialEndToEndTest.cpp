@@ -20,10 +20,10 @@
 #include "hosts/desktop/DesktopHost.h"
 #include "lobby/LobbyEvents.h"
 #include "meta/SocialLayer.h"
+#include "profile/UserData.h"
 #include "protocol/EventData.h"
 #include "protocol/ProtocolLog.h"
 #include "protocol/ResponsePacket.h"
-#include "protocol/UserData.h"
 #include "tests/server/ServerHarness.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "engine/Director.h"
 #include "engine/Services.h"
 #include "engine/SilentAudioEngine.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 #include <memory>
 

@@ -13,8 +13,8 @@
 #include "host/PurchaseData.h"
 #include "host/PurchaseReport.h"
 #include "host/TokenReport.h"
+#include "profile/UserData.h"
 #include "protocol/EncryptUtil.h"
-#include "protocol/UserData.h"
 
 #include <gtest/gtest.h>
 

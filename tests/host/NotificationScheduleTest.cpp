@@ -8,7 +8,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Services.h"
 #include "host/NativeHelper.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/GameApp.h"
 #include "app/ScreenRegistry.h"
 #include "app/ServerUrl.h"
+#include "compose/GameApp.h"
 #include "engine/Director.h"
 #include "engine/HttpResponse.h"
 #include "engine/MainThreadQueue.h"

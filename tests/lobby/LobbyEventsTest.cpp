@@ -14,10 +14,10 @@
 #include "lobby/EventPopup.h"
 #include "lobby/LobbyEvents.h"
 #include "lobby/MoreGamesColumn.h"
+#include "profile/UserData.h"
 #include "protocol/EventData.h"
 #include "protocol/ProtocolLog.h"
 #include "protocol/ResponsePacket.h"
-#include "protocol/UserData.h"
 
 #include <gtest/gtest.h>
 

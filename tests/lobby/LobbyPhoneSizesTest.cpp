@@ -5,7 +5,7 @@
 
 #include "../app/PhoneSizes.h"
 
-#include "app/GameApp.h"
+#include "compose/GameApp.h"
 #include "engine/Screenshot.h"
 #include "lobby/LobbyRules.h"
 

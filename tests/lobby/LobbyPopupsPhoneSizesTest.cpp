@@ -6,8 +6,8 @@
 #include "../app/ScreenTestSupport.h"
 
 #include "app/Common.h"
-#include "app/GameApp.h"
 #include "app/SceneFactory.h"
+#include "compose/GameApp.h"
 #include "data/StaticVars.h"
 #include "engine/Button.h"
 #include "engine/FileSystem.h"
@@ -16,9 +16,9 @@
 #include "host/NativeHelper.h"
 #include "lobby/LobbyEvents.h"
 #include "meta/SocialLayer.h"
+#include "profile/UserData.h"
 #include "protocol/EventData.h"
 #include "protocol/ProtocolLog.h"
-#include "protocol/UserData.h"
 
 #include <gtest/gtest.h>
 

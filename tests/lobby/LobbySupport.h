@@ -3,14 +3,14 @@
 #include "../app/ScreenTestSupport.h"
 #include "../host/FakeHostBridge.h"
 
-#include "app/GameApp.h"
 #include "app/ScreenRegistry.h"
+#include "compose/GameApp.h"
 #include "data/StaticVars.h"
 #include "engine/Scene.h"
 #include "host/NativeHelper.h"
 #include "lobby/MainScene.h"
+#include "profile/UserData.h"
 #include "protocol/EncryptUtil.h"
-#include "protocol/UserData.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "../app/PhoneSizes.h"
 
-#include "app/GameApp.h"
+#include "compose/GameApp.h"
 #include "engine/Screenshot.h"
 
 namespace {

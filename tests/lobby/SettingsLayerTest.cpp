@@ -13,9 +13,9 @@
 #include "lobby/DeleteDataDialog.h"
 #include "lobby/RestoreDialog.h"
 #include "lobby/SettingsLayer.h"
+#include "profile/UserData.h"
 #include "protocol/EncryptUtil.h"
 #include "protocol/ProtocolLog.h"
-#include "protocol/UserData.h"
 
 #include <gtest/gtest.h>
 

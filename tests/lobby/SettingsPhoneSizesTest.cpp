@@ -5,12 +5,12 @@
 #include "app/ScreenTestSupport.h"
 
 #include "app/Common.h"
-#include "app/GameApp.h"
 #include "app/SceneFactory.h"
+#include "compose/GameApp.h"
 #include "engine/Screenshot.h"
 #include "lobby/SettingsLayer.h"
+#include "profile/UserData.h"
 #include "protocol/ProtocolLog.h"
-#include "protocol/UserData.h"
 
 #include <gtest/gtest.h>
 

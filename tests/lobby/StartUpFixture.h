@@ -14,9 +14,9 @@
 #include "engine/UrlOpener.h"
 #include "host/NativeHelper.h"
 #include "lobby/LoadingScene.h"
+#include "profile/UserData.h"
 #include "protocol/EncryptUtil.h"
 #include "protocol/ProtocolLog.h"
-#include "protocol/UserData.h"
 
 #include <gtest/gtest.h>
 

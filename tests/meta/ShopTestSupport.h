@@ -9,9 +9,9 @@
 #include "engine/Label.h"
 #include "host/NativeHelper.h"
 #include "meta/ShopLayer.h"
+#include "profile/UserData.h"
 #include "protocol/ProtocolLog.h"
 #include "protocol/ResponsePacket.h"
-#include "protocol/UserData.h"
 
 #include <gtest/gtest.h>
 

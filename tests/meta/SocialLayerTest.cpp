@@ -3,8 +3,8 @@
 
 #include "app/Common.h"
 #include "app/SceneFactory.h"
-#include "app/StatusPanel.h"
 #include "app/ServerRequest.h"
+#include "app/StatusPanel.h"
 #include "engine/Button.h"
 #include "engine/FileSystem.h"
 #include "engine/Label.h"
@@ -13,9 +13,9 @@
 #include "engine/Sprite.h"
 #include "host/NativeHelper.h"
 #include "meta/SocialLayer.h"
+#include "profile/UserData.h"
 #include "protocol/ProtocolLog.h"
 #include "protocol/ResponsePacket.h"
-#include "protocol/UserData.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "hosts/desktop/DesktopHost.h"
 #include "lobby/LoadingScene.h"
 #include "lobby/MainScene.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 #include "tests/server/GameRequests.h"
 #include "tests/server/ServerHarness.h"
 #include "tests/server/TestCertificates.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bingo/ItemType.h"
 #include "bingo/rules/CardGrid.h"
+#include "bingo/rules/ItemType.h"
 #include "data/RandomSource.h"
 
 /// One card of a simulated opponent, without display. Its cells use the player's layout; a cell

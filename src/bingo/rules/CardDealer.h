@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bingo/ItemType.h"
 #include "bingo/rules/CardGrid.h"
+#include "bingo/rules/ItemType.h"
 #include "data/RandomSource.h"
 
 #include <vector>

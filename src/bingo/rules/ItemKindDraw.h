@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bingo/ItemType.h"
+#include "bingo/rules/ItemType.h"
 #include "data/RandomSource.h"
 
 #include <array>

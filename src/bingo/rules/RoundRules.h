@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bingo/ItemType.h"
+#include "bingo/rules/ItemType.h"
 #include "bingo/rules/RewardBooking.h"
 #include "data/RandomSource.h"
 #include "data/RewardConfigView.h"

@@ -1,4 +1,4 @@
-#include "protocol/UserDataPictureCache.h"
+#include "profile/UserDataPictureCache.h"
 
 #include "engine/FileSystem.h"
 

@@ -1,4 +1,4 @@
-#include "app/GameApp.h"
+#include "compose/GameApp.h"
 
 #include "app/ProtocolLogBridge.h"
 #include "app/ScreenRegistry.h"

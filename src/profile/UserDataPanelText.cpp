@@ -1,4 +1,4 @@
-#include "protocol/UserDataPanelText.h"
+#include "profile/UserDataPanelText.h"
 
 #include "data/Helpers.h"
 

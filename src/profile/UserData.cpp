@@ -1,4 +1,4 @@
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 #include "engine/Director.h"
 #include "engine/FileSystem.h"
@@ -6,7 +6,7 @@
 #include "engine/HttpResponse.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
-#include "protocol/UserDataPictureCache.h"
+#include "profile/UserDataPictureCache.h"
 
 #include <algorithm>
 #include <climits>

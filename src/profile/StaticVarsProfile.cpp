@@ -5,7 +5,7 @@
 
 #include "engine/Director.h"
 #include "engine/Services.h"
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 RewardConfigView StaticVars::profileConfig()
 {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/PendingRequests.h"
+#include "profile/UserDataPanelText.h"
 #include "protocol/GameConfig.h"
 #include "protocol/PlayerData.h"
 #include "protocol/ResponsePacket.h"
 #include "protocol/RewardData.h"
 #include "protocol/RewardDataType.h"
-#include "protocol/UserDataPanelText.h"
 
 #include <cstdint>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "protocol/UserData.h"
+#include "profile/UserData.h"
 
 #include "app/StatusPanel.h"
 #include "engine/FakeClock.h"
@@ -8,10 +8,10 @@
 #include "engine/ScriptedHttpTransport.h"
 #include "engine/Services.h"
 #include "engine/SilentAudioEngine.h"
+#include "profile/UserDataPictureCache.h"
 #include "protocol/ProtocolLog.h"
-#include "protocol/UserDataPictureCache.h"
 
-#include "../../app/ScreenTestSupport.h"
+#include "../app/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/ScreenComposition.h"
+#include "compose/ScreenComposition.h"
 
 #include "app/Common.h"
 #include "app/StandInScreen.h"
