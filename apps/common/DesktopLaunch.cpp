@@ -1,9 +1,9 @@
 #include "DesktopLaunch.h"
 
 #include "app/StatusPanel.h"
-#include "engine/AssetLocator.h"
-#include "engine/Director.h"
-#include "engine/Services.h"
+#include "engine/core/Director.h"
+#include "engine/core/Services.h"
+#include "engine/platform/AssetLocator.h"
 #include "profile/UserData.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Size.h"
+#include "engine/core/Size.h"
 
 #include <optional>
 #include <string>

@@ -7,10 +7,10 @@
 #include "SelfPlayer.h"
 #include "ServerAccount.h"
 
-#include "engine/Director.h"
-#include "engine/HttpClient.h"
-#include "engine/SdlRenderer.h"
-#include "engine/Services.h"
+#include "engine/backend/SdlRenderer.h"
+#include "engine/core/Director.h"
+#include "engine/core/Services.h"
+#include "engine/net/HttpClient.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "DesktopEventHandler.h"
 
 #include "compose/GameApp.h"
-#include "engine/Director.h"
-#include "engine/EditBox.h"
+#include "engine/core/Director.h"
+#include "engine/ui/EditBox.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "DesktopInput.h"
 
-#include "engine/Director.h"
+#include "engine/core/Director.h"
 
 #include <SDL.h>
 

@@ -2,7 +2,7 @@
 
 #include "DesktopInputEvent.h"
 
-#include "engine/Vec2.h"
+#include "engine/core/Vec2.h"
 
 union SDL_Event;
 

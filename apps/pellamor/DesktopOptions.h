@@ -2,7 +2,7 @@
 
 #include "SafeInset.h"
 
-#include "engine/Size.h"
+#include "engine/core/Size.h"
 
 #include <functional>
 #include <optional>

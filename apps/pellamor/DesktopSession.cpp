@@ -3,12 +3,12 @@
 #include "DesktopLaunch.h"
 
 #include "app/ServerUrl.h"
-#include "engine/Director.h"
-#include "engine/FileSystem.h"
-#include "engine/Log.h"
-#include "engine/Services.h"
-#include "engine/SilentAudioEngine.h"
-#include "engine/UrlOpener.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/SilentAudioEngine.h"
+#include "engine/platform/UrlOpener.h"
 #include "host/NativeHelper.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/DesktopNotificationBook.h"
@@ -65,9 +65,9 @@ bool DesktopSession::launch(const engine::Size& frame, bool silent)
 void DesktopSession::installServices(bool silent)
 {
     auto services = std::make_unique<engine::Services>();
-    if (!options_.dataDir.empty()) {
-        services->fileSystem().setWritablePath(options_.dataDir);
-    }
+    services->fileSystem().setWritablePath(options_.dataDir.empty()
+            ? engine::FileSystem::defaultWritablePath(GameApp::kDataFolder)
+            : options_.dataDir);
     const std::string& dataDir = services->fileSystem().writablePath();
     if (!engine::FileSystem::createDirectories(dataDir)) {
         engine::Log::print("pellamor: cannot create the data directory %s", dataDir.c_str());
@@ -117,7 +117,8 @@ engine::Rect DesktopSession::safeAreaFor(const engine::Size& frame, const SafeIn
 
 void DesktopSession::listNotifications(const std::string& dataDir, std::ostream& out)
 {
-    std::string dir = dataDir.empty() ? engine::FileSystem::defaultWritablePath() : dataDir;
+    std::string dir
+        = dataDir.empty() ? engine::FileSystem::defaultWritablePath(GameApp::kDataFolder) : dataDir;
     if (dir.back() != '/') {
         dir += '/';
     }

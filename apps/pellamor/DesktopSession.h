@@ -3,8 +3,8 @@
 #include "DesktopOptions.h"
 
 #include "compose/GameApp.h"
-#include "engine/Rect.h"
-#include "engine/Size.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Size.h"
 
 #include <iosfwd>
 #include <memory>

@@ -6,9 +6,9 @@
 #include "DesktopSession.h"
 
 #include "compose/GameApp.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/SdlRenderer.h"
+#include "engine/backend/SdlRenderer.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
 
 #include <SDL.h>
 

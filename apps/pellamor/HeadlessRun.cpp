@@ -3,11 +3,11 @@
 #include "DesktopOptions.h"
 #include "DesktopSession.h"
 
-#include "engine/Director.h"
-#include "engine/HttpClient.h"
-#include "engine/Log.h"
-#include "engine/SdlRenderer.h"
-#include "engine/Services.h"
+#include "engine/backend/SdlRenderer.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "engine/net/HttpClient.h"
 
 #include <algorithm>
 #include <chrono>

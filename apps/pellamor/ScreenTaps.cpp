@@ -1,8 +1,8 @@
 #include "ScreenTaps.h"
 
-#include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "app/LoginRequest.h"
 #include "app/ReplyCheck.h"
-#include "engine/Director.h"
-#include "engine/HttpClient.h"
-#include "engine/Services.h"
+#include "engine/core/Director.h"
+#include "engine/core/Services.h"
+#include "engine/net/HttpClient.h"
 #include "host/NativeHelper.h"
 #include "protocol/ResponsePacket.h"
 

@@ -3,8 +3,8 @@
 #include "DesktopLaunch.h"
 #include "ManifestReader.h"
 
-#include "engine/Log.h"
-#include "engine/SpriteSheetFile.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteSheetFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

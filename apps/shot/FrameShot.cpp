@@ -4,7 +4,7 @@
 #include "app/ReplyCheck.h"
 #include "app/SceneFactory.h"
 #include "app/StatusPanel.h"
-#include "engine/ColorLayer.h"
+#include "engine/render/ColorLayer.h"
 #include "profile/UserData.h"
 #include "protocol/ResponsePacket.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/RefPtr.h"
-#include "engine/Scene.h"
+#include "engine/core/RefPtr.h"
+#include "engine/core/Scene.h"
 
 /// The application frame as a picture: a plain screen with the player's status panel along its top
 /// (a sample player record) and the standard connection alert over it, popped in. Needs the Director's

@@ -1,16 +1,16 @@
 #include "GalleryScene.h"
 
-#include "engine/Button.h"
-#include "engine/ColorLayer.h"
-#include "engine/EditBox.h"
-#include "engine/Label.h"
-#include "engine/Layout.h"
-#include "engine/ListView.h"
-#include "engine/NineSliceSprite.h"
-#include "engine/PageView.h"
-#include "engine/ParticleEmitter.h"
-#include "engine/ProgressBar.h"
-#include "engine/Sprite.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/render/NineSliceSprite.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/ProgressBar.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 class RandomSource;

@@ -2,9 +2,9 @@
 
 #include "app/ScreenRegistry.h"
 #include "data/StaticVars.h"
-#include "engine/Director.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Services.h"
+#include "engine/core/Director.h"
+#include "engine/core/Services.h"
+#include "engine/platform/KeyValueStore.h"
 #include "lobby/MainScene.h"
 #include "profile/UserData.h"
 #include "protocol/ResponsePacket.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Director.h"
+#include "engine/core/Director.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/RefPtr.h"
-#include "engine/Scene.h"
+#include "engine/core/RefPtr.h"
+#include "engine/core/Scene.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "SamplePictures.h"
 
-#include "engine/AssetLocator.h"
-#include "engine/Director.h"
-#include "engine/FileSystem.h"
-#include "engine/Services.h"
+#include "engine/core/Director.h"
+#include "engine/core/Services.h"
+#include "engine/platform/AssetLocator.h"
+#include "engine/platform/FileSystem.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/RefPtr.h"
-#include "engine/Scene.h"
+#include "engine/core/RefPtr.h"
+#include "engine/core/Scene.h"
 
 /// The shop on one tab over a plain screen, for a headless screenshot, with a sample player (coins,
 /// keys and power items).

@@ -4,7 +4,7 @@
 
 #include "app/Common.h"
 #include "app/SceneFactory.h"
-#include "engine/HttpResponse.h"
+#include "engine/net/HttpResponse.h"
 #include "meta/SocialLayer.h"
 #include "profile/UserData.h"
 #include "protocol/ResponsePacket.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/RefPtr.h"
-#include "engine/Scene.h"
+#include "engine/core/RefPtr.h"
+#include "engine/core/Scene.h"
 
 /// The social popup on one tab, for a headless screenshot: tab 1 with four friends who play (two with
 /// their pictures on the device), tab 2 the invitation, tab 3 an inbox with a gift, a request and a

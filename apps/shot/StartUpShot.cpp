@@ -1,6 +1,6 @@
 #include "StartUpShot.h"
 
-#include "engine/ScriptedHttpTransport.h"
+#include "engine/testing/ScriptedHttpTransport.h"
 #include "lobby/LoadingScene.h"
 
 #include <optional>

@@ -4,7 +4,8 @@
 //   reply FILE|-   every field of a parsed reply document
 //   notifications  the local notifications the desktop host has planned
 
-#include "engine/FileSystem.h"
+#include "compose/GameApp.h"
+#include "engine/platform/FileSystem.h"
 #include "hosts/desktop/DesktopNotificationBook.h"
 #include "protocol/EncryptUtil.h"
 #include "protocol/ResponsePacket.h"
@@ -125,7 +126,7 @@ int reply(const std::string& path)
 // Prints the desktop host's notification book; 1 when the directory does not exist.
 int notifications(const Options& options)
 {
-    std::string dir = options.dataDir.value_or(engine::FileSystem::defaultWritablePath());
+    std::string dir = options.dataDir.value_or(engine::FileSystem::defaultWritablePath(GameApp::kDataFolder));
     if (!engine::FileSystem::isDirectory(dir)) {
         std::cerr << "No game data in " << dir << "\n";
         return 1;

@@ -6,17 +6,17 @@
 // renderer as a multiple of real time.
 
 #include "bingo/GameScene.h"
-#include "engine/AssetLocator.h"
-#include "engine/Director.h"
-#include "engine/FakeClock.h"
-#include "engine/FakeEntropySource.h"
-#include "engine/FakeRandomSource.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Log.h"
-#include "engine/SdlRenderer.h"
-#include "engine/Services.h"
-#include "engine/SheetCache.h"
-#include "engine/SilentAudioEngine.h"
+#include "engine/backend/SdlRenderer.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "engine/platform/AssetLocator.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/SilentAudioEngine.h"
+#include "engine/render/SheetCache.h"
+#include "engine/testing/FakeClock.h"
+#include "engine/testing/FakeEntropySource.h"
+#include "engine/testing/FakeRandomSource.h"
 #include "profile/UserData.h"
 
 #include <benchmark/benchmark.h>

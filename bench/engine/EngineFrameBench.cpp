@@ -1,11 +1,11 @@
 // Cost of one engine frame (timers, actions, draw traversal to the null renderer) for a busy screen:
 // 2,000 nodes in 40 groups. The frame budget at 60 fps is 16.7 ms; the engine should take under 2 % of it.
-#include "engine/Delay.h"
-#include "engine/HeadlessDriver.h"
-#include "engine/MoveBy.h"
-#include "engine/RepeatForever.h"
-#include "engine/ScaleBy.h"
-#include "engine/Sequence.h"
+#include "engine/actions/Delay.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/ScaleBy.h"
+#include "engine/actions/Sequence.h"
+#include "engine/testing/HeadlessDriver.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 // One frame of 1,000 sprites and 100 labels drawn off-screen by SDL's software renderer at 1136 x 640,
 // against the 16.7 ms of a 60 Hz frame. The empty frame (clear and flush only) is the baseline.
 
-#include "engine/FontCache.h"
-#include "engine/Label.h"
-#include "engine/Scene.h"
-#include "engine/SdlRenderer.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
+#include "engine/backend/SdlRenderer.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/FontCache.h"
+#include "engine/ui/Label.h"
 
 #include <benchmark/benchmark.h>
 

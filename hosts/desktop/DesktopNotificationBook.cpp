@@ -1,8 +1,8 @@
 #include "hosts/desktop/DesktopNotificationBook.h"
 
-#include "engine/FileSystem.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>

@@ -1,6 +1,6 @@
 #include "hosts/desktop/SandboxStoreSigner.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>

@@ -2,8 +2,8 @@
 // the callbacks the host calls. Callbacks may arrive on any Java thread; each one copies its
 // arguments and posts the work to the main thread, where NativeHelper runs it at the next frame.
 
-#include "engine/Log.h"
-#include "engine/MainThreadQueue.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 #include "host/NativeHelper.h"
 #include "hosts/jni/JniExportName.h"
 #include "hosts/jni/JniHostBridge.h"

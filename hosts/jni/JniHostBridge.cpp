@@ -1,6 +1,6 @@
 #include "hosts/jni/JniHostBridge.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "host/HostSignature.h"
 #include "hosts/jni/JniLocalRef.h"
 #include "hosts/jni/JniString.h"

@@ -3,14 +3,14 @@
 #include "app/Modal.h"
 #include "app/Popup.h"
 #include "data/StaticVars.h"
-#include "engine/Director.h"
-#include "engine/FrameAnimation.h"
-#include "engine/FrameSequence.h"
-#include "engine/Log.h"
-#include "engine/Repeat.h"
-#include "engine/Services.h"
-#include "engine/SheetCache.h"
-#include "engine/Sprite.h"
+#include "engine/actions/FrameAnimation.h"
+#include "engine/actions/Repeat.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "engine/render/FrameSequence.h"
+#include "engine/render/SheetCache.h"
+#include "engine/render/Sprite.h"
 
 #include <cstdio>
 #include <utility>

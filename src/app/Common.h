@@ -4,10 +4,10 @@
 #include "app/ReplyPolicy.h"
 #include "app/RequestScreen.h"
 #include "app/RequestSender.h"
-#include "engine/ColorLayer.h"
-#include "engine/PendingRequests.h"
-#include "engine/Rect.h"
-#include "engine/Size.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Size.h"
+#include "engine/net/PendingRequests.h"
+#include "engine/render/ColorLayer.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/HttpRequest.h"
-#include "engine/RefPtr.h"
+#include "engine/core/RefPtr.h"
+#include "engine/net/HttpRequest.h"
 
 #include <string>
 

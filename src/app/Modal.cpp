@@ -1,6 +1,6 @@
 #include "app/Modal.h"
 
-#include "engine/ModalLayer.h"
+#include "engine/ui/ModalLayer.h"
 
 void modalLayer(engine::Node* node)
 {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Button.h"
-#include "engine/Label.h"
-#include "engine/NineSliceSprite.h"
-#include "engine/Rgba.h"
-#include "engine/Sprite.h"
+#include "engine/core/Rgba.h"
+#include "engine/render/NineSliceSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 
 #include <string>
 

@@ -3,14 +3,14 @@
 #include "app/Common.h"
 #include "app/Modal.h"
 #include "app/PanelKit.h"
-#include "engine/Button.h"
-#include "engine/FadeIn.h"
-#include "engine/Label.h"
-#include "engine/NineSliceSprite.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
-#include "engine/Spawn.h"
-#include "engine/Sprite.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/render/NineSliceSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 
 #include <memory>
 #include <utility>

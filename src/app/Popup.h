@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Button.h"
-#include "engine/ColorLayer.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/ui/Button.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "app/ProtocolLogBridge.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "protocol/ProtocolLog.h"
 
 void ProtocolLogBridge::install()

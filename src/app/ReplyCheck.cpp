@@ -1,8 +1,8 @@
 #include "app/ReplyCheck.h"
 
 #include "app/RequestScreen.h"
-#include "engine/HttpResponse.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/net/HttpResponse.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/RefCounted.h"
+#include "engine/core/RefCounted.h"
 
 #include <functional>
 #include <string>

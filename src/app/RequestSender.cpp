@@ -1,9 +1,9 @@
 #include "app/RequestSender.h"
 
 #include "app/RequestScreen.h"
-#include "engine/HttpClient.h"
-#include "engine/Log.h"
-#include "engine/PendingRequests.h"
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/PendingRequests.h"
 
 #include <utility>
 

@@ -2,8 +2,8 @@
 
 #include "app/ReplyCheck.h"
 #include "app/ReplyPolicy.h"
-#include "engine/HttpRequest.h"
-#include "engine/RefPtr.h"
+#include "engine/core/RefPtr.h"
+#include "engine/net/HttpRequest.h"
 
 namespace engine {
 class HttpClient;

@@ -1,8 +1,8 @@
 #include "app/SceneSwitch.h"
 
-#include "engine/Director.h"
-#include "engine/FadeTransition.h"
-#include "engine/Log.h"
+#include "engine/actions/FadeTransition.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
 
 bool SceneSwitch::fades(SceneChange change)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/RefPtr.h"
-#include "engine/Scene.h"
+#include "engine/core/RefPtr.h"
+#include "engine/core/Scene.h"
 
 /// The scene changes of the game. The game only ever replaces the running scene, never stacks one.
 enum class SceneChange {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Node.h"
-#include "engine/RefPtr.h"
-#include "engine/Scene.h"
+#include "engine/core/Node.h"
+#include "engine/core/RefPtr.h"
+#include "engine/core/Scene.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #include "app/ServerRequest.h"
 
 #include "app/ServerUrl.h"
-#include "engine/Format.h"
-#include "engine/Log.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "protocol/EncryptUtil.h"
 
 #include <algorithm>

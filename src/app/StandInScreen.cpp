@@ -2,9 +2,9 @@
 
 #include "app/Modal.h"
 #include "app/PanelKit.h"
-#include "engine/Button.h"
-#include "engine/Label.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Common.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 #include <functional>
 #include <string>

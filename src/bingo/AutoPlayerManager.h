@@ -3,7 +3,7 @@
 #include "bingo/AutoCardObject.h"
 #include "bingo/AutoPlayerElement.h"
 #include "bingo/rules/AutoPlayerRules.h"
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 
 #include <memory>
 #include <vector>

@@ -5,10 +5,10 @@
 #include "bingo/rules/CardGrid.h"
 #include "bingo/rules/FreezeClock.h"
 #include "bingo/rules/ItemType.h"
-#include "engine/Button.h"
-#include "engine/ColorLayer.h"
-#include "engine/Label.h"
-#include "engine/Rect.h"
+#include "engine/core/Rect.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 
 #include <climits>
 #include <vector>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/Common.h"
-#include "engine/Button.h"
-#include "engine/Label.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 
 namespace engine {
 class HttpClient;

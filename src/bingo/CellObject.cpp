@@ -2,17 +2,17 @@
 
 #include "bingo/RisingText.h"
 #include "bingo/RoundServices.h"
-#include "engine/CallAction.h"
-#include "engine/Director.h"
-#include "engine/FadeIn.h"
-#include "engine/FadeOut.h"
-#include "engine/FadeTo.h"
-#include "engine/MoveBy.h"
-#include "engine/ParticleEmitter.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
-#include "engine/Services.h"
-#include "engine/Spawn.h"
+#include "engine/actions/CallAction.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/core/Director.h"
+#include "engine/core/Services.h"
+#include "engine/render/ParticleEmitter.h"
 
 #include <cstdio>
 #include <string>

@@ -3,10 +3,10 @@
 #include "bingo/rules/CellState.h"
 #include "bingo/rules/CellStatusType.h"
 #include "bingo/rules/ItemType.h"
-#include "engine/Button.h"
-#include "engine/Label.h"
-#include "engine/Rect.h"
-#include "engine/Sprite.h"
+#include "engine/core/Rect.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 
 #include <functional>
 

@@ -11,10 +11,10 @@
 #include "bingo/rules/RoundDriver.h"
 #include "bingo/rules/RoundReportLatch.h"
 #include "bingo/rules/RoundRules.h"
-#include "engine/Button.h"
-#include "engine/PageView.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PageView.h"
 
 #include <array>
 #include <memory>

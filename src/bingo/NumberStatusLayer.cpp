@@ -2,7 +2,7 @@
 
 #include "bingo/rules/StatusPanelRules.h"
 #include "data/Helpers.h"
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 
 namespace {
 

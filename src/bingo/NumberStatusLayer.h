@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/ColorLayer.h"
-#include "engine/Label.h"
-#include "engine/Size.h"
+#include "engine/core/Size.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/ui/Label.h"
 
 #include <vector>
 

@@ -3,14 +3,14 @@
 #include "app/PanelKit.h"
 
 #include "bingo/rules/StatusPanelRules.h"
-#include "engine/Delay.h"
-#include "engine/Layout.h"
-#include "engine/NineSliceSprite.h"
-#include "engine/Repeat.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
-#include "engine/Sprite.h"
-#include "engine/TintTo.h"
+#include "engine/actions/Delay.h"
+#include "engine/actions/Repeat.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/TintTo.h"
+#include "engine/render/NineSliceSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Layout.h"
 
 #include <string>
 

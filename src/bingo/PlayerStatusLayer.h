@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/ColorLayer.h"
-#include "engine/Label.h"
-#include "engine/ListView.h"
-#include "engine/Size.h"
+#include "engine/core/Size.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ListView.h"
 
 /// The round's player panel: bingos still to be won, players in the round, and one row per bingo
 /// won so far, oldest first, the player's own rows marked "ME!". Its row number is the bingo's place.

@@ -2,16 +2,16 @@
 
 #include "bingo/RoundServices.h"
 #include "bingo/rules/ItemKindDraw.h"
-#include "engine/FadeTo.h"
-#include "engine/FrameAnimation.h"
-#include "engine/FrameSequence.h"
-#include "engine/MoveTo.h"
-#include "engine/ProgressFromTo.h"
-#include "engine/ProgressTo.h"
-#include "engine/Repeat.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
-#include "engine/SheetCache.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/FrameAnimation.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/ProgressFromTo.h"
+#include "engine/actions/ProgressTo.h"
+#include "engine/actions/Repeat.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/render/FrameSequence.h"
+#include "engine/render/SheetCache.h"
 
 #include <cstdio>
 #include <vector>

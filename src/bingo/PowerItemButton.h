@@ -2,10 +2,10 @@
 
 #include "bingo/rules/ItemType.h"
 #include "data/NumberLabel.h"
-#include "engine/Button.h"
-#include "engine/Label.h"
-#include "engine/ProgressBar.h"
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ProgressBar.h"
 
 #include <string>
 

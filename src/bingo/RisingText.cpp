@@ -1,12 +1,12 @@
 #include "bingo/RisingText.h"
 
-#include "engine/FadeOut.h"
-#include "engine/Label.h"
-#include "engine/MoveBy.h"
-#include "engine/RemoveSelf.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
-#include "engine/Spawn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/ui/Label.h"
 
 namespace {
 

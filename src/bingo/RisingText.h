@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Node.h"
-#include "engine/Rgba.h"
-#include "engine/Vec2.h"
+#include "engine/core/Node.h"
+#include "engine/core/Rgba.h"
+#include "engine/core/Vec2.h"
 
 #include <functional>
 #include <string>

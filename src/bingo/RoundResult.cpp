@@ -8,8 +8,8 @@
 #include "app/ServerRequest.h"
 #include "bingo/PendingRoundReport.h"
 #include "data/StaticVars.h"
-#include "engine/Director.h"
-#include "engine/Services.h"
+#include "engine/core/Director.h"
+#include "engine/core/Services.h"
 #include "profile/UserData.h"
 
 #include <utility>

@@ -2,8 +2,8 @@
 
 #include "app/Common.h"
 #include "data/StaticVars.h"
-#include "engine/Director.h"
-#include "engine/Services.h"
+#include "engine/core/Director.h"
+#include "engine/core/Services.h"
 
 UniformRandom32 RoundServices::random()
 {

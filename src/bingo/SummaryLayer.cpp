@@ -3,13 +3,13 @@
 #include "app/Common.h"
 #include "app/PanelKit.h"
 #include "app/Popup.h"
-#include "engine/BackOutEase.h"
-#include "engine/Delay.h"
-#include "engine/Director.h"
-#include "engine/RepeatForever.h"
-#include "engine/RotateBy.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
+#include "engine/actions/BackOutEase.h"
+#include "engine/actions/Delay.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/RotateBy.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/core/Director.h"
 
 #include <algorithm>
 #include <array>

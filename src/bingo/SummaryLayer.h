@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ColorLayer.h"
+#include "engine/render/ColorLayer.h"
 
 #include <functional>
 #include <string>

@@ -3,9 +3,9 @@
 #include "bingo/TutorialCell.h"
 #include "bingo/rules/CardGrid.h"
 #include "bingo/rules/ItemType.h"
-#include "engine/Button.h"
-#include "engine/ColorLayer.h"
-#include "engine/Rect.h"
+#include "engine/core/Rect.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/ui/Button.h"
 
 #include <array>
 

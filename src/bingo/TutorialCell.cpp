@@ -1,15 +1,15 @@
 #include "bingo/TutorialCell.h"
 
 #include "app/Common.h"
-#include "engine/CallAction.h"
-#include "engine/FadeIn.h"
-#include "engine/FadeOut.h"
-#include "engine/FadeTo.h"
-#include "engine/MoveBy.h"
-#include "engine/RemoveSelf.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
-#include "engine/Spawn.h"
+#include "engine/actions/CallAction.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 
 #include <string>
 

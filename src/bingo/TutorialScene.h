@@ -2,12 +2,12 @@
 
 #include "app/Common.h"
 #include "bingo/TutorialCard.h"
-#include "engine/Button.h"
-#include "engine/Label.h"
-#include "engine/NineSliceSprite.h"
-#include "engine/ProgressBar.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/core/Scene.h"
+#include "engine/render/NineSliceSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ProgressBar.h"
 
 #include <string>
 #include <vector>

@@ -1,13 +1,17 @@
 #include "compose/GameApp.h"
 
+#include "PellamorSettings.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/FileSystem.h"
+
 #include "app/ProtocolLogBridge.h"
 #include "app/ScreenRegistry.h"
-#include "engine/Director.h"
-#include "engine/Log.h"
-#include "engine/MainThreadQueue.h"
-#include "engine/Services.h"
-#include "engine/SheetCache.h"
-#include "engine/SilentAudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Services.h"
+#include "engine/platform/SilentAudioEngine.h"
+#include "engine/render/SheetCache.h"
 #include "host/NativeHelper.h"
 
 #include <memory>
@@ -49,9 +53,22 @@ GameApp::~GameApp()
     }
 }
 
+void GameApp::applyServiceDefaults(engine::Services& services)
+{
+    engine::FileSystem& files = services.fileSystem();
+    if (!files.hasWritablePath()) {
+        files.setWritablePath(engine::FileSystem::defaultWritablePath(kDataFolder));
+    }
+    engine::HttpClient& client = services.httpClient();
+    if (client.caFile().empty()) {
+        client.setCaFile(pellamor::settings::kCaFile);
+    }
+}
+
 bool GameApp::launch()
 {
     engine::Director& director = engine::Director::getInstance();
+    applyServiceDefaults(director.services());
     director.setFrameInterval(kFrameInterval);
     const engine::Size design = designSizeFor(director.getFrameSize());
     director.setDesignResolution(design.width, design.height, engine::FitPolicy::NoBorder);

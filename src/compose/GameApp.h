@@ -1,6 +1,10 @@
 #pragma once
 
-#include "engine/Size.h"
+#include "engine/core/Size.h"
+
+namespace engine {
+class Services;
+}
 
 /// The bits the drawing view is asked for before it exists.
 struct ViewAttributes {
@@ -24,6 +28,12 @@ public:
     static constexpr float kBaseHeight = 640;
     /// The title of the view the host opens for the game.
     static constexpr const char* kViewTitle = "Pellamor";
+    /// The game's folder in the desktop's data home (~/.local/share/pellamor/).
+    static constexpr const char* kDataFolder = "pellamor";
+
+    /// The game's own defaults for what the host left unset: the writable directory (kDataFolder in
+    /// the data home) and the certificate authority the build trusts (PELLAMOR_CA_FILE).
+    static void applyServiceDefaults(engine::Services& services);
 
     /// What the host asks the view for before it creates it.
     static ViewAttributes viewAttributes() { return {}; }
@@ -39,7 +49,8 @@ public:
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
-    /// The launch steps, in order: the frame interval and design resolution; NativeHelper's services
+    /// The launch steps, in order: the service defaults the host left unset; the frame interval and
+    /// design resolution; NativeHelper's services
     /// and the frame pump that runs the host answers waiting in `NativeHelper::mainThreadQueue()` at
     /// the start of every frame; the protocol log bridge; the launch sheets and sounds; and the
     /// start-up, `ScreenRegistry::scenes().loading(true)`, as the first scene. The host's orientation

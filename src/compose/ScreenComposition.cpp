@@ -6,7 +6,7 @@
 #include "bingo/GameScene.h"
 #include "bingo/SummaryLayer.h"
 #include "bingo/TutorialScene.h"
-#include "engine/Director.h"
+#include "engine/core/Director.h"
 #include "lobby/DailyBonusLayer.h"
 #include "lobby/LoadingScene.h"
 #include "lobby/MainScene.h"

@@ -1,8 +1,8 @@
 #include "data/Helpers.h"
 
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/Services.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/Services.h"
 
 #include <algorithm>
 #include <climits>

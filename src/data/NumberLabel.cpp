@@ -1,7 +1,7 @@
 #include "data/NumberLabel.h"
 
-#include "engine/AssetLocator.h"
-#include "engine/FontCache.h"
+#include "engine/platform/AssetLocator.h"
+#include "engine/ui/FontCache.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/NumberCounter.h"
-#include "engine/Label.h"
-#include "engine/Rgb.h"
+#include "engine/core/Rgb.h"
+#include "engine/ui/Label.h"
 
 #include <string>
 

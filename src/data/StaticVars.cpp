@@ -1,6 +1,6 @@
 #include "data/StaticVars.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/RequestSender.h"
-#include "engine/HttpRequest.h"
-#include "engine/RefPtr.h"
+#include "engine/core/RefPtr.h"
+#include "engine/net/HttpRequest.h"
 #include "host/HostCallStatus.h"
 
 #include <cstdint>

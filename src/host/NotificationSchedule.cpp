@@ -1,8 +1,8 @@
 #include "host/NotificationSchedule.h"
 
-#include "engine/Clock.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/platform/KeyValueStore.h"
 #include "host/NativeHelper.h"
 #include "profile/UserData.h"
 

@@ -1,6 +1,6 @@
 #include "host/PurchaseData.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <rapidjson/document.h>
 

@@ -2,17 +2,17 @@
 
 #include "app/Common.h"
 #include "data/Helpers.h"
-#include "engine/CallAction.h"
-#include "engine/CardinalSplineBy.h"
-#include "engine/Delay.h"
-#include "engine/FadeOut.h"
-#include "engine/Label.h"
-#include "engine/RemoveSelf.h"
-#include "engine/Repeat.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
-#include "engine/Spawn.h"
-#include "engine/Sprite.h"
+#include "engine/actions/CallAction.h"
+#include "engine/actions/CardinalSplineBy.h"
+#include "engine/actions/Delay.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/Repeat.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Label.h"
 
 #include <memory>
 

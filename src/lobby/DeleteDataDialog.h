@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/ColorLayer.h"
-#include "engine/EditBox.h"
-#include "engine/RefPtr.h"
+#include "engine/core/RefPtr.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/ui/EditBox.h"
 
 #include <functional>
 #include <string>

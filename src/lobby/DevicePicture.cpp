@@ -1,9 +1,9 @@
 #include "lobby/DevicePicture.h"
 
-#include "engine/Director.h"
-#include "engine/FileSystem.h"
-#include "engine/Services.h"
-#include "engine/Sprite.h"
+#include "engine/core/Director.h"
+#include "engine/core/Services.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/render/Sprite.h"
 #include "lobby/EventPictureFile.h"
 
 std::string DevicePicture::path(const std::string& url)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/RefPtr.h"
+#include "engine/core/RefPtr.h"
 
 #include <string>
 

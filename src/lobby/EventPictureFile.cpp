@@ -1,8 +1,8 @@
 #include "lobby/EventPictureFile.h"
 
 #include "data/Helpers.h"
-#include "engine/FileSystem.h"
-#include "engine/Log.h"
+#include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
 
 #include <cctype>
 #include <set>

@@ -3,9 +3,9 @@
 #include "app/Common.h"
 #include "app/Modal.h"
 #include "app/Popup.h"
-#include "engine/Button.h"
-#include "engine/FileSystem.h"
-#include "engine/Sprite.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "lobby/DevicePicture.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ColorLayer.h"
-#include "engine/RefPtr.h"
+#include "engine/core/RefPtr.h"
+#include "engine/render/ColorLayer.h"
 #include "protocol/EventData.h"
 
 #include <functional>

@@ -6,10 +6,10 @@
 #include "app/Modal.h"
 #include "app/Popup.h"
 #include "app/ScreenRegistry.h"
-#include "engine/Button.h"
-#include "engine/Label.h"
-#include "engine/NineSliceSprite.h"
-#include "engine/Sprite.h"
+#include "engine/render/NineSliceSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "host/NativeHelper.h"
 
 #include <string>

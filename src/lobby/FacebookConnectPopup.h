@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Node.h"
-#include "engine/RefPtr.h"
+#include "engine/core/Node.h"
+#include "engine/core/RefPtr.h"
 
 /// The "Connect to Facebook" popup a guest player sees on the lobby's social button: what connecting
 /// brings (friends, gifts, rewards), a close button and the Facebook sign-in button. A sign-in that

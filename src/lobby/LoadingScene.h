@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/Common.h"
-#include "engine/Button.h"
-#include "engine/Label.h"
-#include "engine/RefPtr.h"
-#include "engine/Scene.h"
+#include "engine/core/RefPtr.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 
 #include <memory>
 #include <string>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/Common.h"
-#include "engine/Button.h"
-#include "engine/Label.h"
-#include "engine/Scene.h"
-#include "engine/ScrollView.h"
-#include "engine/Sprite.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ScrollView.h"
 
 #include <memory>
 #include <string>

@@ -1,12 +1,12 @@
 #include "lobby/MoreGamesColumn.h"
 
 #include "app/Common.h"
-#include "engine/Button.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/NineSliceSprite.h"
-#include "engine/Services.h"
-#include "engine/Sprite.h"
+#include "engine/core/Director.h"
+#include "engine/core/Services.h"
+#include "engine/render/NineSliceSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "lobby/DevicePicture.h"
 
 #include <string>

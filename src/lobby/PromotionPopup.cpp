@@ -3,10 +3,10 @@
 #include "app/Common.h"
 #include "app/Modal.h"
 #include "app/Popup.h"
-#include "engine/Button.h"
-#include "engine/Director.h"
-#include "engine/Services.h"
-#include "engine/Sprite.h"
+#include "engine/core/Director.h"
+#include "engine/core/Services.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "lobby/DevicePicture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Node.h"
-#include "engine/RefPtr.h"
+#include "engine/core/Node.h"
+#include "engine/core/RefPtr.h"
 #include "protocol/EventData.h"
 
 /// One promotion shown as a popup over the lobby: its picture, centred on the window, with a button

@@ -2,7 +2,7 @@
 
 #include "app/Common.h"
 #include "app/PanelKit.h"
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "lobby/SettingsWidgets.h"
 
 using namespace settingswidgets;

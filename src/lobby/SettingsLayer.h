@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Common.h"
-#include "engine/RefPtr.h"
+#include "engine/core/RefPtr.h"
 
 #include <functional>
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "app/Modal.h"
 #include "app/PanelKit.h"
-#include "engine/BackOutEase.h"
-#include "engine/Director.h"
-#include "engine/ScaleTo.h"
+#include "engine/actions/BackOutEase.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/core/Director.h"
 
 namespace settingswidgets {
 

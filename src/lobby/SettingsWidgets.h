@@ -2,12 +2,12 @@
 
 #include "app/PanelKit.h"
 
-#include "engine/Button.h"
-#include "engine/ColorLayer.h"
-#include "engine/EditBox.h"
-#include "engine/Label.h"
-#include "engine/NineSliceSprite.h"
-#include "engine/Rgba.h"
+#include "engine/core/Rgba.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/render/NineSliceSprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/Label.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 
 /// The offer a first-time player meets in the lobby: "Game Tutorial" with "Skip" and "Continue", over a
 /// layer that swallows every touch. "Skip" remembers at once that the tutorial is done with; "Continue"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/Common.h"
-#include "engine/Sprite.h"
-#include "engine/Vec2.h"
+#include "engine/core/Vec2.h"
+#include "engine/render/Sprite.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Common.h"
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 
 #include <functional>
 

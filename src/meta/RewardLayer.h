@@ -2,8 +2,8 @@
 
 #include "app/Common.h"
 #include "data/NumberLabel.h"
-#include "engine/Button.h"
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "meta/ChestData.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/Common.h"
-#include "engine/RefPtr.h"
-#include "engine/Scene.h"
+#include "engine/core/RefPtr.h"
+#include "engine/core/Scene.h"
 #include "meta/ShopTab.h"
 
 #include <array>

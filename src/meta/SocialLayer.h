@@ -2,8 +2,8 @@
 
 #include "app/Common.h"
 #include "app/ServerEndpoint.h"
-#include "engine/HttpRequest.h"
-#include "engine/RefPtr.h"
+#include "engine/core/RefPtr.h"
+#include "engine/net/HttpRequest.h"
 #include "meta/SocialTab.h"
 #include "protocol/FriendData.h"
 #include "protocol/InboxData.h"

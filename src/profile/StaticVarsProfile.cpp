@@ -3,8 +3,8 @@
 
 #include "data/StaticVars.h"
 
-#include "engine/Director.h"
-#include "engine/Services.h"
+#include "engine/core/Director.h"
+#include "engine/core/Services.h"
 #include "profile/UserData.h"
 
 RewardConfigView StaticVars::profileConfig()

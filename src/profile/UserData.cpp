@@ -1,11 +1,11 @@
 #include "profile/UserData.h"
 
-#include "engine/Director.h"
-#include "engine/FileSystem.h"
-#include "engine/HttpClient.h"
-#include "engine/HttpResponse.h"
-#include "engine/Log.h"
-#include "engine/Services.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpResponse.h"
+#include "engine/platform/FileSystem.h"
 #include "profile/UserDataPictureCache.h"
 
 #include <algorithm>

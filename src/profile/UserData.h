@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/PendingRequests.h"
+#include "engine/net/PendingRequests.h"
 #include "profile/UserDataPanelText.h"
 #include "protocol/GameConfig.h"
 #include "protocol/PlayerData.h"

@@ -1,6 +1,6 @@
 #include "profile/UserDataPictureCache.h"
 
-#include "engine/FileSystem.h"
+#include "engine/platform/FileSystem.h"
 
 std::string UserDataPictureCache::fileName(const std::string& url)
 {

@@ -4,10 +4,10 @@
 #include "app/RequestSender.h"
 #include "app/SceneFactory.h"
 #include "data/StaticVars.h"
-#include "engine/Button.h"
-#include "engine/ColorLayer.h"
-#include "engine/Label.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 
 #include <gtest/gtest.h>
 

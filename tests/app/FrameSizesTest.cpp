@@ -7,7 +7,7 @@
 #include "app/ServerRequest.h"
 #include "app/StatusPanel.h"
 #include "compose/GameApp.h"
-#include "engine/SdlRenderer.h"
+#include "engine/backend/SdlRenderer.h"
 #include "profile/UserData.h"
 #include "protocol/ProtocolLog.h"
 

@@ -1,14 +1,19 @@
 #include "ScreenTestSupport.h"
 
+#include "PellamorSettings.h"
+
 #include "app/Common.h"
 #include "app/SceneFactory.h"
 #include "app/SceneSwitch.h"
 #include "app/ScreenRegistry.h"
 #include "bingo/GameScene.h"
 #include "compose/GameApp.h"
-#include "engine/FadeTransition.h"
-#include "engine/MainThreadQueue.h"
-#include "engine/SheetCache.h"
+#include "engine/actions/FadeTransition.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Services.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/render/SheetCache.h"
 #include "host/NativeHelper.h"
 #include "protocol/ProtocolLog.h"
 #include "tests/host/FakeHostBridge.h"
@@ -79,6 +84,22 @@ TEST(GameAppLaunch, SetsTheViewLoadsTheLaunchAssetsAndRunsTheStartUpLoggingIn)
     auto* audio = dynamic_cast<engine::SilentAudioEngine*>(&harness.services().audio());
     ASSERT_NE(audio, nullptr);
     EXPECT_TRUE(audio->calls().empty()) << "the launch's audio engine was shut down with the app";
+}
+
+TEST(GameAppLaunch, FillsOnlyTheServiceDefaultsTheHostLeftUnset)
+{
+    engine::Services unset;
+    GameApp::applyServiceDefaults(unset);
+    EXPECT_EQ(
+        unset.fileSystem().writablePath(), engine::FileSystem::defaultWritablePath(GameApp::kDataFolder));
+    EXPECT_EQ(unset.httpClient().caFile(), pellamor::settings::kCaFile);
+
+    engine::Services chosen;
+    chosen.fileSystem().setWritablePath("/tmp/host-data");
+    chosen.httpClient().setCaFile("/tmp/host-ca.pem");
+    GameApp::applyServiceDefaults(chosen);
+    EXPECT_EQ(chosen.fileSystem().writablePath(), "/tmp/host-data/");
+    EXPECT_EQ(chosen.httpClient().caFile(), "/tmp/host-ca.pem");
 }
 
 TEST(GameAppLaunch, WithoutAStartUpSceneTheLaunchFails)

@@ -1,13 +1,13 @@
 #include "LayoutCheck.h"
 
-#include "engine/Button.h"
-#include "engine/ColorLayer.h"
-#include "engine/EditBox.h"
-#include "engine/Label.h"
-#include "engine/NineSliceSprite.h"
-#include "engine/ProgressBar.h"
-#include "engine/ScrollView.h"
-#include "engine/Sprite.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/render/NineSliceSprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ProgressBar.h"
+#include "engine/ui/ScrollView.h"
 
 #include <algorithm>
 #include <cmath>

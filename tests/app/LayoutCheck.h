@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Node.h"
-#include "engine/Rect.h"
+#include "engine/core/Node.h"
+#include "engine/core/Rect.h"
 
 #include <string>
 #include <vector>

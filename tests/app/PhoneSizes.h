@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Rect.h"
-#include "engine/Size.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Size.h"
 
 #include <array>
 #include <optional>

@@ -2,10 +2,10 @@
 
 #include "app/RequestScreen.h"
 #include "app/ServerUrl.h"
-#include "engine/HttpClient.h"
-#include "engine/Log.h"
-#include "engine/PendingRequests.h"
-#include "engine/ScriptedHttpTransport.h"
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/PendingRequests.h"
+#include "engine/testing/ScriptedHttpTransport.h"
 #include "protocol/ProtocolLog.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "app/Common.h"
 #include "app/SceneFactory.h"
 #include "bingo/GameScene.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 #include <gtest/gtest.h>
 

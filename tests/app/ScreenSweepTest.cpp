@@ -11,7 +11,7 @@
 #include "app/SceneFactory.h"
 #include "app/ScreenRegistry.h"
 #include "compose/GameApp.h"
-#include "engine/Screenshot.h"
+#include "engine/render/Screenshot.h"
 #include "profile/UserData.h"
 #include "protocol/ProtocolLog.h"
 

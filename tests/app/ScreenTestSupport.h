@@ -1,19 +1,19 @@
 #pragma once
 
 #include "app/StatusPanel.h"
-#include "engine/AssetLocator.h"
-#include "engine/Director.h"
-#include "engine/FakeClock.h"
-#include "engine/FakeRandomSource.h"
-#include "engine/HeadlessDriver.h"
-#include "engine/HttpClient.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Log.h"
-#include "engine/ScriptedHttpTransport.h"
-#include "engine/Services.h"
-#include "engine/SheetCache.h"
-#include "engine/SilentAudioEngine.h"
-#include "engine/TextureCache.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/AssetLocator.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/SilentAudioEngine.h"
+#include "engine/render/SheetCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/testing/FakeClock.h"
+#include "engine/testing/FakeRandomSource.h"
+#include "engine/testing/HeadlessDriver.h"
+#include "engine/testing/ScriptedHttpTransport.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "app/SceneFactory.h"
 #include "app/ScreenRegistry.h"
 #include "compose/GameApp.h"
-#include "engine/EditBox.h"
-#include "engine/TouchListener.h"
+#include "engine/input/TouchListener.h"
+#include "engine/ui/EditBox.h"
 #include "lobby/RestoreDialog.h"
 #include "lobby/SettingsLayer.h"
 

@@ -1,7 +1,7 @@
 #include "DesktopInput.h"
 
 #include "compose/GameApp.h"
-#include "engine/Director.h"
+#include "engine/core/Director.h"
 
 #include "SyntheticEvents.h"
 

@@ -1,7 +1,7 @@
 // Every asset path the application frame and the bingo round name must be in the manifest and the pack.
 
 #include "ManifestReader.h"
-#include "engine/SpriteSheetFile.h"
+#include "engine/render/SpriteSheetFile.h"
 
 #include <gtest/gtest.h>
 

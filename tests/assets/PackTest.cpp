@@ -1,7 +1,7 @@
 // Checks the generated asset pack against the manifest: every entry is there, at its size, and loads.
 
 #include "ManifestReader.h"
-#include "engine/SpriteSheetFile.h"
+#include "engine/render/SpriteSheetFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -6,7 +6,7 @@
 #include "bingo/CardSelectScene.h"
 #include "bingo/SummaryLayer.h"
 #include "compose/GameApp.h"
-#include "engine/Screenshot.h"
+#include "engine/render/Screenshot.h"
 #include "meta/CollectionDetailLayer.h"
 #include "meta/LevelupLayer.h"
 #include "meta/RewardLayer.h"

@@ -2,7 +2,7 @@
 
 #include "bingo/CardSelectScene.h"
 #include "bingo/PendingRoundReport.h"
-#include "engine/UrlOpener.h"
+#include "engine/platform/UrlOpener.h"
 
 #include <algorithm>
 

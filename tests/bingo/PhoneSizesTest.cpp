@@ -3,7 +3,7 @@
 
 #include "RoundScreen.h"
 #include "compose/GameApp.h"
-#include "engine/Screenshot.h"
+#include "engine/render/Screenshot.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "app/SceneFactory.h"
 #include "app/ScreenRegistry.h"
 #include "data/StaticVars.h"
-#include "engine/Button.h"
-#include "engine/Label.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "profile/UserData.h"
 #include "protocol/EncryptUtil.h"
 

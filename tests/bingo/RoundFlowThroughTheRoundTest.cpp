@@ -2,8 +2,8 @@
 
 #include "bingo/CardSelectScene.h"
 #include "bingo/GameScene.h"
-#include "engine/FakeEntropySource.h"
-#include "engine/SheetCache.h"
+#include "engine/render/SheetCache.h"
+#include "engine/testing/FakeEntropySource.h"
 
 namespace {
 

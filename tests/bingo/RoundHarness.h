@@ -4,9 +4,9 @@
 #include "bingo/CardHost.h"
 #include "bingo/CardObject.h"
 #include "bingo/RisingText.h"
-#include "engine/FakeEntropySource.h"
-#include "engine/Label.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/testing/FakeEntropySource.h"
+#include "engine/ui/Label.h"
 #include "profile/UserData.h"
 
 #include <algorithm>

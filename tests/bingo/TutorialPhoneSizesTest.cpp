@@ -7,7 +7,7 @@
 
 #include "bingo/TutorialScene.h"
 #include "compose/GameApp.h"
-#include "engine/Screenshot.h"
+#include "engine/render/Screenshot.h"
 #include "profile/UserData.h"
 #include "protocol/ProtocolLog.h"
 

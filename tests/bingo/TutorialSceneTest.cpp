@@ -4,7 +4,7 @@
 #include "app/ServerUrl.h"
 #include "bingo/TutorialScene.h"
 #include "data/StaticVars.h"
-#include "engine/Label.h"
+#include "engine/ui/Label.h"
 #include "host/NativeHelper.h"
 #include "profile/UserData.h"
 #include "protocol/EncryptUtil.h"

@@ -1,7 +1,7 @@
 #include "../app/ScreenTestSupport.h"
 
 #include "data/NumberLabel.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 #include <gtest/gtest.h>
 

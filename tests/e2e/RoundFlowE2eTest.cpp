@@ -9,7 +9,7 @@
 #include "bingo/CardSelectScene.h"
 #include "bingo/PendingRoundReport.h"
 #include "bingo/RoundResult.h"
-#include "engine/HttpClient.h"
+#include "engine/net/HttpClient.h"
 #include "meta/LevelupLayer.h"
 #include "profile/UserData.h"
 #include "tests/server/ServerHarness.h"

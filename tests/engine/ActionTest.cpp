@@ -1,26 +1,26 @@
-#include "engine/FrameAnimation.h"
-#include "engine/CallAction.h"
-#include "engine/CardinalSplineBy.h"
-#include "engine/Delay.h"
-#include "engine/BackOutEase.h"
-#include "engine/FadeIn.h"
-#include "engine/FadeOut.h"
-#include "engine/HeadlessDriver.h"
-#include "engine/Hide.h"
-#include "engine/JumpBy.h"
-#include "engine/JumpTo.h"
-#include "engine/MoveBy.h"
-#include "engine/MoveTo.h"
-#include "engine/ProgressTo.h"
-#include "engine/RemoveSelf.h"
-#include "engine/Repeat.h"
-#include "engine/RepeatForever.h"
-#include "engine/RotateBy.h"
-#include "engine/ScaleBy.h"
-#include "engine/Sequence.h"
-#include "engine/Show.h"
-#include "engine/Spawn.h"
-#include "engine/TintTo.h"
+#include "engine/actions/BackOutEase.h"
+#include "engine/actions/CallAction.h"
+#include "engine/actions/CardinalSplineBy.h"
+#include "engine/actions/Delay.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/FrameAnimation.h"
+#include "engine/actions/Hide.h"
+#include "engine/actions/JumpBy.h"
+#include "engine/actions/JumpTo.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/ProgressTo.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/Repeat.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/RotateBy.h"
+#include "engine/actions/ScaleBy.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Show.h"
+#include "engine/actions/Spawn.h"
+#include "engine/actions/TintTo.h"
+#include "engine/testing/HeadlessDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -284,8 +284,8 @@ TEST_F(Actions, CompositeTimingAddsUpExactlyUnderAnyStepSize)
             { { "a", 0 }, { "b", 0 }, { "c", 0 }, { "d", 0.5 } } },
         { "spawn ends with its longest part", 2,
             [&] {
-                return Sequence::create(Spawn::create(Delay::create(0.5f),
-                                            Sequence::create(Delay::create(1), record("a"))),
+                return Sequence::create(
+                    Spawn::create(Delay::create(0.5f), Sequence::create(Delay::create(1), record("a"))),
                     record("b"));
             },
             { { "a", 1 }, { "b", 1 } } },
@@ -297,8 +297,7 @@ TEST_F(Actions, CompositeTimingAddsUpExactlyUnderAnyStepSize)
             { { "a", 0.25 }, { "a", 0.5 }, { "a", 0.75 }, { "a", 1 }, { "b", 1 } } },
         { "repeat inside spawn", 1,
             [&] {
-                return Spawn::create(
-                    Repeat::create(Sequence::create(Delay::create(0.4f), record("a")), 2),
+                return Spawn::create(Repeat::create(Sequence::create(Delay::create(0.4f), record("a")), 2),
                     Sequence::create(Delay::create(0.5f), record("b")));
             },
             { { "a", 0.4 }, { "b", 0.5 }, { "a", 0.8 } } },
@@ -355,8 +354,7 @@ TEST_F(Actions, StoppingFromInsideACallbackIsSafe)
     int deaths = 0;
     auto doomed = Widget::make(&deaths);
     scene->addChild(doomed);
-    doomed->runAction(
-        Sequence::create(Delay::create(0.2f), RemoveSelf::create(), record("after removal")));
+    doomed->runAction(Sequence::create(Delay::create(0.2f), RemoveSelf::create(), record("after removal")));
     doomed.reset();
     driver->advance(0.5);
     EXPECT_TRUE(calls.empty());

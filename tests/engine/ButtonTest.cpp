@@ -1,8 +1,8 @@
-#include "engine/Button.h"
-#include "engine/HeadlessDriver.h"
-#include "engine/ScrollView.h"
-#include "engine/Sprite.h"
-#include "engine/TextureCache.h"
+#include "engine/ui/Button.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
+#include "engine/testing/HeadlessDriver.h"
+#include "engine/ui/ScrollView.h"
 
 #include "TestPictures.h"
 #include "TestTempDirectory.h"

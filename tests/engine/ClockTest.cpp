@@ -1,5 +1,5 @@
-#include "engine/FakeClock.h"
-#include "engine/SystemClock.h"
+#include "engine/core/SystemClock.h"
+#include "engine/testing/FakeClock.h"
 
 #include "TestScopedEnv.h"
 

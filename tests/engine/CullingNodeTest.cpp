@@ -1,9 +1,9 @@
-#include "engine/CullingNode.h"
-#include "engine/ListView.h"
-#include "engine/NullRenderer.h"
-#include "engine/QuadBatch.h"
-#include "engine/ScrollView.h"
-#include "engine/TextureRenderer.h"
+#include "engine/core/CullingNode.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/TextureRenderer.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/ScrollView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "engine/Director.h"
-#include "engine/HttpClient.h"
-#include "engine/HttpRequest.h"
-#include "engine/HttpResponse.h"
-#include "engine/ScriptedHttpTransport.h"
-#include "engine/Services.h"
+#include "engine/core/Director.h"
+#include "engine/core/Services.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/net/HttpResponse.h"
+#include "engine/testing/ScriptedHttpTransport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/CallAction.h"
-#include "engine/HeadlessDriver.h"
-#include "engine/RepeatForever.h"
-#include "engine/FadeTransition.h"
+#include "engine/actions/CallAction.h"
+#include "engine/actions/FadeTransition.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/testing/HeadlessDriver.h"
 
 #include <gtest/gtest.h>
 

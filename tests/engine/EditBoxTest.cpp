@@ -1,5 +1,5 @@
-#include "engine/EditBox.h"
-#include "engine/HeadlessDriver.h"
+#include "engine/ui/EditBox.h"
+#include "engine/testing/HeadlessDriver.h"
 
 #include "TestLogCapture.h"
 

@@ -1,5 +1,5 @@
-#include "engine/FakeEntropySource.h"
-#include "engine/UrandomEntropySource.h"
+#include "engine/core/UrandomEntropySource.h"
+#include "engine/testing/FakeEntropySource.h"
 
 #include "TestLogCapture.h"
 

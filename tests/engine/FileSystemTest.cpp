@@ -1,4 +1,4 @@
-#include "engine/FileSystem.h"
+#include "engine/platform/FileSystem.h"
 
 #include "TestLogCapture.h"
 #include "TestScopedEnv.h"
@@ -19,19 +19,22 @@ TEST(FileSystem, WritableDirectoryFollowsTheXdgDataHome)
     TestScopedEnv home("HOME", "/home/player");
     {
         TestScopedEnv data("XDG_DATA_HOME", "/data/xdg");
-        EXPECT_EQ(FileSystem::defaultWritablePath(), "/data/xdg/pellamor/");
-        EXPECT_EQ(FileSystem().writablePath(), "/data/xdg/pellamor/");
+        EXPECT_EQ(FileSystem::defaultWritablePath("someapp"), "/data/xdg/someapp/");
     }
     {
         TestScopedEnv relative("XDG_DATA_HOME", "relative/dir"); // not absolute: ignored, as XDG says
-        EXPECT_EQ(FileSystem::defaultWritablePath(), "/home/player/.local/share/pellamor/");
+        EXPECT_EQ(FileSystem::defaultWritablePath("someapp"), "/home/player/.local/share/someapp/");
     }
     TestScopedEnv unset("XDG_DATA_HOME", nullptr);
-    EXPECT_EQ(FileSystem::defaultWritablePath(), "/home/player/.local/share/pellamor/");
+    EXPECT_EQ(FileSystem::defaultWritablePath("someapp"), "/home/player/.local/share/someapp/");
 
+    // The engine names no application: until one is chosen, files go to the working directory.
     FileSystem files;
+    EXPECT_EQ(files.writablePath(), "./");
+    EXPECT_FALSE(files.hasWritablePath());
     files.setWritablePath("/tmp/elsewhere");
     EXPECT_EQ(files.writablePath(), "/tmp/elsewhere/");
+    EXPECT_TRUE(files.hasWritablePath());
 }
 
 TEST(FileSystem, CreatesDirectoriesAndReplacesFilesWhole)

@@ -1,10 +1,10 @@
-#include "engine/HttpClient.h"
+#include "engine/net/HttpClient.h"
 
 #include "TestCertificates.h"
 #include "TestLogCapture.h"
 #include "TestScopedEnv.h"
 #include "TestTempDirectory.h"
-#include "engine/FileSystem.h"
+#include "engine/platform/FileSystem.h"
 
 #include <arpa/inet.h>
 #include <atomic>

@@ -1,9 +1,9 @@
-#include "engine/KeyValueStore.h"
+#include "engine/platform/KeyValueStore.h"
 
 #include "TestLogCapture.h"
 #include "TestTempDirectory.h"
-#include "engine/FakeRandomSource.h"
-#include "engine/FileSystem.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/testing/FakeRandomSource.h"
 
 #include <csignal>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "engine/Label.h"
-#include "engine/AssetLocator.h"
+#include "engine/ui/Label.h"
+#include "engine/platform/AssetLocator.h"
 
 #include "TestLogCapture.h"
 

@@ -1,5 +1,5 @@
-#include "engine/ListView.h"
-#include "engine/HeadlessDriver.h"
+#include "engine/ui/ListView.h"
+#include "engine/testing/HeadlessDriver.h"
 
 #include <gtest/gtest.h>
 

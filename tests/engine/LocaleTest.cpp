@@ -1,4 +1,4 @@
-#include "engine/Locale.h"
+#include "engine/platform/Locale.h"
 
 #include "TestScopedEnv.h"
 

@@ -1,5 +1,5 @@
-#include "engine/NineSliceSprite.h"
-#include "engine/TextureCache.h"
+#include "engine/render/NineSliceSprite.h"
+#include "engine/render/TextureCache.h"
 
 #include "TestPictures.h"
 #include "TestTempDirectory.h"

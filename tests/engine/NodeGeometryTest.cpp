@@ -1,5 +1,5 @@
-#include "engine/Director.h"
-#include "engine/Node.h"
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +64,7 @@ TEST(NodeGeometry, NestedNodesRoundTripAndBoundingBoxIsInParentSpace)
     for (Vec2 p : { Vec2(0, 0), Vec2(60, 40), Vec2(-13.5f, 7.25f) }) {
         expectNear(inner->worldToLocal(inner->localToWorld(p)), p, "round trip");
     }
-    expectNear(
-        inner->anchoredToWorld(Vec2()), outer->localToWorld({ 20, -10 }), "anchor in world");
+    expectNear(inner->anchoredToWorld(Vec2()), outer->localToWorld({ 20, -10 }), "anchor in world");
 
     auto box = Node::create();
     box->setContentSize({ 40, 20 });

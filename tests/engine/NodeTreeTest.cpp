@@ -1,6 +1,6 @@
-#include "engine/Director.h"
-#include "engine/NullRenderer.h"
-#include "engine/Scene.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/NullRenderer.h"
 
 #include <gtest/gtest.h>
 

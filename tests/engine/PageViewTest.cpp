@@ -1,5 +1,5 @@
-#include "engine/PageView.h"
-#include "engine/HeadlessDriver.h"
+#include "engine/ui/PageView.h"
+#include "engine/testing/HeadlessDriver.h"
 
 #include <gtest/gtest.h>
 

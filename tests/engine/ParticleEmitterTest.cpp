@@ -1,8 +1,8 @@
-#include "engine/ParticleEmitter.h"
-#include "engine/FakeRandomSource.h"
-#include "engine/FileSystem.h"
-#include "engine/HeadlessDriver.h"
-#include "engine/TextureCache.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/render/TextureCache.h"
+#include "engine/testing/FakeRandomSource.h"
+#include "engine/testing/HeadlessDriver.h"
 
 #include "TestLogCapture.h"
 #include "TestPictures.h"

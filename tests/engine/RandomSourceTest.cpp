@@ -1,5 +1,5 @@
-#include "engine/FakeRandomSource.h"
-#include "engine/SystemRandomSource.h"
+#include "engine/core/SystemRandomSource.h"
+#include "engine/testing/FakeRandomSource.h"
 
 #include <gtest/gtest.h>
 #include <vector>

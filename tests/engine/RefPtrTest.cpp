@@ -1,4 +1,4 @@
-#include "engine/RefPtr.h"
+#include "engine/core/RefPtr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/HeadlessDriver.h"
+#include "engine/testing/HeadlessDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/Screenshot.h"
-#include "engine/ColorLayer.h"
-#include "engine/HeadlessDriver.h"
-#include "engine/Texture.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/render/Texture.h"
+#include "engine/testing/HeadlessDriver.h"
 
 #include "TestLogCapture.h"
 #include "TestTempDirectory.h"

@@ -1,7 +1,7 @@
-#include "engine/ScriptedHttpTransport.h"
+#include "engine/testing/ScriptedHttpTransport.h"
 
 #include "TestLogCapture.h"
-#include "engine/HttpClient.h"
+#include "engine/net/HttpClient.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "engine/SdlAudioEngine.h"
+#include "engine/backend/SdlAudioEngine.h"
 
 #include "TestLogCapture.h"
 #include "TestScopedEnv.h"
 #include "TestTempDirectory.h"
-#include "engine/FileSystem.h"
+#include "engine/platform/FileSystem.h"
 
 #include <cmath>
 #include <cstdint>

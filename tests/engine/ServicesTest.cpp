@@ -1,15 +1,15 @@
-#include "engine/Services.h"
+#include "engine/core/Services.h"
 
 #include "TestLogCapture.h"
 #include "TestTempDirectory.h"
-#include "engine/FakeClock.h"
-#include "engine/FakeEntropySource.h"
-#include "engine/FakeRandomSource.h"
-#include "engine/SdlAudioEngine.h"
-#include "engine/SilentAudioEngine.h"
-#include "engine/SystemClock.h"
-#include "engine/SystemRandomSource.h"
-#include "engine/UrandomEntropySource.h"
+#include "engine/backend/SdlAudioEngine.h"
+#include "engine/core/SystemClock.h"
+#include "engine/core/SystemRandomSource.h"
+#include "engine/core/UrandomEntropySource.h"
+#include "engine/platform/SilentAudioEngine.h"
+#include "engine/testing/FakeClock.h"
+#include "engine/testing/FakeEntropySource.h"
+#include "engine/testing/FakeRandomSource.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,8 @@ TEST(Services, DefaultsAreTheRealServices)
     EXPECT_NE(dynamic_cast<engine::SystemClock*>(&services.clock()), nullptr);
     EXPECT_NE(dynamic_cast<engine::SystemRandomSource*>(&services.random()), nullptr);
     EXPECT_NE(dynamic_cast<engine::UrandomEntropySource*>(&services.entropy()), nullptr);
-    EXPECT_EQ(services.fileSystem().writablePath(), engine::FileSystem::defaultWritablePath());
+    EXPECT_EQ(services.fileSystem().writablePath(), "./");
+    EXPECT_FALSE(services.fileSystem().hasWritablePath());
     EXPECT_EQ(services.httpClient().pendingCount(), 0u);
 }
 

@@ -1,4 +1,4 @@
-#include "engine/SilentAudioEngine.h"
+#include "engine/platform/SilentAudioEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/SpriteSheetFile.h"
+#include "engine/render/SpriteSheetFile.h"
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 

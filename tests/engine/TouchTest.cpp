@@ -1,5 +1,5 @@
-#include "engine/HeadlessDriver.h"
-#include "engine/ModalLayer.h"
+#include "engine/testing/HeadlessDriver.h"
+#include "engine/ui/ModalLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -101,8 +101,7 @@ TEST_F(Touches, HiddenDisabledAndOffStageNodesHearNothing)
         { "as it is", [](Node&, Node&, TouchListener&) {}, true },
         { "hidden", [](Node& f, Node&, TouchListener&) { f.setVisible(false); }, false },
         { "parent hidden", [](Node&, Node& h, TouchListener&) { h.setVisible(false); }, false },
-        { "off the stage", [](Node& f, Node&, TouchListener&) { f.removeFromParent(false); },
-            false },
+        { "off the stage", [](Node& f, Node&, TouchListener&) { f.removeFromParent(false); }, false },
         { "listener disabled", [](Node&, Node&, TouchListener& l) { l.setEnabled(false); }, false },
         { "listener detached", [](Node& f, Node&, TouchListener& l) { f.removeTouchListener(&l); }, false },
     };

@@ -1,8 +1,8 @@
-#include "engine/UrlOpener.h"
+#include "engine/platform/UrlOpener.h"
 
 #include "TestLogCapture.h"
 #include "TestTempDirectory.h"
-#include "engine/FileSystem.h"
+#include "engine/platform/FileSystem.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Director.h"
-#include "engine/Services.h"
-#include "engine/SilentAudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Services.h"
+#include "engine/platform/SilentAudioEngine.h"
 #include "profile/UserData.h"
 
 #include <memory>

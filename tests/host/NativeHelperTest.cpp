@@ -5,9 +5,9 @@
 #include "LogLines.h"
 #include "app/ScreenRegistry.h"
 #include "data/Helpers.h"
-#include "engine/FakeClock.h"
-#include "engine/FakeRandomSource.h"
-#include "engine/Services.h"
+#include "engine/core/Services.h"
+#include "engine/testing/FakeClock.h"
+#include "engine/testing/FakeRandomSource.h"
 
 #include <gtest/gtest.h>
 

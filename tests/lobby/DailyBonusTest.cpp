@@ -3,8 +3,8 @@
 #include "LobbySupport.h"
 
 #include "app/StatusPanel.h"
-#include "engine/Button.h"
-#include "engine/Label.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "host/NotificationSchedule.h"
 #include "lobby/DailyBonusLayer.h"
 #include "lobby/LobbyRules.h"

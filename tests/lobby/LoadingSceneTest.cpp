@@ -1,6 +1,6 @@
 #include "StartUpFixture.h"
 
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 
 #include "LobbySupport.h"
 
-#include "engine/Button.h"
-#include "engine/FileSystem.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/ui/Button.h"
 #include "protocol/EventData.h"
 
 #include <gtest/gtest.h>

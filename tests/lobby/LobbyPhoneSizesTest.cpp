@@ -6,7 +6,7 @@
 #include "../app/PhoneSizes.h"
 
 #include "compose/GameApp.h"
-#include "engine/Screenshot.h"
+#include "engine/render/Screenshot.h"
 #include "lobby/LobbyRules.h"
 
 namespace {

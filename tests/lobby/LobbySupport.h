@@ -6,7 +6,7 @@
 #include "app/ScreenRegistry.h"
 #include "compose/GameApp.h"
 #include "data/StaticVars.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "host/NativeHelper.h"
 #include "lobby/MainScene.h"
 #include "profile/UserData.h"

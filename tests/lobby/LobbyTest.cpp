@@ -4,9 +4,9 @@
 #include "LobbySupport.h"
 
 #include "app/SceneSwitch.h"
-#include "engine/Button.h"
-#include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "lobby/LobbyRules.h"
 
 namespace {

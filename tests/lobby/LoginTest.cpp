@@ -1,7 +1,7 @@
 #include "StartUpFixture.h"
 
 #include "bingo/PendingRoundReport.h"
-#include "engine/FileSystem.h"
+#include "engine/platform/FileSystem.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "app/StatusPanel.h"
 #include "bingo/GameScene.h"
 #include "bingo/PowerItemButton.h"
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "host/NativeHelper.h"
 #include "meta/ShopLayer.h"
 #include "protocol/ProtocolLog.h"

@@ -1,10 +1,10 @@
 #include "ShopTestSupport.h"
 
 #include "app/ServerRequest.h"
-#include "engine/Button.h"
-#include "engine/HttpResponse.h"
-#include "engine/MainThreadQueue.h"
-#include "engine/Sprite.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/net/HttpResponse.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "meta/ShopProducts.h"
 

@@ -7,7 +7,7 @@
 #include "app/Common.h"
 #include "app/SceneFactory.h"
 #include "compose/GameApp.h"
-#include "engine/Screenshot.h"
+#include "engine/render/Screenshot.h"
 #include "meta/ShopLayer.h"
 #include "profile/UserData.h"
 #include "protocol/ProtocolLog.h"

@@ -6,7 +6,7 @@
 #include "app/SceneFactory.h"
 #include "app/ScreenRegistry.h"
 #include "app/StatusPanel.h"
-#include "engine/Label.h"
+#include "engine/ui/Label.h"
 #include "host/NativeHelper.h"
 #include "meta/ShopLayer.h"
 #include "profile/UserData.h"
