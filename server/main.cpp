@@ -1,15 +1,15 @@
 // pellamor-server: the reference game server. Reads one JSON configuration file and serves the
 // game's endpoints over HTTPS until it is stopped.
-#include "server/EncryptUtilPayloadCipher.h"
-#include "server/GameService.h"
-#include "server/HttpsServer.h"
-#include "server/OpenSslRandom.h"
-#include "server/SandboxFacebookVerifier.h"
-#include "server/SandboxReceiptVerifier.h"
-#include "server/ServerLog.h"
-#include "server/SqliteDatabase.h"
-#include "server/StoreReceiptVerifier.h"
-#include "server/SystemClock.h"
+#include "server/common/OpenSslRandom.h"
+#include "server/common/ServerLog.h"
+#include "server/common/SystemClock.h"
+#include "server/game/GameService.h"
+#include "server/game/SandboxFacebookVerifier.h"
+#include "server/game/SandboxReceiptVerifier.h"
+#include "server/game/StoreReceiptVerifier.h"
+#include "server/http/HttpsServer.h"
+#include "server/requests/EncryptUtilPayloadCipher.h"
+#include "server/storage/sqlite/SqliteDatabase.h"
 
 #include <csignal>
 #include <cstdio>

@@ -2,12 +2,12 @@
 // the server's database, then writes one request per line (path and query below the server root),
 // every one distinct: a third guest logins of new devices, a third round purchases, a third reports.
 //   pellamor_load_generator CONFIG.json REQUESTS.txt COUNT
-#include "server/GameService.h"
-#include "server/OpenSslRandom.h"
-#include "server/SandboxFacebookVerifier.h"
-#include "server/SandboxReceiptVerifier.h"
-#include "server/SystemClock.h"
-#include "server/Transaction.h"
+#include "server/common/OpenSslRandom.h"
+#include "server/common/SystemClock.h"
+#include "server/game/GameService.h"
+#include "server/game/SandboxFacebookVerifier.h"
+#include "server/game/SandboxReceiptVerifier.h"
+#include "server/storage/Transaction.h"
 
 #include "protocol/EncryptUtil.h"
 

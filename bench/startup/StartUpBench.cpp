@@ -21,8 +21,8 @@
 #include "host/NativeHelper.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "profile/UserData.h"
-#include "tests/server/ServerHarness.h"
-#include "tests/server/TestCertificates.h"
+#include "tests/server_e2e/ServerHarness.h"
+#include "tests/server_e2e/TestCertificates.h"
 
 #include <benchmark/benchmark.h>
 

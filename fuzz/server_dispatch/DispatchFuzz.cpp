@@ -5,12 +5,12 @@
 // the requests are chained, may hold a negative balance.
 
 #include "protocol/EncryptUtil.h"
-#include "server/EncryptUtilPayloadCipher.h"
-#include "server/Endpoint.h"
-#include "server/GameService.h"
-#include "server/RequestDispatcher.h"
-#include "server/SandboxFacebookVerifier.h"
-#include "server/SandboxReceiptVerifier.h"
+#include "server/game/GameService.h"
+#include "server/game/SandboxFacebookVerifier.h"
+#include "server/game/SandboxReceiptVerifier.h"
+#include "server/requests/EncryptUtilPayloadCipher.h"
+#include "server/requests/Endpoint.h"
+#include "server/requests/RequestDispatcher.h"
 
 #include <rapidjson/document.h>
 #include <sqlite3.h>

@@ -1,7 +1,7 @@
 // `pellamor --autoplay 2` against the server program, both as a player starts them: the table it
 // prints and the account it reports are the server's own figures.
-#include "tests/server/ServerProgram.h"
-#include "tests/server/TestCertificates.h"
+#include "tests/server_e2e/ServerProgram.h"
+#include "tests/server_e2e/TestCertificates.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

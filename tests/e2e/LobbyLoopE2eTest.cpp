@@ -23,8 +23,8 @@
 #include "lobby/MainScene.h"
 #include "meta/LevelupLayer.h"
 #include "profile/UserData.h"
-#include "tests/server/ServerHarness.h"
-#include "tests/server/TestCertificates.h"
+#include "tests/server_e2e/ServerHarness.h"
+#include "tests/server_e2e/TestCertificates.h"
 
 #include <gtest/gtest.h>
 

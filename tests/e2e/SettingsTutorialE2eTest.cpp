@@ -25,8 +25,8 @@
 #include "lobby/LoadingScene.h"
 #include "profile/UserData.h"
 #include "protocol/ProtocolLog.h"
-#include "tests/server/ServerHarness.h"
-#include "tests/server/TestCertificates.h"
+#include "tests/server_e2e/ServerHarness.h"
+#include "tests/server_e2e/TestCertificates.h"
 
 #include <gtest/gtest.h>
 

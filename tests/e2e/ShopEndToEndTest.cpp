@@ -11,8 +11,8 @@
 #include "engine/testing/FakeEntropySource.h"
 #include "host/PendingPurchaseReports.h"
 #include "hosts/desktop/DesktopHost.h"
-#include "tests/server/ServerHarness.h"
-#include "tests/server/TestCertificates.h"
+#include "tests/server_e2e/ServerHarness.h"
+#include "tests/server_e2e/TestCertificates.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

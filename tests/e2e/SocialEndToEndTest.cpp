@@ -24,7 +24,7 @@
 #include "protocol/EventData.h"
 #include "protocol/ProtocolLog.h"
 #include "protocol/ResponsePacket.h"
-#include "tests/server/ServerHarness.h"
+#include "tests/server_e2e/ServerHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include "tests/host/DirectorServices.h"
 #include "tests/host/FakeHostBridge.h"
 #include "tests/host/LogLines.h"
-#include "tests/server/ServerHarness.h"
-#include "tests/server/TestCertificates.h"
+#include "tests/server_e2e/ServerHarness.h"
+#include "tests/server_e2e/TestCertificates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "server/FieldSplitter.h"
+#include "server/game/FieldSplitter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "server/ReportSettlement.h"
-#include "server/RoundCeiling.h"
+#include "server/game/ReportSettlement.h"
+#include "server/game/RoundCeiling.h"
 
 #include <gtest/gtest.h>
 

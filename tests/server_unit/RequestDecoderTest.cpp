@@ -1,5 +1,5 @@
-#include "server/RequestDecoder.h"
-#include "server/EncryptUtilPayloadCipher.h"
+#include "server/requests/RequestDecoder.h"
+#include "server/requests/EncryptUtilPayloadCipher.h"
 
 #include "PellamorSettings.h"
 #include "protocol/EncryptUtil.h"

@@ -1,4 +1,4 @@
-#include "server/ServerConfig.h"
+#include "server/common/ServerConfig.h"
 
 #include "PellamorSettings.h"
 

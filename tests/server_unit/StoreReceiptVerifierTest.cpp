@@ -1,5 +1,5 @@
-#include "server/StoreReceiptVerifier.h"
-#include "server/ServerConfig.h"
+#include "server/game/StoreReceiptVerifier.h"
+#include "server/common/ServerConfig.h"
 
 #include <gtest/gtest.h>
 #include <openssl/bio.h>

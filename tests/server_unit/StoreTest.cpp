@@ -1,9 +1,9 @@
-#include "server/AccountStore.h"
-#include "server/InboxStore.h"
-#include "server/PurchaseLedger.h"
-#include "server/RoundStore.h"
-#include "server/StartupRewardLedger.h"
-#include "server/Statement.h"
+#include "server/storage/AccountStore.h"
+#include "server/storage/InboxStore.h"
+#include "server/storage/PurchaseLedger.h"
+#include "server/storage/RoundStore.h"
+#include "server/storage/StartupRewardLedger.h"
+#include "server/storage/Statement.h"
 
 #include "tests/server_unit/TestDatabase.h"
 

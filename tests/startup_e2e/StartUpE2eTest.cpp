@@ -21,9 +21,9 @@
 #include "lobby/LoadingScene.h"
 #include "lobby/MainScene.h"
 #include "profile/UserData.h"
-#include "tests/server/GameRequests.h"
-#include "tests/server/ServerHarness.h"
-#include "tests/server/TestCertificates.h"
+#include "tests/server_e2e/GameRequests.h"
+#include "tests/server_e2e/ServerHarness.h"
+#include "tests/server_e2e/TestCertificates.h"
 
 #include <gtest/gtest.h>
 

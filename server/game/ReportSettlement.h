@@ -1,0 +1,31 @@
+#pragma once
+
+#include "server/common/ServerConfig.h"
+#include "server/game/LevelTable.h"
+#include "server/game/RoundReport.h"
+#include "server/storage/Account.h"
+#include "server/storage/Round.h"
+
+#include <string>
+#include <vector>
+
+/// What a round report is worth: the report's tallies held within what the round could have paid,
+/// and the price taken from the server's own round record. Pure arithmetic, no storage.
+class ReportSettlement {
+public:
+    /// The settled changes and, for every value that had to be clamped, one line for the audit.
+    struct Outcome {
+        std::int64_t xp = 0, coins = 0, chips = 0, keys = 0;
+        std::array<std::int64_t, 6> items {};
+        std::int64_t price = 0;
+        std::vector<std::string> clamped;
+    };
+
+    /// Settles report for round (bought at hotel with settings) against the account as it stands.
+    static Outcome settle(const RoundReport& report, const Round& round, const HotelSettings& hotel,
+        const Account& account, const LevelTable& levels);
+    /// The price only, for a round that was never reported.
+    static Outcome priceOnly(const Round& round);
+    /// Applies outcome to account (balances never drop below zero) and levels the account up.
+    static void apply(const Outcome& outcome, Account& account, const LevelTable& levels);
+};

@@ -1,0 +1,187 @@
+#include "server/requests/TransactionPerRequest.h"
+
+#include "server/common/ServerLog.h"
+#include "server/game/Refusal.h"
+#include "server/storage/DatabaseError.h"
+
+#include <openssl/crypto.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace {
+
+// Contended requests (the same report arriving at several processes) settle within a few tries.
+// Under heavy load serializable transactions of different players also fail each other now and
+// then (PostgreSQL tracks their reads by index page); the limit only ends a pathological storm.
+const int kAttempts = 60;
+
+std::string internalError()
+{
+    return ReplyWriter::outcome(int(ReplyStatus::Internal), "server error, nothing was changed");
+}
+
+// A short random pause before another try, growing with the tries, so that the racing
+// transactions do not meet again at once.
+void pause(int attempt)
+{
+    thread_local std::minstd_rand random(std::random_device {}());
+    int most = std::min(50, 1 << std::min(attempt, 6));
+    std::this_thread::sleep_for(std::chrono::milliseconds(random() % unsigned(most) + 1));
+}
+
+// The user id a player's request names: the first field (the second of a store purchase) when it
+// is a number; requests that name no player this way do not queue.
+const std::string* playerOf(const Endpoint& endpoint, const std::vector<std::string>& fields)
+{
+    const std::size_t at = endpoint.form == Endpoint::Form::Paylog ? 1 : 0;
+    if (endpoint.path.rfind("/user_new/", 0) != 0 || fields.size() <= at || fields[at].empty()
+        || fields[at].size() > 18 || fields[at].find_first_not_of("0123456789") != std::string::npos) {
+        return nullptr;
+    }
+    return &fields[at];
+}
+
+// Requests naming the same player wait for one another here, before their transactions take a snapshot, so
+// they run one after another instead of failing each other and running again. Only a queue: what happens once
+// is still decided by the serializable transactions, whatever the key.
+class PlayerQueue {
+public:
+    PlayerQueue(Database& db, const std::string& key)
+        : db_(db)
+        , key_(key)
+    {
+        db_.prepare("SELECT pg_advisory_lock(7305116, hashtext(?1))").bind(1, key_).run();
+    }
+    ~PlayerQueue()
+    {
+        try {
+            db_.prepare("SELECT pg_advisory_unlock(7305116, hashtext(?1))").bind(1, key_).run();
+        } catch (const DatabaseError&) {
+            // A lost connection releases its locks with it.
+        }
+    }
+    PlayerQueue(const PlayerQueue&) = delete;
+    PlayerQueue& operator=(const PlayerQueue&) = delete;
+
+private:
+    Database& db_;
+    std::string key_;
+};
+
+} // namespace
+
+TransactionPerRequest::TransactionPerRequest(GameService& service, PostgresDatabase& db, int workers)
+    : service_(service)
+    , db_(db)
+{
+    for (int i = 0; i < std::max(1, workers); ++i) {
+        workers_.emplace_back([this] {
+            work();
+            // Handlers use OpenSSL (session hashes, receipt signatures): its per-thread state goes
+            // with the thread.
+            OPENSSL_thread_stop();
+        });
+    }
+}
+
+TransactionPerRequest::~TransactionPerRequest()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    ready_.notify_all();
+    for (std::thread& worker : workers_) {
+        worker.join();
+    }
+}
+
+void TransactionPerRequest::submit(
+    const Endpoint& endpoint, std::vector<std::string> fields, RequestContext& context, Completion done)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(Job { &endpoint, std::move(fields), &context, std::move(done) });
+    }
+    ready_.notify_one();
+}
+
+void TransactionPerRequest::work()
+{
+    while (true) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) {
+            return; // stopping, and every submitted job has been answered
+        }
+        Job job = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        job.done(answer(*job.endpoint, job.fields, *job.context));
+    }
+}
+
+std::string TransactionPerRequest::answer(
+    const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context)
+{
+    PostgresDatabase::Lease lease(db_);
+    std::optional<PlayerQueue> queue;
+    try {
+        if (const std::string* player = playerOf(endpoint, fields)) {
+            queue.emplace(db_, *player);
+        }
+    } catch (const DatabaseError& error) {
+        serverLog(endpoint.path + " failed: " + error.what());
+        return internalError();
+    }
+    for (int i = 0;; ++i) {
+        if (std::optional<std::string> reply = attempt(endpoint, fields, context, i + 1 == kAttempts)) {
+            return *reply;
+        }
+        pause(i);
+    }
+}
+
+std::optional<std::string> TransactionPerRequest::attempt(
+    const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context, bool last)
+{
+    std::string reply;
+    try {
+        db_.begin();
+        service_.setRequest(&context);
+        reply = endpoint.run(service_, fields);
+        service_.setRequest(nullptr);
+        db_.exec("COMMIT");
+        return reply;
+    } catch (const Refusal& refusal) {
+        reply = ReplyWriter::outcome(int(refusal.status()), refusal.what());
+    } catch (const DatabaseError& error) {
+        service_.setRequest(nullptr);
+        rollback();
+        context.newSession.clear();
+        if (error.retryable() && !last) {
+            return std::nullopt;
+        }
+        serverLog(endpoint.path + " failed: " + error.what());
+        return internalError();
+    } catch (const std::exception& error) {
+        serverLog(endpoint.path + " failed: " + error.what());
+        reply = internalError();
+    }
+    service_.setRequest(nullptr);
+    context.newSession.clear(); // a refused login opens no session
+    rollback();
+    return reply;
+}
+
+void TransactionPerRequest::rollback()
+{
+    try {
+        db_.exec("ROLLBACK");
+    } catch (const DatabaseError&) {
+        // The connection is gone; the server rolls the transaction back itself.
+    }
+}

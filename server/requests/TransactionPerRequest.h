@@ -1,0 +1,51 @@
+#pragma once
+
+#include "server/game/GameService.h"
+#include "server/requests/RequestRunner.h"
+#include "server/storage/postgres/PostgresDatabase.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+/// Runs each request on one of its workers (as many as the pool has connections), on a pooled
+/// connection, in a serializable transaction of its own; one that loses a race with another request
+/// (here or in another server process) is rolled back and run again. The database, not this
+/// process, decides what happens once.
+class TransactionPerRequest final : public RequestRunner {
+public:
+    /// workers: how many requests run at once (the size of the database's pool).
+    TransactionPerRequest(GameService& service, PostgresDatabase& db, int workers);
+    /// Answers every queued request, then ends the workers.
+    ~TransactionPerRequest() override;
+    TransactionPerRequest(const TransactionPerRequest&) = delete;
+    TransactionPerRequest& operator=(const TransactionPerRequest&) = delete;
+
+    void submit(const Endpoint& endpoint, std::vector<std::string> fields, RequestContext& context,
+        Completion done) override;
+
+private:
+    struct Job {
+        const Endpoint* endpoint;
+        std::vector<std::string> fields;
+        RequestContext* context;
+        Completion done;
+    };
+    void work();
+    /// The reply of one request once committed (every try it takes).
+    std::string answer(
+        const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context);
+    /// One try; nullopt when the database asks for another.
+    std::optional<std::string> attempt(
+        const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context, bool last);
+    void rollback();
+    GameService& service_;
+    PostgresDatabase& db_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<Job> queue_;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "server/storage/Account.h"
+#include "server/storage/Database.h"
+
+#include <optional>
+#include <string>
+
+/// Accounts and the devices bound to them.
+class AccountStore {
+public:
+    explicit AccountStore(Database& db);
+    /// The account with this id.
+    std::optional<Account> byId(std::int64_t id);
+    /// The account bound to a device (the guest login).
+    std::optional<Account> byDevice(const std::string& deviceId);
+    /// The account linked to a Facebook id.
+    std::optional<Account> byFacebook(const std::string& facebookId);
+    /// The account with this Support ID.
+    std::optional<Account> byCode(const std::string& userCode);
+    /// True when an account has this Support ID.
+    bool codeTaken(const std::string& userCode);
+    /// Inserts account (its id is filled in), last used from lastDevice (empty: none yet).
+    void insert(Account& account, const std::string& lastDevice, std::int64_t now);
+    void insert(Account& account, std::int64_t now) { insert(account, {}, now); }
+    /// Writes every field of account back.
+    void save(const Account& account);
+    /// Moves the account's next daily bonus from claimedAt to nextAt; false when another request
+    /// claimed this period first (bonus_at no longer claimedAt), so a period pays once.
+    bool advanceBonus(std::int64_t userId, std::int64_t claimedAt, std::int64_t nextAt);
+    /// Binds deviceId to the account, replacing an earlier binding of that device.
+    void bindDevice(const std::string& deviceId, std::int64_t userId);
+    /// True when deviceId is bound to the account.
+    bool deviceBound(const std::string& deviceId, std::int64_t userId);
+    /// Remembers the device the account last logged in from.
+    void setLastDevice(std::int64_t userId, const std::string& deviceId);
+    /// True when the account last logged in from deviceId.
+    bool lastDeviceIs(std::int64_t userId, const std::string& deviceId);
+    /// Removes the account and everything that belongs to it.
+    void remove(std::int64_t userId);
+
+private:
+    std::optional<Account> one(const std::string& sql, const std::string& key);
+    Database& db_;
+    const std::string insertSql_; // in the database's form for learning the new id
+};

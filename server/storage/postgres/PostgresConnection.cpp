@@ -1,0 +1,102 @@
+#include "server/storage/postgres/PostgresConnection.h"
+
+#include "server/storage/DatabaseError.h"
+
+#include <libpq-fe.h>
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+// The stores number parameters ?1, ?2, … as SQLite does; PostgreSQL spells them $1, $2, ….
+// Quoted literals and identifiers are copied as they are.
+std::string dollarParameters(std::string_view sql, int& highest)
+{
+    std::string out;
+    out.reserve(sql.size());
+    char quote = 0;
+    highest = 0;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        char c = sql[i];
+        if (quote) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '?' && i + 1 < sql.size() && std::isdigit(static_cast<unsigned char>(sql[i + 1]))) {
+            int number = 0;
+            out += '$';
+            while (i + 1 < sql.size() && std::isdigit(static_cast<unsigned char>(sql[i + 1]))) {
+                number = number * 10 + (sql[++i] - '0');
+                out += sql[i];
+            }
+            highest = std::max(highest, number);
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+PostgresConnection::~PostgresConnection()
+{
+    PQfinish(conn_);
+}
+
+bool PostgresConnection::connect(const std::string& location, std::string& error)
+{
+    location_ = location;
+    conn_ = PQconnectdb(location.c_str());
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        error = conn_ ? PQerrorMessage(conn_) : "out of memory";
+        return false;
+    }
+    return true;
+}
+
+void PostgresConnection::repairIfBroken()
+{
+    if (PQstatus(conn_) == CONNECTION_BAD) {
+        PQreset(conn_);
+        prepared_.clear();
+    }
+}
+
+void PostgresConnection::check(pg_result* result, const char* what)
+{
+    ExecStatusType status = PQresultStatus(result);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+        return;
+    }
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    // 40001: serialization failure; 40P01: deadlock. The transaction lost a race and can run again.
+    bool retryable = state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
+    std::string message
+        = std::string(what) + ": " + (result ? PQresultErrorMessage(result) : "no result (connection lost)");
+    PQclear(result);
+    throw DatabaseError(message, retryable);
+}
+
+const PostgresConnection::Prepared& PostgresConnection::prepared(std::string_view sql)
+{
+    auto it = prepared_.find(std::string(sql));
+    if (it != prepared_.end()) {
+        return it->second;
+    }
+    Prepared statement;
+    statement.name = "s" + std::to_string(prepared_.size() + 1);
+    std::string text = dollarParameters(sql, statement.parameters);
+    PGresult* result = PQprepare(conn_, statement.name.c_str(), text.c_str(), 0, nullptr);
+    check(result, "prepare");
+    PQclear(result);
+    return prepared_.emplace(std::string(sql), std::move(statement)).first->second;
+}
+
+void PostgresConnection::exec(const char* sql)
+{
+    PGresult* result = PQexec(conn_, sql);
+    check(result, "exec");
+    PQclear(result);
+}

@@ -1,0 +1,148 @@
+#include "server/storage/postgres/PostgresDatabase.h"
+
+#include "server/common/ServerLog.h"
+#include "server/storage/DatabaseError.h"
+#include "server/storage/Schema.h"
+#include "server/storage/postgres/PostgresStatement.h"
+
+namespace {
+
+// The connection a thread leased, and from which database.
+thread_local const PostgresDatabase* leaseOwner = nullptr;
+thread_local PostgresConnection* leased = nullptr;
+
+// Taken while the schema is checked and created, so that server processes starting at the same
+// moment create it once.
+const char* const kSchemaLock = "SELECT pg_advisory_xact_lock(7305116020)";
+
+} // namespace
+
+PostgresDatabase::PostgresDatabase(std::string location, int connections)
+    : location_(std::move(location))
+    , size_(std::max(1, connections))
+{
+}
+
+PostgresDatabase::~PostgresDatabase() = default;
+
+bool PostgresDatabase::close()
+{
+    std::lock_guard lock(mutex_);
+    // Every connection is back in the pool once the requests are answered; each one closes as it
+    // goes. The unleased connection of start-up and tools closes with the database itself.
+    free_.clear();
+    pool_.clear();
+    return true;
+}
+
+bool PostgresDatabase::open(Sync sync)
+{
+    std::string error;
+    if (!direct_.connect(location_, error)) {
+        serverLog("cannot connect to the PostgreSQL database: " + error);
+        return false;
+    }
+    try {
+        if (!migrate()) {
+            return false;
+        }
+        for (int i = 0; i < size_; ++i) {
+            auto connection = std::make_unique<PostgresConnection>();
+            if (!connection->connect(location_, error)) {
+                serverLog("cannot connect to the PostgreSQL database: " + error);
+                return false;
+            }
+            if (sync == Sync::Normal) {
+                // Commits return before the log reaches the disk: a crash of the database machine
+                // may lose the last moments, a crash of a server process loses nothing.
+                connection->exec("SET synchronous_commit = off");
+            }
+            free_.push_back(connection.get());
+            pool_.push_back(std::move(connection));
+        }
+    } catch (const DatabaseError& failure) {
+        serverLog(std::string("database set-up failed: ") + failure.what());
+        return false;
+    }
+    return true;
+}
+
+bool PostgresDatabase::migrate()
+{
+    direct_.exec("BEGIN");
+    try {
+        direct_.exec(kSchemaLock);
+        std::int64_t current = 0;
+        {
+            Statement exists = prepare("SELECT COUNT(*) FROM pg_tables WHERE schemaname = current_schema() "
+                                       "AND tablename = 'schema_version'");
+            exists.step();
+            if (exists.integer(0) != 0) {
+                Statement version = prepare("SELECT MAX(version) FROM schema_version");
+                version.step();
+                current = version.integer(0);
+            }
+        }
+        if (current == 0) {
+            direct_.exec(Schema::postgres().c_str());
+            direct_.exec("INSERT INTO schema_version (version) VALUES (1)");
+        } else if (current != kSchemaVersion) {
+            serverLog(
+                "database schema version " + std::to_string(current) + " is not supported by this build");
+            direct_.exec("ROLLBACK");
+            return false;
+        }
+        direct_.exec("COMMIT");
+    } catch (const DatabaseError&) {
+        direct_.exec("ROLLBACK");
+        throw;
+    }
+    return true;
+}
+
+PostgresConnection& PostgresDatabase::current()
+{
+    return leaseOwner == this ? *leased : direct_;
+}
+
+Statement PostgresDatabase::prepare(std::string_view sql)
+{
+    PostgresConnection& connection = current();
+    return Statement(std::make_unique<PostgresStatement>(connection, connection.prepared(sql)));
+}
+
+void PostgresDatabase::exec(const char* sql)
+{
+    current().exec(sql);
+}
+
+void PostgresDatabase::begin()
+{
+    // Serializable: a request that read what another process changed before it committed fails
+    // with a serialization error and runs again, so no read-then-write can be passed twice.
+    exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
+}
+
+PostgresDatabase::Lease::Lease(PostgresDatabase& db)
+    : db_(db)
+{
+    std::unique_lock<std::mutex> lock(db.mutex_);
+    db.released_.wait(lock, [&db] { return !db.free_.empty(); });
+    connection_ = db.free_.back();
+    db.free_.pop_back();
+    lock.unlock();
+    connection_->repairIfBroken();
+    leaseOwner = &db;
+    leased = connection_;
+}
+
+PostgresDatabase::Lease::~Lease()
+{
+    leaseOwner = nullptr;
+    leased = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(db_.mutex_);
+        db_.free_.push_back(connection_);
+    }
+    db_.released_.notify_one();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "server/storage/Database.h"
+#include "server/storage/postgres/PostgresConnection.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+/// The server's PostgreSQL database, shared by every server process pointed at it: a pool of
+/// connections, each request on a connection of its own in one serializable transaction.
+/// Statements go to the connection the calling thread leased; a thread without a lease (start-up,
+/// tools) uses one further connection of its own, from one thread at a time.
+class PostgresDatabase final : public Database {
+public:
+    /// location: a libpq connection URI ("postgresql://user@host:port/name?…"); connections: the
+    /// size of the pool (requests served at the same time).
+    PostgresDatabase(std::string location, int connections);
+    ~PostgresDatabase() override;
+
+    bool open(Sync sync) override;
+    /// Closes the pool's connections (the server calls it once every request is answered).
+    bool close() override;
+    Concurrency concurrency() const override { return Concurrency::Pooled; }
+    Statement prepare(std::string_view sql) override;
+    void exec(const char* sql) override;
+    void begin() override;
+
+    /// A connection of the pool for the calling thread while it lives; waits for one to be free.
+    class Lease {
+    public:
+        explicit Lease(PostgresDatabase& db);
+        ~Lease();
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+
+    private:
+        PostgresDatabase& db_;
+        PostgresConnection* connection_;
+    };
+
+private:
+    PostgresConnection& current();
+    bool migrate();
+    std::string location_;
+    int size_;
+    PostgresConnection direct_;
+    std::vector<std::unique_ptr<PostgresConnection>> pool_;
+    std::vector<PostgresConnection*> free_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+};

@@ -1,0 +1,117 @@
+// The server program as an operator runs it: its usage, a port already taken, its log and a stop.
+#include "tests/server_e2e/ServerProgram.h"
+#include "tests/server_e2e/TestCertificates.h"
+#include "tests/server_e2e/TestClient.h"
+#include "tests/server_e2e/TestReply.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace {
+
+// A temporary folder with a configuration for a server on port (0: a free one).
+class ServerFolder {
+public:
+    explicit ServerFolder(int port = 0)
+    {
+        char pattern[] = "/tmp/pellamor-program-XXXXXX";
+        path = mkdtemp(pattern);
+        const TestCertificates& certs = TestCertificates::get();
+        std::ofstream(path + "/config.json")
+            << "{\"port\": " << port << ", \"threads\": 2, \"database\": \"" << database()
+            << "\", \"cert_file\": \"" << certs.certFile << "\", \"key_file\": \"" << certs.keyFile
+            << "\", \"receipt_check\": \"accept_any\"}";
+    }
+    ~ServerFolder() { std::filesystem::remove_all(path); }
+    std::string config() const { return path + "/config.json"; }
+    std::string database() const { return path + "/pellamor.db"; }
+    std::string log() const { return path + "/server.log"; }
+    std::string path;
+};
+
+std::int64_t count(const std::string& database, const char* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    std::int64_t value = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW) {
+        value = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+} // namespace
+
+TEST(ServerProgram, WithoutArgumentsPrintsItsUsageAndMakesNoFile)
+{
+    char pattern[] = "/tmp/pellamor-noargs-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    const std::string log = folder + ".log";
+    ServerProgram server({}, log, folder);
+    const int status = server.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    EXPECT_NE(server.logText().find("Usage: pellamor-server --config FILE"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(log);
+}
+
+TEST(ServerProgram, ASecondServerOnATakenPortFailsClearlyAndTheFirstServesOn)
+{
+    ServerFolder first;
+    ServerProgram running(first.config(), first.log());
+    ASSERT_GT(running.port(), 0);
+    ServerFolder second(running.port());
+    ServerProgram beside({ "--config", second.config() }, second.log(), "");
+    const std::optional<int> status = beside.waitFor(std::chrono::seconds(10));
+    ASSERT_TRUE(status) << "a second server took the port beside the first:\n" << beside.logText();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
+    EXPECT_NE(
+        beside.logText().find("127.0.0.1:" + std::to_string(running.port()) + ": the port is already in use"),
+        std::string::npos)
+        << beside.logText();
+    TestClient client(running.port(), TestCertificates::get().caFile);
+    auto login = parseReply(
+        client.get("/user_new/loginUser", "loginInfo", "program-device::m::o::en::b::1.3.3::::i::"));
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status, 0);
+}
+
+TEST(ServerProgram, LogsEachRequestWithoutItsQueryAndStopsCleanlyOnSigterm)
+{
+    ServerFolder folder;
+    ServerProgram server(folder.config(), folder.log());
+    ASSERT_GT(server.port(), 0);
+    {
+        TestClient client(server.port(), TestCertificates::get().caFile);
+        auto login = parseReply(
+            client.get("/user_new/loginUser", "loginInfo", "program-device::m::o::en::b::1.3.3::::i::"));
+        ASSERT_TRUE(login);
+        client.get("/no/such/endpoint", "x", "y");
+    }
+    const int status = server.kill(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string log = server.logText();
+    EXPECT_TRUE(std::regex_search(
+        log, std::regex("pellamor-server: GET /Pellamor/user_new/loginUser 200 [0-9]+\\.[0-9] ms\n")))
+        << log;
+    EXPECT_TRUE(std::regex_search(
+        log, std::regex("pellamor-server: GET /Pellamor/no/such/endpoint 404 [0-9]+\\.[0-9] ms\n")))
+        << log;
+    EXPECT_EQ(log.find("loginInfo"), std::string::npos) << "the query stays out of the log";
+    EXPECT_NE(log.find("pellamor-server: stopping on SIGTERM\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("pellamor-server: stopped; database closed, log checkpointed\n"), std::string::npos)
+        << log;
+    // The whole database is in its main file: the log is gone or empty, and the account is there.
+    const std::string wal = folder.database() + "-wal";
+    EXPECT_TRUE(!std::filesystem::exists(wal) || std::filesystem::file_size(wal) == 0);
+    EXPECT_EQ(count(folder.database(), "SELECT COUNT(*) FROM accounts"), 1);
+}
