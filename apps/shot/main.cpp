@@ -40,6 +40,8 @@
 #include "ShopShot.h"
 #include "SocialShot.h"
 #include "StartUpShot.h"
+#include "app/ScreenRegistry.h"
+#include "compose/ScreenComposition.h"
 
 #include "DesktopLaunch.h"
 #include "SafeInset.h"
@@ -176,6 +178,8 @@ private:
 
 int main(int argc, char** argv)
 {
+    // The game's own screens behind every hand-over, as the launch installs them.
+    ScreenRegistry::setComposition(&ScreenComposition::install);
     // The options come out of the argument list; the mode and its arguments stay in place.
     std::vector<char*> kept { argv[0] };
     std::optional<SafeInset> inset;

@@ -5,7 +5,9 @@
 // and with 1,000 opponents (the players list then holds thousands of rows); and a whole round on each
 // renderer as a multiple of real time.
 
+#include "app/ScreenRegistry.h"
 #include "bingo/GameScene.h"
+#include "compose/ScreenComposition.h"
 #include "engine/backend/SdlRenderer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -35,6 +37,7 @@ GameScene* buildRound(bool draw, int opponents = 30)
 {
     engine::Director::resetInstance();
     UserData::resetInstance();
+    ScreenRegistry::setComposition(&ScreenComposition::install); // the round's end opens real popups
     engine::Director& director = engine::Director::getInstance();
     director.setFrameSize(engine::Size(1136, 640));
     director.setDesignResolution(1136, 640, engine::FitPolicy::ShowAll);

@@ -1,7 +1,6 @@
 #include "app/ScreenRegistry.h"
 
 #include "app/SceneSwitch.h"
-#include "compose/ScreenComposition.h"
 
 #include <utility>
 
@@ -11,17 +10,12 @@ struct Entries {
     ScreenRegistry::Scenes scenes;
     ScreenRegistry::Popups popups;
     std::function<bool()> roundCheck;
-    bool filled = false;
+    ScreenRegistry::Composition composition = nullptr;
 };
 
 Entries& entries()
 {
     static Entries all;
-    if (!all.filled) {
-        // Filled on first use, so a test that builds one screen gets the game's others around it.
-        all.filled = true;
-        ScreenComposition::install(all.scenes, all.popups, all.roundCheck);
-    }
     return all;
 }
 
@@ -53,11 +47,23 @@ void ScreenRegistry::restartStartUp()
     SceneSwitch::go(SceneChange::BackToLoading, scenes().loading(true));
 }
 
+void ScreenRegistry::setComposition(Composition composition)
+{
+    // The same composition again (the launch after a test harness) keeps the entries as they are.
+    if (entries().composition == composition) {
+        return;
+    }
+    entries().composition = composition;
+    reset();
+}
+
 void ScreenRegistry::reset()
 {
     Entries& all = entries();
     all.scenes = {};
     all.popups = {};
     all.roundCheck = {};
-    ScreenComposition::install(all.scenes, all.popups, all.roundCheck);
+    if (all.composition) {
+        all.composition(all.scenes, all.popups, all.roundCheck);
+    }
 }

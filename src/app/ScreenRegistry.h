@@ -86,6 +86,14 @@ public:
     /// in again. Used after a lost connection, an account switch, a restore or a deletion.
     static void restartStartUp();
 
+    /// What fills every entry with the game's own screens; the composition root (src/compose) is
+    /// the one that knows them, and the registry, below it, only holds this function.
+    using Composition = void (*)(Scenes& scenes, Popups& popups, std::function<bool()>& roundCheck);
+    /// Sets the composition and fills every entry with it now (the same one again changes nothing).
+    /// The launch sets it, and so do the test harness and the tools that build screens without a
+    /// launch; until then every entry is empty.
+    static void setComposition(Composition composition);
+
     /// Puts every entry back to the game's own screens (the composition's).
     static void reset();
 

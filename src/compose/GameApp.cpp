@@ -6,6 +6,7 @@
 
 #include "app/ProtocolLogBridge.h"
 #include "app/ScreenRegistry.h"
+#include "compose/ScreenComposition.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
@@ -69,6 +70,7 @@ bool GameApp::launch()
 {
     engine::Director& director = engine::Director::getInstance();
     applyServiceDefaults(director.services());
+    ScreenRegistry::setComposition(&ScreenComposition::install);
     director.setFrameInterval(kFrameInterval);
     const engine::Size design = designSizeFor(director.getFrameSize());
     director.setDesignResolution(design.width, design.height, engine::FitPolicy::NoBorder);

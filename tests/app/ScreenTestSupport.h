@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/ScreenRegistry.h"
 #include "app/StatusPanel.h"
+#include "compose/ScreenComposition.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
@@ -40,6 +42,8 @@ public:
     {
         // The status panel is built for the frame of the run that first shows it.
         StatusPanel::resetShared();
+        // The game's own screens around the one under test, as the launch installs them.
+        ScreenRegistry::setComposition(&ScreenComposition::install);
         std::string pattern = (std::filesystem::temp_directory_path() / "pellamor-screen-XXXXXX").string();
         if (::mkdtemp(pattern.data())) {
             directory = pattern;
