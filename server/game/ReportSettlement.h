@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/storage/RoundOutcome.h"
+
 #include "server/common/ServerConfig.h"
 #include "server/game/LevelTable.h"
 #include "server/game/RoundReport.h"
@@ -14,12 +16,7 @@
 class ReportSettlement {
 public:
     /// The settled changes and, for every value that had to be clamped, one line for the audit.
-    struct Outcome {
-        std::int64_t xp = 0, coins = 0, chips = 0, keys = 0;
-        std::array<std::int64_t, 6> items {};
-        std::int64_t price = 0;
-        std::vector<std::string> clamped;
-    };
+    using Outcome = RoundOutcome;
 
     /// Settles report for round (bought at hotel with settings) against the account as it stands.
     static Outcome settle(const RoundReport& report, const Round& round, const HotelSettings& hotel,

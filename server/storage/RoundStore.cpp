@@ -62,8 +62,7 @@ std::vector<Round> RoundStore::openRounds(std::int64_t userId)
     return rounds;
 }
 
-void RoundStore::close(
-    const Round& round, Round::State state, const ReportSettlement::Outcome& o, std::int64_t now)
+void RoundStore::close(const Round& round, Round::State state, const RoundOutcome& o, std::int64_t now)
 {
     // Only an open round closes; the report's primary key is the second guard.
     Statement closing = db_.prepare("UPDATE rounds SET state = ?2 WHERE id = ?1 AND state = 0");

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "server/game/ReportSettlement.h"
 #include "server/storage/Database.h"
 #include "server/storage/Round.h"
+#include "server/storage/RoundOutcome.h"
 
 #include <optional>
 #include <string>
@@ -19,8 +19,7 @@ public:
     /// The player's open rounds, oldest first.
     std::vector<Round> openRounds(std::int64_t userId);
     /// Closes a round in state (Reported or Expired) and records what it paid.
-    void close(
-        const Round& round, Round::State state, const ReportSettlement::Outcome& outcome, std::int64_t now);
+    void close(const Round& round, Round::State state, const RoundOutcome& outcome, std::int64_t now);
     /// Marks that the open round's collection piece has been awarded; false when it already was.
     bool markPiece(std::int64_t roundId);
 
