@@ -23,10 +23,15 @@ cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --timeout 600
 
 echo "== benchmark smoke"
+# Each program once, briefly; a benchmark that reports an error (or a program that fails) fails the
+# run, and each prints one figure so a reader sees it ran.
 for b in build/bench/*_bench; do
   [ -x "$b" ] || continue
-  "$b" --benchmark_min_time=0.001 >/dev/null
-  echo "ok $(basename "$b")"
+  report=$(mktemp)
+  "$b" --benchmark_min_time=0.001 --benchmark_format=json --benchmark_out="$report" \
+    --benchmark_out_format=json >/dev/null 2>&1 || { echo "$(basename "$b"): the program failed"; exit 1; }
+  python3 scripts/bench-smoke.py "$(basename "$b")" "$report" || exit 1
+  rm -f "$report"
 done
 
 if [ -x bench/server/run-load.sh ] || [ -f bench/server/run-load.sh ]; then

@@ -5,7 +5,6 @@
 
 #include "app/ScreenRegistry.h"
 #include "app/ServerUrl.h"
-#include "app/StandInScreen.h"
 #include "compose/GameApp.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -20,6 +19,7 @@
 #include "engine/testing/HeadlessDriver.h"
 #include "host/NativeHelper.h"
 #include "hosts/desktop/DesktopHost.h"
+#include "lobby/MainScene.h"
 #include "profile/UserData.h"
 #include "tests/server_e2e/ServerHarness.h"
 #include "tests/server_e2e/TestCertificates.h"
@@ -97,10 +97,9 @@ public:
     bool inLobby() const
     {
         engine::Scene* scene = driver.scene();
-        auto* screen = scene && scene->getChildCount()
-            ? dynamic_cast<StandInScreen*>(scene->getChildren().front().get())
-            : nullptr;
-        return screen && screen->role() == "Lobby";
+        // The game's own lobby, as the launch's registry opens it.
+        return scene && scene->getChildCount()
+            && dynamic_cast<MainScene*>(scene->getChildren().front().get()) != nullptr;
     }
 
     engine::HeadlessDriver driver;

@@ -1,7 +1,6 @@
 #include "compose/ScreenComposition.h"
 
 #include "app/Common.h"
-#include "app/StandInScreen.h"
 #include "bingo/CardSelectScene.h"
 #include "bingo/GameScene.h"
 #include "bingo/SummaryLayer.h"

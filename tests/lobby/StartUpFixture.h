@@ -3,10 +3,10 @@
 #include "../app/ScreenTestSupport.h"
 #include "../host/FakeHostBridge.h"
 
+#include "../app/StandInScreen.h"
 #include "app/ProcessExit.h"
 #include "app/ScreenRegistry.h"
 #include "app/ServerUrl.h"
-#include "app/StandInScreen.h"
 #include "data/StaticVars.h"
 #include "engine/platform/Locale.h"
 #include "engine/platform/UrlOpener.h"

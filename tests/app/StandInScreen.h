@@ -1,18 +1,42 @@
-#include "app/StandInScreen.h"
+#pragma once
 
+#include "app/Common.h"
 #include "app/Modal.h"
 #include "app/PanelKit.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 
+#include <functional>
+#include <string>
 #include <utility>
 
-namespace {
-constexpr const char* kFont = "fonts/NotoSansDisplay-Bold.ttf";
-}
+inline constexpr const char* kStandInFont = "fonts/NotoSansDisplay-Bold.ttf";
 
-engine::RefPtr<engine::Scene> StandInScreen::scene(const std::string& role)
+/// A test's screen for a role: a plain screen with the role's name on it, and for a popup a "Close"
+/// button that removes it and calls back. Tests put it in a registry entry to see a hand-over land.
+class StandInScreen : public Common {
+public:
+    /// A full scene naming the role.
+    static engine::RefPtr<engine::Scene> scene(const std::string& role);
+    /// A popup naming the role, added to `parent` at `zOrder`; `onClose` runs after it is gone.
+    static engine::Node* popup(
+        engine::Node& parent, int zOrder, const std::string& role, std::function<void()> onClose);
+
+    static engine::RefPtr<StandInScreen> create(const std::string& role, std::function<void()> onClose);
+
+    /// The role named on the screen.
+    const std::string& role() const { return role_; }
+
+private:
+    StandInScreen() = default;
+    bool build(const std::string& role, std::function<void()> onClose);
+
+    std::string role_;
+    std::function<void()> onClose_;
+};
+
+inline engine::RefPtr<engine::Scene> StandInScreen::scene(const std::string& role)
 {
     auto scene = engine::Scene::create();
     auto screen = create(role, nullptr);
@@ -23,7 +47,7 @@ engine::RefPtr<engine::Scene> StandInScreen::scene(const std::string& role)
     return scene;
 }
 
-engine::Node* StandInScreen::popup(
+inline engine::Node* StandInScreen::popup(
     engine::Node& parent, int zOrder, const std::string& role, std::function<void()> onClose)
 {
     auto screen = create(role, std::move(onClose));
@@ -34,13 +58,14 @@ engine::Node* StandInScreen::popup(
     return screen.get();
 }
 
-engine::RefPtr<StandInScreen> StandInScreen::create(const std::string& role, std::function<void()> onClose)
+inline engine::RefPtr<StandInScreen> StandInScreen::create(
+    const std::string& role, std::function<void()> onClose)
 {
     engine::RefPtr<StandInScreen> screen(new StandInScreen());
     return screen->init() && screen->build(role, std::move(onClose)) ? screen : nullptr;
 }
 
-bool StandInScreen::build(const std::string& role, std::function<void()> onClose)
+inline bool StandInScreen::build(const std::string& role, std::function<void()> onClose)
 {
     role_ = role;
     onClose_ = std::move(onClose);
@@ -49,7 +74,7 @@ bool StandInScreen::build(const std::string& role, std::function<void()> onClose
     setOpacity(onClose_ ? 200 : 255);
     modalLayer(this);
     const engine::Size area = contentNode->getContentSize();
-    auto title = panelkit::label(role, kFont, 48);
+    auto title = panelkit::label(role, kStandInFont, 48);
     if (!title) {
         return false;
     }
@@ -64,7 +89,7 @@ bool StandInScreen::build(const std::string& role, std::function<void()> onClose
     }
     close->setName("close");
     close->setTitle("Close");
-    close->setTitleFont(kFont, 32);
+    close->setTitleFont(kStandInFont, 32);
     close->setPosition(engine::Vec2(area.width / 2, area.height / 2 - 60));
     close->setClickCallback([this](engine::Button&) {
         playEffectSound("sounds/click.mp3");
