@@ -59,7 +59,7 @@ engine::RefPtr<engine::Scene> LobbyShot::create(const std::string& mode)
     StaticVars::tutorialState = 0;
     StaticVars::currentTheme = mode == "lobby30" ? 6 : 0;
     // The event check asks the server, which a screenshot has not got.
-    ScreenRegistry::popups().event = [](Common&) {
+    ScreenRegistry::flows().lobbyEvent = [](Common&) {
     };
     auto scene = MainScene::scene();
     if (scene && mode == "lobby30") {

@@ -68,7 +68,7 @@ engine::RefPtr<engine::Scene> OffersShot::create(const std::string& mode)
         StaticVars::promotionDataList->push_back(samplePromotion("promotion_sample.png", 2));
     }
     // The arrival's event check asks the server, which a screenshot has not got.
-    ScreenRegistry::popups().event = [](Common&) {
+    ScreenRegistry::flows().lobbyEvent = [](Common&) {
     };
     auto scene = MainScene::scene();
     auto* lobby = scene ? dynamic_cast<MainScene*>(scene->getChildren().front().get()) : nullptr;

@@ -9,6 +9,7 @@ namespace {
 struct Entries {
     ScreenRegistry::Scenes scenes;
     ScreenRegistry::Popups popups;
+    ScreenRegistry::Flows flows;
     std::function<bool()> roundCheck;
     ScreenRegistry::Composition composition = nullptr;
 };
@@ -29,6 +30,11 @@ ScreenRegistry::Scenes& ScreenRegistry::scenes()
 ScreenRegistry::Popups& ScreenRegistry::popups()
 {
     return entries().popups;
+}
+
+ScreenRegistry::Flows& ScreenRegistry::flows()
+{
+    return entries().flows;
 }
 
 bool ScreenRegistry::roundInProgress()
@@ -62,8 +68,9 @@ void ScreenRegistry::reset()
     Entries& all = entries();
     all.scenes = {};
     all.popups = {};
+    all.flows = {};
     all.roundCheck = {};
     if (all.composition) {
-        all.composition(all.scenes, all.popups, all.roundCheck);
+        all.composition(all.scenes, all.popups, all.flows, all.roundCheck);
     }
 }

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "engine/core/Node.h"
 #include "engine/core/RefPtr.h"
-#include "engine/core/Scene.h"
 
 #include <functional>
 
 class Common;
+namespace engine {
+class Node;
+class Scene;
+} // namespace engine
 
 /// Every scene and popup of the game, by its role. A screen opens another only through here, so the
 /// flow of the game reads in one place: `ScreenComposition.cpp` fills the entries with the game's
@@ -32,8 +34,9 @@ public:
 
     /// The full scenes; each is the screen class's `scene` factory.
     struct Scenes {
-        /// `LoadingScene::scene(relogin)`: the start-up (server check, login, start-up reward).
-        std::function<engine::RefPtr<engine::Scene>(bool relogin)> loading;
+        /// `LoadingScene::scene(autoLogin)`: the start-up (server check, login, start-up reward); with
+        /// `autoLogin` a stored Facebook session logs in at once, without it the login choice shows.
+        std::function<engine::RefPtr<engine::Scene>(bool autoLogin)> loading;
         /// `MainScene::scene()`: the lobby.
         SceneFactory lobby;
         /// `CardSelectScene::scene(theme)`: card selection for a hotel.
@@ -59,9 +62,6 @@ public:
         /// The Daily Bonus popup at z-order 1000: `onClaim` runs when the player claims the bonus (the
         /// lobby sends the claim; the popup goes at once).
         std::function<engine::Node*(engine::Node& parent, Callback onClaim, Callback onClose)> dailyBonus;
-        /// The current event: asks the server for it and shows it and the promotion popups over the
-        /// lobby (`Common&`, whose requests they are).
-        std::function<void(Common& lobby)> event;
         /// The level-up popup at a z-order.
         std::function<engine::Node*(engine::Node& parent, int zOrder, Callback onClose)> levelup;
         /// The round's rewards and treasure chests for a hotel at z-order 1000.
@@ -71,10 +71,19 @@ public:
             summary;
     };
 
+    /// The flows that are neither a scene nor a popup of their own.
+    struct Flows {
+        /// The lobby's event check: asks the server for the current event and shows it and the
+        /// promotion popups over the lobby (`Common&`, whose requests they are).
+        std::function<void(Common& lobby)> lobbyEvent;
+    };
+
     /// The scene entries (replaceable in tests).
     static Scenes& scenes();
     /// The popup entries (replaceable in tests).
     static Popups& popups();
+    /// The flow entries (replaceable in tests).
+    static Flows& flows();
 
     /// Whether a round is being played on the running scene: the shop and the host's orientation
     /// change ask this one question.
@@ -88,7 +97,8 @@ public:
 
     /// What fills every entry with the game's own screens; the composition root (src/compose) is
     /// the one that knows them, and the registry, below it, only holds this function.
-    using Composition = void (*)(Scenes& scenes, Popups& popups, std::function<bool()>& roundCheck);
+    using Composition
+        = void (*)(Scenes& scenes, Popups& popups, Flows& flows, std::function<bool()>& roundCheck);
     /// Sets the composition and fills every entry with it now (the same one again changes nothing).
     /// The launch sets it, and so do the test harness and the tools that build screens without a
     /// launch; until then every entry is empty.

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "engine/core/Node.h"
 #include "engine/core/Rgba.h"
 #include "engine/core/Vec2.h"
 
 #include <functional>
 #include <string>
+
+namespace engine {
+class Node;
+}
 
 /// The short gain texts that rise off a cell ("XP+3", "Key+1", "+50"): bold italic 25 with a dark
 /// outline; they swell to 1.2 and back over 0.5 s, then rise 100 points while fading out over 1 s,

@@ -10,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Services.h"
 #include "engine/platform/SilentAudioEngine.h"
 #include "engine/render/SheetCache.h"

@@ -76,11 +76,6 @@ void installPopups(ScreenRegistry::Popups& popups)
               return addPopup(parent, DailyBonusLayer::create(std::move(onClaim), std::move(onClose)),
                   Common::kPopupZOrder, "dailyBonus");
           };
-    popups.event = [](Common& lobby) {
-        if (auto* main = dynamic_cast<MainScene*>(&lobby)) {
-            main->getEventData();
-        }
-    };
     popups.collection
         = [](engine::Node& parent, int zOrder, int theme, bool award, ScreenRegistry::Callback onClose) {
               return addPopup(parent, CollectionDetailLayer::create(std::move(onClose), theme, award), zOrder,
@@ -106,12 +101,22 @@ bool roundOnStage()
     return running && dynamic_cast<GameScene*>(running->childWithTag(GameScene::kTag)) != nullptr;
 }
 
+void installFlows(ScreenRegistry::Flows& flows)
+{
+    flows.lobbyEvent = [](Common& lobby) {
+        if (auto* main = dynamic_cast<MainScene*>(&lobby)) {
+            main->getEventData();
+        }
+    };
+}
+
 } // namespace
 
-void ScreenComposition::install(
-    ScreenRegistry::Scenes& scenes, ScreenRegistry::Popups& popups, std::function<bool()>& roundCheck)
+void ScreenComposition::install(ScreenRegistry::Scenes& scenes, ScreenRegistry::Popups& popups,
+    ScreenRegistry::Flows& flows, std::function<bool()>& roundCheck)
 {
     installScenes(scenes);
     installPopups(popups);
+    installFlows(flows);
     roundCheck = roundOnStage;
 }

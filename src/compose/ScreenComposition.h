@@ -10,8 +10,8 @@
 class ScreenComposition {
 public:
     /// Fills every entry with the game's own screens and the "round in progress" question.
-    static void install(
-        ScreenRegistry::Scenes& scenes, ScreenRegistry::Popups& popups, std::function<bool()>& roundCheck);
+    static void install(ScreenRegistry::Scenes& scenes, ScreenRegistry::Popups& popups,
+        ScreenRegistry::Flows& flows, std::function<bool()>& roundCheck);
 
     ScreenComposition() = delete;
 };

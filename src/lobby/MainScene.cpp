@@ -279,7 +279,7 @@ void MainScene::addButtons()
     if (auto event = lobbyButton("images/MainImages/icon_event.png", "event", 51, winHeight - 137)) {
         event->setClickCallback([this](engine::Button&) {
             playEffectSound(kClickSound);
-            ScreenRegistry::popups().event(*this);
+            ScreenRegistry::flows().lobbyEvent(*this);
         });
     }
     socialButton = lobbyButton("images/MainImages/icon_social.png", "social", 52, 55.5f);
@@ -508,7 +508,7 @@ void MainScene::firstRun()
         if (UserData::getInstance()->playerData.bonusDate <= 0) {
             menuActionBonus();
         } else if (services().random().next() % 100 <= 29) {
-            ScreenRegistry::popups().event(*this);
+            ScreenRegistry::flows().lobbyEvent(*this);
         }
         return;
     }

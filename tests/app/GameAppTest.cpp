@@ -52,10 +52,10 @@ TEST(GameAppLaunch, SetsTheViewLoadsTheLaunchAssetsAndRunsTheStartUpLoggingIn)
 {
     ScreenHarness harness({ 2048, 1536 });
     engine::SheetCache::shared().clear();
-    std::vector<bool> relogins;
+    std::vector<bool> autoLogins;
     auto first = makeScene<Common>();
-    ScreenRegistry::scenes().loading = [&](bool relogin) {
-        relogins.push_back(relogin);
+    ScreenRegistry::scenes().loading = [&](bool autoLogin) {
+        autoLogins.push_back(autoLogin);
         return first;
     };
     {
@@ -76,7 +76,7 @@ TEST(GameAppLaunch, SetsTheViewLoadsTheLaunchAssetsAndRunsTheStartUpLoggingIn)
         EXPECT_EQ(preloaded,
             (std::vector<std::string> { "sounds/buy_success.mp3", "sounds/click.mp3", "sounds/open_chest.mp3",
                 "sounds/ranked.mp3", "sounds/card_select.mp3" }));
-        EXPECT_EQ(relogins, std::vector<bool> { true });
+        EXPECT_EQ(autoLogins, std::vector<bool> { true });
         EXPECT_EQ(harness.driver.scene(), first.get());
     }
     ScreenRegistry::reset();

@@ -55,14 +55,14 @@ TEST(ScreenRegistry, RestartingTheStartUpReplacesTheSceneAtOnceWithALogin)
 {
     ScreenHarness harness;
     harness.driver.runScene(named("before"));
-    std::vector<bool> relogins;
-    ScreenRegistry::scenes().loading = [&](bool relogin) {
-        relogins.push_back(relogin);
+    std::vector<bool> autoLogins;
+    ScreenRegistry::scenes().loading = [&](bool autoLogin) {
+        autoLogins.push_back(autoLogin);
         return named("loading");
     };
     ScreenRegistry::restartStartUp();
     harness.driver.advanceFrames(1);
-    EXPECT_EQ(relogins, std::vector<bool> { true });
+    EXPECT_EQ(autoLogins, std::vector<bool> { true });
     ASSERT_NE(harness.driver.scene(), nullptr);
     EXPECT_EQ(harness.driver.scene()->getName(), "loading");
     ScreenRegistry::reset();

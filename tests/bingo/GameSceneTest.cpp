@@ -311,8 +311,8 @@ TEST(GameScene, LostConnectionStopsTheRoundAndOffersTheRestart)
     RoundHarness harness;
     RecordedLinks links;
     std::vector<bool> restarts;
-    ScreenRegistry::scenes().loading = [&](bool relogin) {
-        restarts.push_back(relogin);
+    ScreenRegistry::scenes().loading = [&](bool autoLogin) {
+        restarts.push_back(autoLogin);
         return nullptr;
     };
     hosttest::FakeHostBridge host;

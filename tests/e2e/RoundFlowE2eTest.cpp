@@ -326,8 +326,8 @@ TEST_F(RoundFlowE2e, AReportTheServerMissedIsKeptAndPaysOnceAfterTheNextLogin)
     ASSERT_GE(userId, 1);
     std::vector<bool> loadings;
     engine::RefPtr<Common> loadingScreen;
-    ScreenRegistry::scenes().loading = [&](bool relogin) {
-        loadings.push_back(relogin);
+    ScreenRegistry::scenes().loading = [&](bool autoLogin) {
+        loadings.push_back(autoLogin);
         auto scene = engine::Scene::create();
         loadingScreen = Common::create();
         scene->addChild(loadingScreen);

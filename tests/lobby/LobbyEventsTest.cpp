@@ -64,8 +64,8 @@ protected:
         receive(R"("user_id":"7","chips":"20")");
         StaticVars::eventData = nullptr;
         StaticVars::promotionDataList = std::make_shared<std::vector<EventData>>();
-        ScreenRegistry::scenes().loading = [this](bool relogin) {
-            restarts += relogin ? 1 : 0;
+        ScreenRegistry::scenes().loading = [this](bool autoLogin) {
+            restarts += autoLogin ? 1 : 0;
             return makeScene<Common>();
         };
         ScreenRegistry::popups().social = [this](engine::Node&, ScreenRegistry::Callback onClose) {

@@ -82,7 +82,7 @@ protected:
             scene->setName("cardSelect");
             return scene;
         };
-        ScreenRegistry::popups().event = [this](Common&) {
+        ScreenRegistry::flows().lobbyEvent = [this](Common&) {
             ++events;
         };
     }
