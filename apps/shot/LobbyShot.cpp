@@ -29,11 +29,6 @@ const std::string kCollections = R"(,"collection_packet":[[1,1,1,1,1,1,1,1,1,1,1
 
 } // namespace
 
-bool LobbyShot::isMode(const std::string& mode)
-{
-    return mode == "lobby1" || mode == "lobby30" || mode == "dailybonus" || mode == "tutorialoffer";
-}
-
 double LobbyShot::settleSeconds(const std::string& mode)
 {
     return mode == "lobby1" || mode == "lobby30" ? 0.5 : 1.0;

@@ -11,9 +11,6 @@
 /// offer a first-time player meets ("tutorialoffer").
 class LobbyShot {
 public:
-    /// Whether `mode` is one of the lobby's modes.
-    static bool isMode(const std::string& mode);
-
     /// The lobby scene for a mode; needs the Director's services and the launch sheets.
     static engine::RefPtr<engine::Scene> create(const std::string& mode);
 

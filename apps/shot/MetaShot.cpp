@@ -129,14 +129,6 @@ bool runTutorial(int step, engine::Director& director)
 
 } // namespace
 
-bool MetaShot::isMode(const std::string& mode)
-{
-    return mode == "settings" || mode == "settings-facebook" || mode == "restore" || mode == "restore-invalid"
-        || mode == "delete" || mode == "delete-failed"
-        || (mode.size() == 9 && mode.rfind("tutorial", 0) == 0
-            && std::string("012348").find(mode[8]) != std::string::npos);
-}
-
 bool MetaShot::run(const std::string& mode, engine::Director& director)
 {
     if (mode.rfind("tutorial", 0) == 0) {

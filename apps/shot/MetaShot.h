@@ -11,9 +11,6 @@
 /// launch sheets.
 class MetaShot {
 public:
-    /// Whether a mode names one of these screens.
-    static bool isMode(const std::string& mode);
-
     /// Runs the screen of `mode` as the first scene and plays it up to the moment of the picture;
     /// false if it could not be built.
     static bool run(const std::string& mode, engine::Director& director);

@@ -47,11 +47,6 @@ EventData sampleEvent()
 
 } // namespace
 
-bool OffersShot::isMode(const std::string& mode)
-{
-    return mode == "event" || mode == "promotion" || mode == "connect";
-}
-
 engine::RefPtr<engine::Scene> OffersShot::create(const std::string& mode)
 {
     if (auto packet = ResponsePacket::create(kSamplePlayer)) {

@@ -13,9 +13,6 @@
 /// writable directory of the shot's own) and the launch sheets.
 class OffersShot {
 public:
-    /// Whether a mode names one of these pictures.
-    static bool isMode(const std::string& mode);
-
     /// The scene to render; null if a part could not be built.
     static engine::RefPtr<engine::Scene> create(const std::string& mode);
 

@@ -63,11 +63,6 @@ engine::RefPtr<engine::Node> popupFor(const std::string& mode, engine::ScriptedH
 
 } // namespace
 
-bool RoundFlowShot::isMode(const std::string& mode)
-{
-    return mode == "summary" || mode == "rewards" || mode == "levelup" || mode == "collection";
-}
-
 double RoundFlowShot::settleSeconds(const std::string& mode)
 {
     if (mode == "rewards") {

@@ -16,9 +16,6 @@ class ScriptedHttpTransport;
 /// sheets.
 class RoundFlowShot {
 public:
-    /// Whether a mode names one of these popups.
-    static bool isMode(const std::string& mode);
-
     /// The scene to render; null if a part could not be built.
     static engine::RefPtr<engine::Scene> create(
         const std::string& mode, engine::ScriptedHttpTransport& transport);

@@ -40,11 +40,6 @@ std::optional<Answer> answerFor(const std::string& mode, const engine::HttpTrans
 
 } // namespace
 
-bool StartUpShot::isMode(const std::string& mode)
-{
-    return mode == "loading" || mode == "login" || mode == "reward";
-}
-
 engine::RefPtr<engine::Scene> StartUpShot::create(
     const std::string& mode, engine::ScriptedHttpTransport& transport)
 {

@@ -15,9 +15,6 @@ class ScriptedHttpTransport;
 /// Director's services and the launch sheets.
 class StartUpShot {
 public:
-    /// Whether a mode names one of these screens.
-    static bool isMode(const std::string& mode);
-
     /// The loading scene, answered as far as the mode shows; null if it could not be built.
     static engine::RefPtr<engine::Scene> create(
         const std::string& mode, engine::ScriptedHttpTransport& transport);

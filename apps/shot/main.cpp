@@ -29,114 +29,19 @@
 //
 // Assets come from $PELLAMOR_ASSET_DIR, else from the asset pack the build made.
 
-#include "AssetsShot.h"
-#include "FrameShot.h"
-#include "GalleryScene.h"
-#include "LobbyShot.h"
-#include "MetaShot.h"
-#include "OffersShot.h"
-#include "RoundFlowShot.h"
-#include "RoundShot.h"
-#include "ShopShot.h"
-#include "SocialShot.h"
-#include "StartUpShot.h"
+#include "SafeInset.h"
+#include "ShotModes.h"
+
+#include "DesktopLaunch.h"
 #include "app/ScreenRegistry.h"
 #include "compose/ScreenComposition.h"
 
-#include "DesktopLaunch.h"
-#include "SafeInset.h"
-
-#include "compose/GameApp.h"
-#include "engine/core/Director.h"
-#include "engine/core/Log.h"
-#include "engine/core/Services.h"
-#include "engine/net/HttpClient.h"
-#include "engine/platform/AssetLocator.h"
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/KeyValueStore.h"
-#include "engine/platform/SilentAudioEngine.h"
-#include "engine/render/Screenshot.h"
-#include "engine/render/SheetCache.h"
-#include "engine/testing/FakeClock.h"
-#include "engine/testing/FakeRandomSource.h"
-#include "engine/testing/ScriptedHttpTransport.h"
-
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
-
-constexpr const char* kUsage
-    = "usage: pellamor-shot gallery|frame|round OUT.png [WIDTHxHEIGHT]\n"
-      "       pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]\n"
-      "       pellamor-shot social 1|2|3 OUT.png [WIDTHxHEIGHT]\n"
-      "       pellamor-shot event|promotion|connect OUT.png [WIDTHxHEIGHT]\n"
-      "       pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]\n"
-      "       pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]\n"
-      "       pellamor-shot lobby1|lobby30|dailybonus|tutorialoffer OUT.png [WIDTHxHEIGHT]\n"
-      "       pellamor-shot settings|settings-facebook|restore|restore-invalid|delete|delete-failed OUT.png "
-      "[WIDTHxHEIGHT]\n"
-      "       pellamor-shot tutorial0|1|2|3|4|8 OUT.png [WIDTHxHEIGHT]\n"
-      "       pellamor-shot assets OUT.png [WIDTHxHEIGHT]\n"
-      "options: --safe-inset L,T,R,B  pixels a notch or rounded corners take from each edge\n"
-      "         --help                this text\n";
-
-// The safe area of the frame the shot draws, from --safe-inset (nothing: the whole frame).
-std::optional<engine::Rect> shotSafeArea;
-
-// Services that stay off the network, the speakers and the player's own store.
-std::unique_ptr<engine::Services> offlineServices()
-{
-    auto services = std::make_unique<engine::Services>();
-    services->setAudio(std::make_unique<engine::SilentAudioEngine>());
-    services->setHttpClient(
-        std::make_unique<engine::HttpClient>(std::make_unique<engine::ScriptedHttpTransport>()));
-    services->setClock(std::make_unique<engine::FakeClock>(1'800'000'000));
-    // Never flushed, so nothing is written; a missing file reads as an empty store.
-    services->setKeyValueStore(std::make_unique<engine::KeyValueStore>("/nonexistent/pellamor-shot.json"));
-    return services;
-}
-
-// The game's own design-resolution rule and launch sheets, for the frame and the shop.
-void gameSetUp(engine::Director& director, const std::string& assets)
-{
-    director.setServices(offlineServices());
-    DesktopLaunch::useAssets(director.services(), assets);
-    const engine::Size design = GameApp::designSizeFor(director.getFrameSize());
-    director.setDesignResolution(design.width, design.height, engine::FitPolicy::NoBorder);
-    if (shotSafeArea) {
-        director.setSafeArea(*shotSafeArea);
-    }
-    engine::SheetCache::shared().loadSheet("images/Pack/loading.plist");
-}
-
-// The popups after a round: the game's set-up, with requests answered by the shot itself.
-engine::RefPtr<engine::Scene> roundFlowScene(
-    engine::Director& director, const std::string& assets, const std::string& mode)
-{
-    gameSetUp(director, assets);
-    auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
-    engine::ScriptedHttpTransport& transport = *scripted;
-    director.services().setHttpClient(std::make_unique<engine::HttpClient>(std::move(scripted)));
-    return RoundFlowShot::create(mode, transport);
-}
-
-// The start-up: the game's set-up, with the server answered by the shot itself.
-engine::RefPtr<engine::Scene> startUpScene(
-    engine::Director& director, const std::string& assets, const std::string& mode)
-{
-    gameSetUp(director, assets);
-    auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
-    engine::ScriptedHttpTransport& transport = *scripted;
-    director.services().setHttpClient(std::make_unique<engine::HttpClient>(std::move(scripted)));
-    return StartUpShot::create(mode, transport);
-}
 
 // A tab from its argument: "1" to the last tab.
 bool parseTab(const std::string& text, char last, int& tab)
@@ -148,31 +53,32 @@ bool parseTab(const std::string& text, char last, int& tab)
     return true;
 }
 
-// A writable directory of the shot's own (the offers and the social popup read pictures from it),
-// removed when the shot ends.
-class ShotFolder {
-public:
-    ShotFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pellamor-shot-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) {
-            path_ = pattern + "/";
-        }
+// The request from the arguments that are not options: MODE [TAB] OUT.png [WIDTHxHEIGHT]; nothing
+// when they do not fit the mode.
+std::optional<ShotRequest> requestOf(const std::vector<std::string>& args, const ShotMode*& entry)
+{
+    ShotRequest request;
+    request.mode = args.empty() ? "" : args[0];
+    entry = ShotModes::find(request.mode);
+    if (!entry) {
+        return std::nullopt;
     }
-    ~ShotFolder()
-    {
-        std::error_code ignored;
-        if (!path_.empty()) {
-            std::filesystem::remove_all(path_, ignored);
-        }
+    const std::size_t shift = entry->lastTab ? 1 : 0;
+    if (args.size() < 2 + shift || args.size() > 3 + shift
+        || (shift && !parseTab(args[1], entry->lastTab, request.tab))) {
+        return std::nullopt;
     }
-    ShotFolder(const ShotFolder&) = delete;
-    ShotFolder& operator=(const ShotFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+    request.out = args[1 + shift];
+    if (args.size() == 3 + shift) {
+        const std::optional<engine::Size> size = DesktopLaunch::parseSize(args[2 + shift]);
+        if (!size) {
+            return std::nullopt;
+        }
+        request.size = *size;
+        request.sizeGiven = true;
+    }
+    return request;
+}
 
 } // namespace
 
@@ -180,13 +86,13 @@ int main(int argc, char** argv)
 {
     // The game's own screens behind every hand-over, as the launch installs them.
     ScreenRegistry::setComposition(&ScreenComposition::install);
-    // The options come out of the argument list; the mode and its arguments stay in place.
-    std::vector<char*> kept { argv[0] };
+    // The options come out of the argument list; the mode and its arguments stay in order.
+    std::vector<std::string> args;
     std::optional<SafeInset> inset;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            std::fputs(ShotModes::usage().c_str(), stdout);
             return 0;
         }
         if (arg == "--safe-inset") {
@@ -197,109 +103,16 @@ int main(int argc, char** argv)
             }
             continue;
         }
-        kept.push_back(argv[i]);
+        args.push_back(arg);
     }
-    argc = static_cast<int>(kept.size());
-    argv = kept.data();
-    const std::string mode = argc > 1 ? argv[1] : "";
-    // The shop and the social popup take their tab before the output file.
-    const int shift = mode == "shop" || mode == "social" ? 1 : 0;
-    int tab = 0;
-    const bool known = mode == "gallery" || mode == "frame" || mode == "round" || mode == "shop"
-        || mode == "social" || RoundFlowShot::isMode(mode) || OffersShot::isMode(mode)
-        || StartUpShot::isMode(mode) || LobbyShot::isMode(mode) || MetaShot::isMode(mode) || mode == "assets";
-    if (argc < 3 + shift || argc > 4 + shift || !known
-        || (shift && !parseTab(argv[2], mode == "shop" ? '4' : '3', tab))) {
-        std::fputs(kUsage, stderr);
+    const ShotMode* entry = nullptr;
+    std::optional<ShotRequest> request = requestOf(args, entry);
+    if (!request) {
+        std::fputs(ShotModes::usage().c_str(), stderr);
         return 2;
     }
-    const char* out = argv[2 + shift];
-    const std::optional<engine::Size> size
-        = argc == 4 + shift ? DesktopLaunch::parseSize(argv[3 + shift]) : engine::Size(1136, 640);
-    if (!size) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
-    const int width = static_cast<int>(size->width);
-    const int height = static_cast<int>(size->height);
     if (inset) {
-        shotSafeArea = inset->safeArea(*size);
+        request->safeArea = inset->safeArea(request->size);
     }
-
-    if (mode == "assets") {
-        return AssetsShot::render(out, argc == 4 ? width : 2400) ? 0 : 1;
-    }
-
-    engine::FileSystem files;
-    files.addSearchPath(DesktopLaunch::assetFolder());
-    engine::AssetLocator::setFileSystem(&files);
-    engine::SheetCache::shared().loadSheet("images/Pack/Game.plist");
-    engine::SheetCache::shared().loadSheet("images/Pack/Popup.plist");
-
-    if (mode == "round") {
-        const bool written = RoundShot::render(argv[2], width, height, shotSafeArea);
-        engine::AssetLocator::setFileSystem(nullptr);
-        if (written) {
-            engine::Log::print("pellamor-shot: wrote %s (%dx%d)", argv[2], width, height);
-        }
-        return written ? 0 : 1;
-    }
-
-    engine::Director& director = engine::Director::getInstance();
-    director.setFrameSize(*size);
-    director.setDesignResolution(1136, 640, engine::FitPolicy::ShowAll);
-
-    if (MetaShot::isMode(mode)) {
-        gameSetUp(director, DesktopLaunch::assetFolder());
-        const bool saved = MetaShot::run(mode, director) && engine::Screenshot::captureRunningScene(out);
-        DesktopLaunch::tearDown();
-        if (saved) {
-            engine::Log::print("pellamor-shot: wrote %s (%dx%d)", out, width, height);
-        }
-        return saved ? 0 : 1;
-    }
-
-    engine::FakeRandomSource random(7);
-    ShotFolder folder;
-    engine::RefPtr<engine::Scene> scene;
-    if (mode == "gallery") {
-        scene = GalleryScene::create(random);
-    } else if (RoundFlowShot::isMode(mode)) {
-        scene = roundFlowScene(director, DesktopLaunch::assetFolder(), mode);
-    } else if (StartUpShot::isMode(mode)) {
-        scene = startUpScene(director, DesktopLaunch::assetFolder(), mode);
-    } else if (LobbyShot::isMode(mode)) {
-        gameSetUp(director, DesktopLaunch::assetFolder());
-        scene = LobbyShot::create(mode);
-    } else if (mode == "social" || OffersShot::isMode(mode)) {
-        gameSetUp(director, DesktopLaunch::assetFolder());
-        director.services().fileSystem().setWritablePath(folder.path());
-        scene = mode == "social" ? SocialShot::scene(tab) : OffersShot::create(mode);
-    } else {
-        gameSetUp(director, DesktopLaunch::assetFolder());
-        scene = mode == "frame" ? FrameShot::create() : ShopShot::scene(tab);
-    }
-    if (!scene) {
-        return 1;
-    }
-    director.runFirstScene(scene);
-    // A few frames so the sparkles have flown out; half a second so a popup has popped in.
-    const int frames = RoundFlowShot::isMode(mode)
-        ? static_cast<int>(RoundFlowShot::settleSeconds(mode) * 60 + 0.5)
-        : StartUpShot::isMode(mode) ? static_cast<int>(StartUpShot::settleSeconds(mode) * 60 + 0.5)
-        : LobbyShot::isMode(mode)   ? static_cast<int>(LobbyShot::settleSeconds(mode) * 60 + 0.5)
-        : mode == "gallery"         ? 12
-                                    : 40;
-    for (int i = 0; i < frames; ++i) {
-        director.step(1.0 / 60.0);
-        if (i == 0 && StartUpShot::isMode(mode)) {
-            StartUpShot::afterFirstFrame(mode, *scene);
-        }
-    }
-    bool saved = engine::Screenshot::captureRunningScene(out);
-    DesktopLaunch::tearDown();
-    if (saved) {
-        engine::Log::print("pellamor-shot: wrote %s (%dx%d)", out, width, height);
-    }
-    return saved ? 0 : 1;
+    return entry->run(*request);
 }
