@@ -26,6 +26,12 @@ void ProtocolLog::setSink(Sink sink)
     currentSink() = std::move(sink);
 }
 
+ProtocolLog::Sink ProtocolLog::sink()
+{
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    return currentSink();
+}
+
 void ProtocolLog::write(const std::string& line)
 {
     std::lock_guard<std::mutex> lock(sinkMutex());

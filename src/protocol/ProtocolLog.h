@@ -13,6 +13,9 @@ public:
     // Replaces the sink; an empty function restores the default (stderr).
     static void setSink(Sink sink);
 
+    // The current sink (empty: the default), so a caller can put it back after replacing it.
+    static Sink sink();
+
     // Hands one line to the current sink.
     static void write(const std::string& line);
 };

@@ -59,9 +59,6 @@ TEST(FrameSizes, StatusPanelIndicatorAndAlertDrawAtEveryPhoneSize)
             = renderer->pixelAt(static_cast<int>(c.frame.width / 2), static_cast<int>(c.frame.height / 2));
         EXPECT_GT(centre.a, 0) << "something is drawn in the middle";
         EXPECT_FALSE(harness.logContains("Missing asset"));
-        StatusPanel::resetShared();
-        UserData::resetInstance();
-        ProtocolLog::setSink(nullptr);
     }
 }
 
@@ -93,7 +90,6 @@ TEST(FrameEnvelope, AFailedRequestShowsTheConnectionAlertOnTheScreen)
     harness.driver.tap(panel->childNamed("yes"));
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(screen->childNamed("popup"), popup) << "left open for a callback that replaces the scene";
-    ProtocolLog::setSink(nullptr);
 }
 
 } // namespace

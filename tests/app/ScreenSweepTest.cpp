@@ -155,6 +155,7 @@ std::string blackEdges(const std::string& path)
 
 TEST(ScreenSweep, EveryRegisteredScreenReadsWellAtEveryPhoneSize)
 {
+    GameStateGuard guard; // puts the protocol log and the profile back, however the test ends
     ProtocolLog::setSink([](const std::string&) {});
     for (const SweptScreen& screen : registeredScreens()) {
         for (const screentest::PhoneSize& size : screentest::kSweepSizes) {
@@ -186,5 +187,4 @@ TEST(ScreenSweep, EveryRegisteredScreenReadsWellAtEveryPhoneSize)
             UserData::resetInstance();
         }
     }
-    ProtocolLog::setSink(nullptr);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GameStateGuard.h"
+
 #include "app/ScreenRegistry.h"
 #include "app/StatusPanel.h"
 #include "compose/ScreenComposition.h"
@@ -106,6 +108,8 @@ public:
         return false;
     }
 
+    /// Puts the game's global state back when the harness goes (declared first: it goes last).
+    GameStateGuard guard;
     engine::HeadlessDriver driver;
     std::string directory;
     engine::SilentAudioEngine* audio = nullptr;

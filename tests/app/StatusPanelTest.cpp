@@ -41,10 +41,6 @@ protected:
 
     void TearDown() override
     {
-        ScreenRegistry::reset();
-        StatusPanel::resetShared();
-        UserData::resetInstance();
-        ProtocolLog::setSink(nullptr);
     }
 
     void receive(const std::string& user)

@@ -83,8 +83,6 @@ protected:
 
     void TearDown() override
     {
-        ScreenRegistry::reset();
-        UserData::resetInstance();
         harness.reset();
     }
 

@@ -39,7 +39,6 @@ public:
     ~RoundHarness()
     {
         RisingText::setObserver({});
-        UserData::resetInstance();
     }
 
     RoundHarness(const RoundHarness&) = delete;

@@ -31,6 +31,7 @@ void expectOnScreen(const engine::Node* node, const engine::Size& window)
 
 TEST(TutorialScene, BuildsAndDrawsAtPhoneSizes)
 {
+    GameStateGuard guard; // puts the protocol log and the profile back, however the test ends
     ProtocolLog::setSink([](const std::string&) {});
     for (const screentest::PhoneSize& size : screentest::kPhoneSizes) {
         SCOPED_TRACE(size.frame.width);
@@ -61,7 +62,6 @@ TEST(TutorialScene, BuildsAndDrawsAtPhoneSizes)
         EXPECT_FALSE(harness.logContains("Missing asset"));
         UserData::resetInstance();
     }
-    ProtocolLog::setSink(nullptr);
 }
 
 } // namespace

@@ -50,11 +50,7 @@ protected:
 
     void TearDown() override
     {
-        ScreenRegistry::reset();
-        UserData::resetInstance();
         ServerUrl::reset();
-        StaticVars::tutorialState = 0;
-        ProtocolLog::setSink(nullptr);
     }
 
     bool tapCell(int index)

@@ -52,10 +52,7 @@ protected:
     void TearDown() override
     {
         leaveDevice();
-        ScreenRegistry::reset();
         ServerUrl::reset();
-        StaticVars::tutorialState = 0;
-        ProtocolLog::setSink(nullptr);
     }
 
     // A fresh device: a new data folder and store (so a new device id), the desktop host with its

@@ -85,8 +85,6 @@ protected:
         harness.services().setHttpClient(
             std::make_unique<engine::HttpClient>(std::make_unique<engine::ScriptedHttpTransport>()));
         NativeHelper::reset();
-        UserData::resetInstance();
-        ProtocolLog::setSink(nullptr);
     }
 
     /// The player signs in with their sandbox Facebook account and the profile takes their record.

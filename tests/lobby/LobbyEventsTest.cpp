@@ -81,12 +81,9 @@ protected:
     void TearDown() override
     {
         events.reset();
-        ScreenRegistry::reset();
         StaticVars::eventData = nullptr;
         StaticVars::promotionDataList = nullptr;
         NativeHelper::reset();
-        UserData::resetInstance();
-        ProtocolLog::setSink(nullptr);
     }
 
     void receive(const std::string& user)

@@ -58,6 +58,7 @@ void answer(SocialLayer& layer, const char* body, bool inbox)
 
 TEST(LobbyPopups, EveryPopupBuildsAndDrawsAtPhoneSizes)
 {
+    GameStateGuard guard; // puts the protocol log and the profile back, however the test ends
     ProtocolLog::setSink([](const std::string&) {});
     for (const screentest::PhoneSize& size : screentest::kPhoneSizes) {
         SCOPED_TRACE(size.frame.width);
@@ -129,7 +130,6 @@ TEST(LobbyPopups, EveryPopupBuildsAndDrawsAtPhoneSizes)
         NativeHelper::reset();
         UserData::resetInstance();
     }
-    ProtocolLog::setSink(nullptr);
 }
 
 } // namespace

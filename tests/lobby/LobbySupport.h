@@ -44,9 +44,7 @@ protected:
 
     void TearDown() override
     {
-        ScreenRegistry::reset();
         NativeHelper::reset();
-        UserData::resetInstance();
         harness.reset();
     }
 

@@ -70,11 +70,8 @@ protected:
 
     void TearDown() override
     {
-        ScreenRegistry::reset();
         NativeHelper::reset();
-        UserData::resetInstance();
         ServerUrl::reset();
-        ProtocolLog::setSink(nullptr);
     }
 
     SettingsLayer* open()

@@ -32,6 +32,7 @@ void expectOnScreen(const engine::Node* panel, const engine::Size& window)
 
 TEST(SettingsLayer, ThePopupAndItsDialogsBuildAndDrawAtPhoneSizes)
 {
+    GameStateGuard guard; // puts the protocol log and the profile back, however the test ends
     ProtocolLog::setSink([](const std::string&) {});
     for (const screentest::PhoneSize& size : screentest::kPhoneSizes) {
         SCOPED_TRACE(size.frame.width);
@@ -62,7 +63,6 @@ TEST(SettingsLayer, ThePopupAndItsDialogsBuildAndDrawAtPhoneSizes)
         EXPECT_FALSE(harness.logContains("Missing asset"));
         UserData::resetInstance();
     }
-    ProtocolLog::setSink(nullptr);
 }
 
 } // namespace

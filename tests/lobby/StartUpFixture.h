@@ -83,11 +83,8 @@ protected:
         harness.driver.director().end();
         NativeHelper::reset();
         ProcessExit::setHandler({});
-        ScreenRegistry::reset();
-        UserData::resetInstance();
         StaticVars::eventData.reset();
         StaticVars::promotionDataList.reset();
-        ProtocolLog::setSink(nullptr);
         ServerUrl::reset();
     }
 

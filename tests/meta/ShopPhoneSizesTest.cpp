@@ -20,6 +20,7 @@ namespace {
 
 TEST(ShopLayer, EveryTabBuildsAndDrawsAtPhoneSizes)
 {
+    GameStateGuard guard; // puts the protocol log and the profile back, however the test ends
     ProtocolLog::setSink([](const std::string&) {});
     for (const screentest::PhoneSize& size : screentest::kPhoneSizes) {
         SCOPED_TRACE(size.frame.width);
@@ -54,7 +55,6 @@ TEST(ShopLayer, EveryTabBuildsAndDrawsAtPhoneSizes)
         EXPECT_FALSE(harness.logContains("Missing asset"));
         UserData::resetInstance();
     }
-    ProtocolLog::setSink(nullptr);
 }
 
 } // namespace

@@ -43,11 +43,7 @@ protected:
 
     void TearDown() override
     {
-        ScreenRegistry::reset();
-        StatusPanel::resetShared();
         NativeHelper::reset();
-        UserData::resetInstance();
-        ProtocolLog::setSink(nullptr);
     }
 
     /// The profile takes over a record.

@@ -90,8 +90,6 @@ protected:
     void TearDown() override
     {
         NativeHelper::reset();
-        UserData::resetInstance();
-        ProtocolLog::setSink(nullptr);
     }
 
     /// Opens the popup on the screen and lets it pop in; the friend list request is then waiting.

@@ -51,9 +51,6 @@ protected:
 
     void TearDown() override
     {
-        StatusPanel::resetShared();
-        UserData::resetInstance();
-        ProtocolLog::setSink(nullptr);
     }
 
     std::string cacheFile(const std::string& name) const { return directory + "/images/" + name; }

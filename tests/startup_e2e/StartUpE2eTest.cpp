@@ -64,9 +64,6 @@ protected:
         harness.driver.director().removeFramePump(pump);
         NativeHelper::reset();
         ProcessExit::setHandler({});
-        ScreenRegistry::reset();
-        StatusPanel::resetShared();
-        UserData::resetInstance();
         StaticVars::eventData.reset();
         StaticVars::promotionDataList.reset();
         ServerUrl::reset();
