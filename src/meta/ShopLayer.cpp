@@ -111,12 +111,15 @@ bool ShopLayer::initShop(CloseCallback onClose, ShopTab tab)
             [this] { storeItems(); },
             [this](bool fromCoins) { showPurchase(fromCoins); },
         });
-    buildPanel();
-    if (!panel_) {
+    // In the content area, below the busy indicator, so a purchase on the way blocks every tap.
+    if (!buildTabbedPanel(kPanelWidth, kPanelHeight, 37)) {
         return false;
     }
-    buildCloseButton();
-    buildTabButtons();
+    buildCloseButton(903, 575, [this](engine::Button& tapped) { close(tapped); });
+    buildTabButtons(
+        { "images/ShopImages/tab_01.png", "images/ShopImages/tab_01_over.png", kTabFont, 28, 469 },
+        { std::begin(kTabTitles), std::end(kTabTitles) }, { std::begin(kTabX), std::end(kTabX) },
+        [this](int tab) { refreshTab(static_cast<ShopTab>(tab)); });
     buildBubble();
     Popup::openModal(*this, *panel_, Popup::PopIn::FromHalf);
     storeItems();
@@ -130,62 +133,16 @@ void ShopLayer::onExit()
     Common::onExit();
 }
 
-void ShopLayer::buildPanel()
-{
-    panelkit::TabbedPanel made = panelkit::tabbedPanel(kPanelWidth, kPanelHeight);
-    panel_ = made.panel;
-    tabContent_ = made.content;
-    if (!panel_) {
-        return;
-    }
-    // In the content area, below the busy indicator, so a purchase on the way blocks every tap.
-    const engine::Size area = contentNode->getContentSize();
-    place(*contentNode, panel_, area.width / 2, area.height / 2 - 37, "panel", 1);
-}
-
-void ShopLayer::buildCloseButton()
-{
-    auto button = engine::Button::create("images/CommonImages/btn_close.png");
-    if (!button) {
-        return;
-    }
-    button->setPressZoom(-0.1f);
-    button->setClickCallback([this](engine::Button& tapped) { close(tapped); });
-    place(*panel_, button, 903, 575, "closeButton", 2);
-}
-
 void ShopLayer::close(engine::Button& button)
 {
-    playEffectSound(kClickSound);
     CloseCallback onClose = std::move(onClose_);
     onClose_ = nullptr;
     engine::Button* tapped = &button;
-    Popup::removeThen(*this, button, [onClose = std::move(onClose), tapped] {
+    closeThen(button, [onClose = std::move(onClose), tapped] {
         if (onClose) {
             onClose(tapped);
         }
     });
-}
-
-void ShopLayer::buildTabButtons()
-{
-    for (int i = 0; i < 4; ++i) {
-        auto button = engine::Button::create("images/ShopImages/tab_01.png",
-            "images/ShopImages/tab_01_over.png", "images/ShopImages/tab_01_over.png");
-        if (!button) {
-            continue;
-        }
-        button->setAnchor(engine::Vec2(0.5f, 0));
-        button->setTitleFont(kTabFont, 28);
-        button->setTitle(kTabTitles[i]);
-        const auto tab = static_cast<ShopTab>(i + 1);
-        button->setClickCallback([this, tab](engine::Button&) {
-            playEffectSound(kClickSound);
-            refreshTab(tab);
-        });
-        place(*panel_, button, kTabX[i], 469, "tab" + std::to_string(i + 1), 2);
-        tabButtons_[i] = button;
-    }
 }
 
 void ShopLayer::buildBubble()

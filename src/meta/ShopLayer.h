@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Common.h"
+#include "app/TabbedPopup.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Scene.h"
 #include "meta/ShopTab.h"
@@ -25,7 +25,7 @@ class Sprite;
 /// (z-order 1000, 2000 over a popup) on a chosen tab; the close button removes it and then calls the
 /// close callback. This is the view; its `ShopPurchase` runs the purchases, and every purchase the
 /// server confirms refreshes the player profile and the tab on show. Main thread only.
-class ShopLayer : public Common {
+class ShopLayer : public TabbedPopup {
 public:
     /// Called once after the shop has been removed, with the pressed close button.
     using CloseCallback = std::function<void(engine::Node*)>;
@@ -80,9 +80,6 @@ protected:
     bool initShop(CloseCallback onClose, ShopTab tab);
 
 private:
-    void buildPanel();
-    void buildCloseButton();
-    void buildTabButtons();
     void buildBubble();
     void close(engine::Button& button);
     void showTabButtons();
@@ -98,9 +95,6 @@ private:
     CloseCallback onClose_;
     ShopTab currentTab_ = ShopTab::None;
     std::array<int, 6> items_ {};
-    engine::RefPtr<engine::NineSliceSprite> panel_;
-    engine::RefPtr<engine::Node> tabContent_;
-    std::array<engine::RefPtr<engine::Button>, 4> tabButtons_;
     engine::RefPtr<engine::Sprite> bubble_;
     std::array<engine::RefPtr<engine::Button>, 6> itemButtons_;
     std::array<engine::RefPtr<engine::Label>, 6> itemCounts_;

@@ -227,68 +227,25 @@ bool SocialLayer::initSocial(Callback onClose, Callback onMessageCount)
     modalLayer(this);
     onClose_ = std::move(onClose);
     onMessageCount_ = std::move(onMessageCount);
-    buildPanel();
-    if (!panel_) {
+    // In the content area, below the busy indicator, so a request on the way blocks every tap.
+    if (!buildTabbedPanel(kPanelWidth, kPanelHeight, 30)) {
         return false;
     }
-    buildCloseButton();
-    buildTabButtons();
+    buildCloseButton(780, 525, [this](engine::Button& tapped) { close(tapped); });
+    buildTabButtons(
+        { "images/SocialImages/tab_02.png", "images/SocialImages/tab_02_over.png", kItalicFont, 28, 490 },
+        { std::begin(kTabTitles), std::end(kTabTitles) }, { std::begin(kTabX), std::end(kTabX) },
+        [this](int tab) { refreshTab(static_cast<SocialTab>(tab)); });
     popIn();
     refreshTab(SocialTab::Friends);
     return true;
 }
 
-void SocialLayer::buildPanel()
-{
-    panelkit::TabbedPanel made = panelkit::tabbedPanel(kPanelWidth, kPanelHeight);
-    panel_ = made.panel;
-    tabContent_ = made.content;
-    if (!panel_) {
-        return;
-    }
-    // In the content area, below the busy indicator, so a request on the way blocks every tap.
-    const engine::Size area = contentNode->getContentSize();
-    place(*contentNode, panel_, area.width / 2, area.height / 2 - 30, "panel", 1);
-}
-
-void SocialLayer::buildCloseButton()
-{
-    auto button = engine::Button::create("images/CommonImages/btn_close.png");
-    if (!button) {
-        return;
-    }
-    button->setPressZoom(-0.1f);
-    button->setClickCallback([this](engine::Button& tapped) { close(tapped); });
-    place(*panel_, button, 780, 525, "closeButton", 2);
-}
-
 void SocialLayer::close(engine::Button& button)
 {
-    playEffectSound(kClickSound);
     Callback onClose = std::move(onClose_);
     onClose_ = nullptr;
-    Popup::removeThen(*this, button, std::move(onClose));
-}
-
-void SocialLayer::buildTabButtons()
-{
-    for (int i = 0; i < 3; ++i) {
-        auto button = engine::Button::create("images/SocialImages/tab_02.png",
-            "images/SocialImages/tab_02_over.png", "images/SocialImages/tab_02_over.png");
-        if (!button) {
-            continue;
-        }
-        button->setAnchor(engine::Vec2(0.5f, 0));
-        button->setTitleFont(kItalicFont, 28);
-        button->setTitle(kTabTitles[i]);
-        const auto tab = static_cast<SocialTab>(i + 1);
-        button->setClickCallback([this, tab](engine::Button&) {
-            playEffectSound(kClickSound);
-            refreshTab(tab);
-        });
-        place(*panel_, button, kTabX[i], 490, "tab" + std::to_string(i + 1), 2);
-        tabButtons_[static_cast<std::size_t>(i)] = button;
-    }
+    closeThen(button, std::move(onClose));
 }
 
 void SocialLayer::popIn()

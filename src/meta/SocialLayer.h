@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Common.h"
 #include "app/ServerEndpoint.h"
+#include "app/TabbedPopup.h"
 #include "engine/core/RefPtr.h"
 #include "engine/net/HttpRequest.h"
 #include "meta/SocialTab.h"
@@ -30,7 +30,7 @@ class Sprite;
 /// goods the server grants to the profile. Opened on the friends tab, which is fetched at once; the
 /// first tap on another tab fetches it, a tap on the tab on show rebuilds it from the stored list.
 /// Main thread only.
-class SocialLayer : public Common {
+class SocialLayer : public TabbedPopup {
 public:
     /// Called with no arguments: the lobby refreshes its message count.
     using Callback = std::function<void()>;
@@ -97,9 +97,6 @@ protected:
     bool initSocial(Callback onClose, Callback onMessageCount);
 
 private:
-    void buildPanel();
-    void buildCloseButton();
-    void buildTabButtons();
     void popIn();
     void close(engine::Button& button);
     void showTab(SocialTab tab);
@@ -119,9 +116,6 @@ private:
     Callback onClose_;
     Callback onMessageCount_;
     SocialTab currentTab_ = SocialTab::None;
-    engine::RefPtr<engine::NineSliceSprite> panel_;
-    engine::RefPtr<engine::Node> tabContent_;
-    std::array<engine::RefPtr<engine::Button>, 3> tabButtons_;
     std::optional<std::vector<FriendData>> friends_;
     std::optional<std::vector<InboxData>> inbox_;
     std::vector<engine::RefPtr<engine::Node>> rows_;
