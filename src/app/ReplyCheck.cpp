@@ -3,6 +3,7 @@
 #include "app/RequestScreen.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpResponse.h"
+#include "profile/UserData.h"
 
 #include <string>
 
@@ -37,6 +38,33 @@ ReplyCheck::Result ReplyCheck::check(
 void ReplyCheck::showConnectionAlert(RequestScreen& screen, std::function<void()> onOkay)
 {
     screen.showAlert(kConnectionErrorTitle, kConnectionErrorMessage, std::move(onOkay), true, false);
+}
+
+bool ReplyCheck::settles(const engine::HttpResponse* response)
+{
+    if (!response || response->statusCode() != 200) {
+        return false;
+    }
+    std::unique_ptr<ResponsePacket> packet = ResponsePacket::create(response->body());
+    return packet && packet->isSettled();
+}
+
+bool ReplyCheck::takeOwnRecord(const engine::HttpResponse& response)
+{
+    std::unique_ptr<ResponsePacket> packet = ResponsePacket::create(response.body());
+    UserData* profile = UserData::getInstance();
+    if (!packet || packet->status != 0 || packet->playerData.userId < 1
+        || packet->playerData.userId != profile->playerData.userId) {
+        return false;
+    }
+    profile->refreshWithResponsePacket(*packet);
+    return true;
+}
+
+void ReplyCheck::showPurchasePending(RequestScreen& screen)
+{
+    screen.showAlert("PURCHASE PENDING",
+        "Your purchase is safe. It will be added\nas soon as the server confirms it.", nullptr, true, true);
 }
 
 void ReplyCheck::fail(RequestScreen& screen, const ReplyPolicy& policy)

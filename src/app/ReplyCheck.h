@@ -54,6 +54,21 @@ public:
     /// Shows the standard connection alert (warning icon, left open on the tap) with this callback.
     static void showConnectionAlert(RequestScreen& screen, std::function<void()> onOkay);
 
+    /// Whether a reply shows that the server has dealt with a request for good: HTTP 200 and a reply
+    /// document with an outcome (done, or refused for a reason a resend cannot change). "Nothing was
+    /// changed", "outcome unknown" and a reply without a valid status are not: a kept report goes
+    /// again, and the server books it once whatever happened to this copy.
+    static bool settles(const engine::HttpResponse* response);
+
+    /// Takes the player record of an accepted reply into the profile when it is the record of the
+    /// player who is logged in (a report kept from another account on this device pays that account,
+    /// not the one playing); true then.
+    static bool takeOwnRecord(const engine::HttpResponse& response);
+
+    /// Tells the player that a store purchase the store has charged is kept and goes to the server
+    /// again: a reply without an outcome ("nothing was changed", "outcome unknown", no valid status).
+    static void showPurchasePending(RequestScreen& screen);
+
     /// The failure variant of the policy: the alert if it asks for one, then the indicator goes.
     static void fail(RequestScreen& screen, const ReplyPolicy& policy);
 

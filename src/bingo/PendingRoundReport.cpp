@@ -1,5 +1,6 @@
 #include "bingo/PendingRoundReport.h"
 
+#include "app/ReplyCheck.h"
 #include "app/RequestSender.h"
 #include "app/ServerEndpoint.h"
 #include "app/ServerUrl.h"
@@ -15,13 +16,7 @@
 
 bool PendingRoundReport::isAnswered(const engine::HttpResponse* response)
 {
-    if (!response || response->statusCode() != 200) {
-        return false;
-    }
-    // "Nothing was changed" and "outcome unknown" are answers too, but not outcomes: the report goes
-    // again, and the server books it once whatever happened to this copy.
-    std::unique_ptr<ResponsePacket> packet = ResponsePacket::create(response->body());
-    return packet && packet->isSettled();
+    return ReplyCheck::settles(response);
 }
 
 void PendingRoundReport::keep(engine::KeyValueStore& store, const std::string& payload)
@@ -71,19 +66,8 @@ void PendingRoundReport::settle(
         drop(store);
         engine::Log::line("PendingRoundReport: the kept round report was answered");
     }
-    takePayment(*response);
-}
-
-void PendingRoundReport::takePayment(const engine::HttpResponse& response)
-{
-    std::unique_ptr<ResponsePacket> packet = ResponsePacket::create(response.body());
-    UserData* profile = UserData::getInstance();
-    // The round's gains reach the screen with the record the server now holds; a report kept from
-    // another account on this device paid that account, not the one playing.
-    if (packet && packet->status == 0 && packet->playerData.userId >= 1
-        && packet->playerData.userId == profile->playerData.userId) {
-        profile->refreshWithResponsePacket(*packet);
-    }
+    // The round's gains reach the screen with the record the server now holds.
+    ReplyCheck::takeOwnRecord(*response);
 }
 
 void PendingRoundReport::sendThen(RequestScreen& screen, std::function<void()> next)

@@ -51,7 +51,4 @@ public:
         engine::KeyValueStore& store, const std::string& payload, const engine::HttpResponse* response);
 
     PendingRoundReport() = delete;
-
-private:
-    static void takePayment(const engine::HttpResponse& response);
 };

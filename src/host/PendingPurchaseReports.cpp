@@ -1,5 +1,6 @@
 #include "host/PendingPurchaseReports.h"
 
+#include "app/ReplyCheck.h"
 #include "app/RequestSender.h"
 #include "app/ServerRequest.h"
 #include "engine/core/Director.h"
@@ -43,13 +44,7 @@ engine::Services& services()
 
 bool PendingPurchaseReports::isAnswered(const engine::HttpResponse* response)
 {
-    if (!response || response->statusCode() != 200) {
-        return false;
-    }
-    // "Nothing was changed" and "outcome unknown" are answers too, but not outcomes: the report goes
-    // again, and the server books it once whatever happened to this copy.
-    std::unique_ptr<ResponsePacket> packet = ResponsePacket::create(response->body());
-    return packet && packet->isSettled();
+    return ReplyCheck::settles(response);
 }
 
 void PendingPurchaseReports::keep(
@@ -143,12 +138,7 @@ void PendingPurchaseReports::sendFrom(
 
 void PendingPurchaseReports::takeGrant(const engine::HttpResponse* response)
 {
-    std::unique_ptr<ResponsePacket> packet = ResponsePacket::create(response->body());
-    UserData* profile = UserData::getInstance();
-    // A report kept from another account on this device grants that account, not the one playing.
-    if (packet && packet->status == 0 && packet->playerData.userId >= 1
-        && packet->playerData.userId == profile->playerData.userId) {
-        profile->refreshWithResponsePacket(*packet);
-        profile->notePurchaseGranted();
+    if (ReplyCheck::takeOwnRecord(*response)) {
+        UserData::getInstance()->notePurchaseGranted();
     }
 }

@@ -84,19 +84,12 @@ void LobbyEvents::onHttpRequestCompleted_CheckEvent(engine::HttpClient*, engine:
 {
     // The promotions show whatever the server says about the event.
     showPromotion();
-    if (!response || response->statusCode() != 200) {
-        if (response) {
-            engine::Log::print("Error %ld in request", response->statusCode());
-        }
+    ReplyCheck::Result result = ReplyCheck::check(response, false, false);
+    if (!result) {
         lobby_.stopIndicator();
         return;
     }
-    auto packet = ResponsePacket::create(response->body());
-    if (!packet || packet->status != 0) {
-        engine::Log::line("Error in response");
-        lobby_.stopIndicator();
-        return;
-    }
+    std::unique_ptr<ResponsePacket>& packet = result.packet;
     if (packet->eventNotice.id > 0) {
         loadEventImage(packet->eventNotice.picture);
         StaticVars::eventData = std::make_shared<EventData>(packet->eventNotice);
@@ -190,19 +183,23 @@ void LobbyEvents::onPurchaseAnswer(engine::HttpClient* client, engine::HttpRespo
         lobby_.stopIndicator();
         return;
     }
-    if (response->statusCode() != 200) {
+    ReplyCheck::Result result = ReplyCheck::check(response, false, false);
+    if (result.failure == ReplyFailure::Request) {
         ReplyCheck::showConnectionAlert(lobby_, [] { ScreenRegistry::restartStartUp(); });
-        engine::Log::print("Error %ld in request", response->statusCode());
         lobby_.stopIndicator();
         return;
     }
-    auto packet = ResponsePacket::create(response->body());
-    if (!packet || packet->status != 0) {
+    if (!result) {
+        // The store has charged; a reply without an outcome keeps the report for its resend.
+        const auto packet = ResponsePacket::create(response->body());
+        if (!packet || !packet->isSettled()) {
+            ReplyCheck::showPurchasePending(lobby_);
+        }
         lobby_.stopIndicator();
         return;
     }
     UserData* profile = UserData::getInstance();
-    profile->refreshWithResponsePacket(*packet);
+    profile->refreshWithResponsePacket(*result.packet);
     profile->refreshNumber();
     Common::playEffectSound("sounds/buy_success.mp3");
     if (engine::Node* popup = lobby_.contentNode->childNamed("eventPopup")) {

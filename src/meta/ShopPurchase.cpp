@@ -79,21 +79,19 @@ void ShopPurchase::buyWithCoins(int tag)
 
 void ShopPurchase::onCoinReply(const engine::HttpResponse* response)
 {
-    const long status = response ? response->statusCode() : 0;
-    if (status != 200) {
-        engine::Log::print("Error %ld in request", status);
+    ReplyCheck::Result result = ReplyCheck::check(response, false, false);
+    if (result.failure == ReplyFailure::Request) {
         showConnectionError();
         screen_.stopIndicator();
         return;
     }
     // The server names a done purchase in `message`; a refusal (too few coins, an unknown pack) also
     // carries a message, with a non-zero status, and must not count as a purchase.
-    auto packet = ResponsePacket::create(response->body());
-    if (!packet || packet->message.empty() || packet->status != 0) {
+    if (!result || result.packet->message.empty()) {
         screen_.stopIndicator();
         return;
     }
-    takeOver(*packet, true);
+    takeOver(*result.packet, true);
     screen_.stopIndicator();
 }
 
@@ -135,21 +133,20 @@ void ShopPurchase::onPurchaseAnswer(
         screen_.stopIndicator();
         return;
     }
-    if (response && response->statusCode() == 200) {
-        auto packet = ResponsePacket::create(response->body());
-        if (packet && packet->status == 0) {
-            takeOver(*packet, false);
-        } else if (!packet || !packet->isSettled()) {
-            // The store has charged and the server did not book it: the report is kept and goes
-            // again, and the player knows the purchase is not lost.
-            showPurchasePending();
-        }
+    if (!response) {
         screen_.stopIndicator();
         return;
     }
-    if (response) {
-        engine::Log::print("Error %ld in request", response->statusCode());
+    ReplyCheck::Result result = ReplyCheck::check(response, false, false);
+    if (result) {
+        takeOver(*result.packet, false);
+    } else if (result.failure == ReplyFailure::Request) {
         showConnectionError();
+    } else if (const auto packet = ResponsePacket::create(response->body());
+               !packet || !packet->isSettled()) {
+        // The store has charged and the server did not book it: the report is kept and goes again,
+        // and the player knows the purchase is not lost.
+        ReplyCheck::showPurchasePending(screen_);
     }
     screen_.stopIndicator();
 }
@@ -173,12 +170,6 @@ void ShopPurchase::takeOver(ResponsePacket& packet, bool fromCoins)
 void ShopPurchase::showConnectionError()
 {
     ReplyCheck::showConnectionAlert(screen_, [] { ScreenRegistry::restartStartUp(); });
-}
-
-void ShopPurchase::showPurchasePending()
-{
-    screen_.showAlert("PURCHASE PENDING",
-        "Your purchase is safe. It will be added\nas soon as the server confirms it.", nullptr, true, true);
 }
 
 void ShopPurchase::showPurchaseFailed(int code)

@@ -54,7 +54,6 @@ public:
 private:
     void takeOver(ResponsePacket& packet, bool fromCoins);
     void showConnectionError();
-    void showPurchasePending();
     void showPurchaseFailed(int code);
 
     Common& screen_;

@@ -3,6 +3,7 @@
 #include "app/Modal.h"
 #include "app/PanelKit.h"
 #include "app/Popup.h"
+#include "app/ReplyCheck.h"
 #include "app/ServerRequest.h"
 #include "app/StatusPanel.h"
 #include "engine/actions/FadeIn.h"
@@ -326,17 +327,14 @@ void SocialLayer::getInbox()
 
 void SocialLayer::onHttpRequestCompleted_GetFriendList(engine::HttpClient*, engine::HttpResponse* response)
 {
-    const long status = response ? response->statusCode() : 0;
-    if (status == 200) {
+    // A reply that came back counts as the list, empty when the server refused it; none at all
+    // leaves the tab to fetch again.
+    ReplyCheck::Result result = ReplyCheck::check(response, false, false);
+    if (result.failure != ReplyFailure::Request) {
         friends_.emplace();
-        auto packet = ResponsePacket::create(response->body());
-        if (packet && packet->status == 0) {
-            *friends_ = std::move(packet->friendList);
-        } else {
-            engine::Log::line("Error in response");
+        if (result) {
+            *friends_ = std::move(result.packet->friendList);
         }
-    } else {
-        engine::Log::print("Error %ld in request", status);
     }
     stopIndicator();
     refreshTab(SocialTab::Friends);
@@ -344,17 +342,14 @@ void SocialLayer::onHttpRequestCompleted_GetFriendList(engine::HttpClient*, engi
 
 void SocialLayer::onHttpRequestCompleted_GetInbox(engine::HttpClient*, engine::HttpResponse* response)
 {
-    const long status = response ? response->statusCode() : 0;
-    if (status == 200) {
+    // A reply that came back counts as the list, empty when the server refused it; none at all
+    // leaves the tab to fetch again.
+    ReplyCheck::Result result = ReplyCheck::check(response, false, false);
+    if (result.failure != ReplyFailure::Request) {
         inbox_.emplace();
-        auto packet = ResponsePacket::create(response->body());
-        if (packet && packet->status == 0) {
-            *inbox_ = std::move(packet->inboxList);
-        } else {
-            engine::Log::line("Error in response");
+        if (result) {
+            *inbox_ = std::move(result.packet->inboxList);
         }
-    } else {
-        engine::Log::print("Error %ld in request", status);
     }
     stopIndicator();
     refreshTab(SocialTab::Inbox);
@@ -577,14 +572,12 @@ void SocialLayer::onHttpRequestCompleted_SendToFriend(
     engine::HttpClient*, engine::HttpResponse* response, const std::string& kind, int index)
 {
     (void)kind;
-    const long status = response ? response->statusCode() : 0;
-    if (status != 200) {
-        engine::Log::print("Error %ld in request", status);
+    ReplyCheck::Result result = ReplyCheck::check(response, false, false);
+    if (!result) {
         stopIndicator();
         return;
     }
-    auto packet = ResponsePacket::create(response->body());
-    const SocialAnswer::SendResult answer = SocialAnswer::readSend(packet ? packet->message : std::string());
+    const SocialAnswer::SendResult answer = SocialAnswer::readSend(result.packet->message);
     switch (answer.outcome) {
     case SocialAnswer::Send::RequestLimit:
         showLimit("requests");
@@ -643,15 +636,12 @@ void SocialLayer::onHttpRequestCompleted_AllowInbox(
     engine::HttpClient*, engine::HttpResponse* response, const std::string& action, int index)
 {
     (void)action;
-    const long status = response ? response->statusCode() : 0;
-    if (status != 200) {
-        engine::Log::print("Error %ld in request", status);
+    ReplyCheck::Result result = ReplyCheck::check(response, false, false);
+    if (!result) {
         stopIndicator();
         return;
     }
-    auto packet = ResponsePacket::create(response->body());
-    const SocialAnswer::AllowResult answer
-        = SocialAnswer::readAllow(packet ? packet->message : std::string());
+    const SocialAnswer::AllowResult answer = SocialAnswer::readAllow(result.packet->message);
     if (!answer.accepted) {
         stopIndicator();
         return;
