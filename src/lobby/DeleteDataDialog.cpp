@@ -30,73 +30,31 @@ std::string DeleteDataDialog::failureText(const std::string& reason)
 
 bool DeleteDataDialog::build(const engine::Size& areaSize, DeleteCallback onDelete)
 {
-    setName("deleteData");
     onDelete_ = std::move(onDelete);
-    coverWindow(*this, areaSize, 127);
-    auto panel = dialogPanel(kPanelWidth, kPanelHeight);
+    engine::Node* panel = buildFrame("deleteData", areaSize, 127, "Delete User Data");
     if (!panel) {
         return false;
     }
-    const engine::Size window = getContentSize();
-    place(*this, panel, window.width / 2, window.height / 2, "panel", 1);
-    place(*panel, label("Delete User Data", 37, kTitleBrown), 330, 371, "title");
     place(*panel, wrappedLabel(kWarning, 23, kDarkText, 580), 330, 265, "warning");
     place(*panel, wrappedLabel("You will not be able to undo this action.", 23, kOrange, 580), 330, 198,
         "undo");
     place(*panel, wrappedLabel("Please type 'delete' to confirm.", 23, kDarkText, 580), 330, 170, "typeText");
-    wordBox_ = editBox(kItalicFont, "Type 'delete' to confirm.");
+    wordBox_ = addBox(editBox(kItalicFont, "Type 'delete' to confirm."));
     if (!wordBox_) {
         return false;
     }
     place(*panel, wordBox_, 330, 125, "word");
-
-    addDialogButtons(
-        *panel, "DELETE",
-        [this] {
-            Common::playEffectSound(kClickSound);
-            if (onDelete_) {
-                engine::RefPtr<DeleteDataDialog> keep(this);
-                onDelete_(wordBox_->getText());
-            }
-        },
-        [this] { close(); });
+    addButtons(*panel, "DELETE", [this] {
+        if (onDelete_) {
+            onDelete_(wordBox_->getText());
+        }
+    });
     return true;
-}
-
-void DeleteDataDialog::close()
-{
-    Common::playEffectSound(kClickSound);
-    if (wordBox_) {
-        wordBox_->endEditing();
-    }
-    engine::RefPtr<DeleteDataDialog> keep(this); // holds the tapped button until its tap is over
-    removeFromParent();
 }
 
 void DeleteDataDialog::showFailure(const std::string& reason)
 {
-    auto layer = engine::ColorLayer::create(engine::Rgba(0, 0, 0, 128));
-    auto panel = panelkit::nineSlice(
-        "images/CommonImages/pop_bg_mini_scale9.png", engine::Rect(20, 20, 110, 110), 590, 300);
-    if (!layer || !panel) {
-        return;
-    }
-    coverWindow(*layer, getContentSize(), 128);
-    const engine::Size window = layer->getContentSize();
-    place(*layer, panel, window.width / 2, window.height / 2, "panel");
-    place(*panel, wrappedLabel(failureText(reason), 25, engine::Rgba(43, 43, 43, 255), 560), 295, 180,
-        "message");
-    auto closeButton
-        = panelkit::blueButton("images/CommonImages/btn_blue.png", "Close", engine::Rgba(23, 127, 214, 255));
-    engine::Node* popup = layer.get();
-    if (closeButton) {
-        closeButton->setClickCallback([popup](engine::Button&) {
-            Common::playEffectSound(kClickSound);
-            engine::RefPtr<engine::Node> keep(popup); // holds the button until its tap is over
-            popup->removeFromParent();
-        });
-    }
-    place(*panel, closeButton, 296, 60, "Close");
-    growIn(*panel);
-    addChild(layer, 200, "failure");
+    showMessage("failure", failureText(reason),
+        { "images/CommonImages/pop_bg_mini_scale9.png", engine::Rect(20, 20, 110, 110), 590, 300, 25,
+            engine::Rgba(43, 43, 43, 255), engine::Vec2(295, 180), true, "Close" });
 }

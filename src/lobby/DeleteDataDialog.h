@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/RefPtr.h"
-#include "engine/render/ColorLayer.h"
 #include "engine/ui/EditBox.h"
+#include "lobby/SettingsDialog.h"
 
 #include <functional>
 #include <string>
@@ -11,13 +11,10 @@
 /// and a close button on a dim layer over the whole window. It only collects the typed word; the
 /// settings popup checks it and sends the deletion, and when that fails shows the failure popup
 /// with the server's reason, leaving the dialog open.
-class DeleteDataDialog : public engine::ColorLayer {
+class DeleteDataDialog : public SettingsDialog {
 public:
     /// Called with the typed word when "DELETE" is tapped.
     using DeleteCallback = std::function<void(const std::string& word)>;
-
-    static constexpr float kPanelWidth = 660;
-    static constexpr float kPanelHeight = 436;
 
     /// The dialog for a parent node of `areaSize` centred in the window; null if it cannot be built.
     static engine::RefPtr<DeleteDataDialog> create(const engine::Size& areaSize, DeleteCallback onDelete);
@@ -36,7 +33,6 @@ protected:
 
 private:
     bool build(const engine::Size& areaSize, DeleteCallback onDelete);
-    void close();
 
     engine::RefPtr<engine::EditBox> wordBox_;
     DeleteCallback onDelete_;

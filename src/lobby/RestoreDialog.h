@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/RefPtr.h"
-#include "engine/render/ColorLayer.h"
 #include "engine/ui/EditBox.h"
+#include "lobby/SettingsDialog.h"
 
 #include <functional>
 #include <string>
@@ -11,13 +11,11 @@
 /// and its game level, "RESTORE", "CANCEL" and a close button on a dim layer over the whole window.
 /// It only collects the two texts; the settings popup checks and sends them and, when the server
 /// refuses, shows "Invalid ID or Level" over the dialog, which stays open for another try.
-class RestoreDialog : public engine::ColorLayer {
+class RestoreDialog : public SettingsDialog {
 public:
     /// Called with the two texts when "RESTORE" is tapped.
     using RestoreCallback = std::function<void(const std::string& supportId, const std::string& level)>;
 
-    static constexpr float kPanelWidth = 660;
-    static constexpr float kPanelHeight = 436;
     /// Longest Support ID the first box takes.
     static constexpr int kSupportIdLength = 9;
     static constexpr const char* kInvalidText = "Invalid ID or Level.\nPlease check them and try again.";
@@ -36,9 +34,7 @@ protected:
 
 private:
     bool build(const engine::Size& areaSize, RestoreCallback onRestore);
-    void close();
 
-    engine::RefPtr<engine::Node> panel_;
     engine::RefPtr<engine::EditBox> supportIdBox_;
     engine::RefPtr<engine::EditBox> levelBox_;
     RestoreCallback onRestore_;
