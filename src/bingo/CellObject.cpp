@@ -23,11 +23,6 @@ using engine::Rgb;
 using engine::Rgba;
 using engine::Vec2;
 
-constexpr const char* kNumberFont = "fonts/NotoSansDisplay-Bold.ttf";
-constexpr const char* kMarkFrame = "game_mark.png";
-constexpr const char* kFreeFrame = "icon_item_b04.png";
-constexpr Rgba kUndaubedColor { 43, 43, 43, 255 };
-constexpr Rgba kDaubedColor { 255, 255, 255, 255 };
 constexpr Rgba kWhite { 255, 255, 255, 255 };
 constexpr Rgba kYellow { 255, 255, 0, 255 };
 constexpr Rgba kOrange { 255, 127, 0, 255 };
@@ -64,37 +59,12 @@ engine::RefPtr<CellObject> CellObject::create(
 
 bool CellObject::initCell(const engine::Rect& rect, DaubCallback onDaub, ItemType item)
 {
-    using namespace engine;
-    if (!initButton("", "", "", PictureSource::File)) {
+    if (!buildFace(rect)) {
         return false;
     }
-    setAnchor(Vec2(0, 0));
-    setPosition(rect.origin);
-    setSizeFromPicture(false);
-    setContentSize(rect.size);
-    setOpacityCascades(false);
     onDaub_ = std::move(onDaub);
     item_ = item;
-    setClickCallback([this](Button&) { onTap(); });
-
-    const Vec2 centre(rect.size.width / 2, rect.size.height / 2);
-    itemSprite_ = Sprite::create();
-    itemSprite_->setPosition(centre);
-    itemSprite_->setVisible(false);
-    addChild(itemSprite_, 1);
-    markSprite_ = Sprite::createFromFrameName(kMarkFrame);
-    markSprite_->setAnchor(Vec2(0.5f, 0.5f));
-    markSprite_->setPosition(centre);
-    markSprite_->setVisible(false);
-    addChild(markSprite_, 2);
-    numberText_ = Label::create("  ", kNumberFont, 45);
-    if (!numberText_) {
-        return false;
-    }
-    numberText_->setAnchor(Vec2(0.5f, 0.5f));
-    numberText_->setPosition(Vec2(centre.x + 1, centre.y));
-    numberText_->setTextColor(kUndaubedColor);
-    addChild(numberText_, 3);
+    setClickCallback([this](engine::Button&) { onTap(); });
     return true;
 }
 
@@ -261,19 +231,6 @@ void CellObject::flyIconOff()
     itemSprite_->stopAllActions();
     itemSprite_->runAction(
         Spawn::create(ScaleTo::create(1, 2.5f), MoveBy::create(1, Vec2(0, 100)), FadeOut::create(1)));
-}
-
-void CellObject::showNumber()
-{
-    numberText_->setText(number_ > 0 ? std::to_string(number_) : std::string());
-}
-
-void CellObject::changeNumber()
-{
-    using namespace engine;
-    numberText_->stopAllActions();
-    numberText_->runAction(Sequence::create(
-        FadeOut::create(0.3f), CallAction::create([this] { showNumber(); }), FadeIn::create(0.3f)));
 }
 
 bool CellObject::takesTaps() const

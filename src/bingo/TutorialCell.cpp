@@ -18,12 +18,7 @@ namespace {
 using engine::Rgba;
 using engine::Vec2;
 
-constexpr const char* kNumberFont = "fonts/NotoSansDisplay-Bold.ttf";
-constexpr const char* kMarkFrame = "game_mark.png";
-constexpr const char* kFreeFrame = "icon_item_b04.png";
 constexpr const char* kCoinsFrame = "icon_item_b01.png";
-constexpr Rgba kUndaubedColor { 43, 43, 43, 255 };
-constexpr Rgba kDaubedColor { 255, 255, 255, 255 };
 
 } // namespace
 
@@ -35,43 +30,17 @@ engine::RefPtr<TutorialCell> TutorialCell::create(const engine::Rect& rect, Daub
 
 bool TutorialCell::build(const engine::Rect& rect, DaubCallback onDaub)
 {
-    using namespace engine;
-    if (!initButton("", "", "", PictureSource::File)) {
+    if (!buildFace(rect)) {
         return false;
     }
-    setAnchor(Vec2(0, 0));
-    setPosition(rect.origin);
-    setSizeFromPicture(false);
-    setContentSize(rect.size);
-    setOpacityCascades(false);
     setTouchable(false);
     onDaub_ = std::move(onDaub);
-    setClickCallback([this](Button&) {
+    setClickCallback([this](engine::Button&) {
         if (onDaub_) {
-            RefPtr<TutorialCell> keep(this);
+            engine::RefPtr<TutorialCell> keep(this);
             onDaub_(*this);
         }
     });
-    const Vec2 centre(rect.size.width / 2, rect.size.height / 2);
-    itemSprite_ = Sprite::create();
-    itemSprite_->setPosition(centre);
-    itemSprite_->setVisible(false);
-    addChild(itemSprite_, 1);
-    markSprite_ = Sprite::createFromFrameName(kMarkFrame);
-    if (!markSprite_) {
-        markSprite_ = Sprite::create();
-    }
-    markSprite_->setPosition(centre);
-    markSprite_->setVisible(false);
-    addChild(markSprite_, 2);
-    numberText_ = Label::create("  ", kNumberFont, 45);
-    if (!numberText_) {
-        return false;
-    }
-    numberText_->setAnchor(Vec2(0.5f, 0.5f));
-    numberText_->setPosition(Vec2(centre.x + 1, centre.y));
-    numberText_->setTextColor(kUndaubedColor);
-    addChild(numberText_, 3);
     return true;
 }
 
@@ -140,17 +109,4 @@ void TutorialCell::takeItem(int coins)
     addChild(gain, 50, "gain");
     gain->runAction(Sequence::create(ScaleTo::create(0.25f, 1.2f), ScaleTo::create(0.25f, 1),
         Spawn::create(MoveBy::create(1, Vec2(0, 100)), FadeOut::create(1)), RemoveSelf::create()));
-}
-
-void TutorialCell::showNumber()
-{
-    numberText_->setText(number_ > 0 ? std::to_string(number_) : std::string());
-}
-
-void TutorialCell::changeNumber()
-{
-    using namespace engine;
-    numberText_->stopAllActions();
-    numberText_->runAction(Sequence::create(
-        FadeOut::create(0.3f), CallAction::create([this] { showNumber(); }), FadeIn::create(0.3f)));
 }
