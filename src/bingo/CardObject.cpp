@@ -27,10 +27,6 @@ using engine::Vec2;
 
 constexpr const char* kBoldFont = "fonts/NotoSansDisplay-Bold.ttf";
 constexpr const char* kItalicFont = "fonts/NotoSansDisplay-BoldItalic.ttf";
-constexpr float kBoardY = 265;
-constexpr float kCellSize = 70;
-constexpr float kGridLeft = 10;
-constexpr float kGridBottom = 86;
 constexpr int kCellZ = 5;
 constexpr int kOverlayZ = 10000;
 constexpr int kChipsShopTab = 3;
@@ -40,7 +36,7 @@ constexpr int kChipsShopTab = 3;
 RefPtr<CardObject> CardObject::create(const engine::Rect& rect, CardHost* host)
 {
     RefPtr<CardObject> card(new CardObject());
-    if (!card->initLayer(rect) || !card->initCard(host)) {
+    if (!card->initFace(rect) || !card->initCard(host)) {
         return nullptr;
     }
     return card;
@@ -49,14 +45,11 @@ RefPtr<CardObject> CardObject::create(const engine::Rect& rect, CardHost* host)
 RefPtr<CardObject> CardObject::createEmptyCard(const engine::Rect& rect)
 {
     RefPtr<CardObject> card(new CardObject());
-    if (!card->initLayer(rect)) {
+    if (!card->initFace(rect)) {
         return nullptr;
     }
     card->isEmpty_ = true;
-    auto board = engine::Sprite::createFromFile("images/CardObjectImages/board_empty.png");
-    board->setAnchor(Vec2(0.5f, 0.5f));
-    board->setPosition(Vec2(rect.size.width / 2, kBoardY));
-    card->addChild(board, 1);
+    card->addBoard(true, 1);
     return card;
 }
 
@@ -65,29 +58,13 @@ CardNumbers CardObject::makeNumbers()
     return CardDealer::makeNumbers(RoundServices::random(), RoundServices::entropy());
 }
 
-bool CardObject::initLayer(const engine::Rect& rect)
-{
-    if (!init()) {
-        return false;
-    }
-    setColor(engine::Rgb(0, 0, 0));
-    setOpacity(0);
-    setAnchor(Vec2(0, 0));
-    setPosition(rect.origin);
-    setContentSize(rect.size);
-    return true;
-}
-
 bool CardObject::initCard(CardHost* host)
 {
     gameScene_ = host;
     // The numbers and the bonus items come in the order the card is built: numbers first, then the
     // item list, then one roll per visited cell while an item is left.
     const CardCells dealt = CardDealer::dealCard(RoundServices::random(), RoundServices::entropy());
-    auto board = engine::Sprite::createFromFile("images/CardObjectImages/board.png");
-    board->setAnchor(Vec2(0.5f, 0.5f));
-    board->setPosition(Vec2(getContentSize().width / 2, kBoardY));
-    addChild(board);
+    addBoard(false, 0);
     addButtons();
     addCells(dealt);
     RoundServices::playEffect("sounds/item_drop.mp3");
@@ -96,39 +73,22 @@ bool CardObject::initCard(CardHost* host)
 
 void CardObject::addButtons()
 {
-    using engine::Button;
-    bingoButton_ = Button::create("images/CommonImages/btn_green_r.png");
-    bingoButton_->setPressZoom(-0.1f);
-    bingoButton_->setTitleFont(kItalicFont, 40);
-    bingoButton_->setTitleOutline(Rgba { 128, 128, 128, 128 }, 2);
-    bingoButton_->setTitleBox(engine::Size(0, 65));
-    bingoButton_->setTitle("BINGO");
-    bingoButton_->setPosition(Vec2(139, 40));
-    bingoButton_->setName("bingo");
-    bingoButton_->setClickCallback([this](Button&) { checkBingo(); });
-    addChild(bingoButton_);
-
-    changeButton_ = Button::create("btn_change.png", "", "", engine::PictureSource::Frame);
-    changeButton_->setPressZoom(-0.1f);
-    changeButton_->setPosition(Vec2(307, 40));
-    changeButton_->setName("change");
-    changeButton_->setClickCallback([this](Button&) { changeCard(); });
-    const int price = CardChange::price(gameScene_ ? gameScene_->theme() : 0);
-    auto priceLabel = engine::Label::create(std::to_string(price), kBoldFont, 15);
-    priceLabel->setAnchor(Vec2(0.5f, 0.5f));
-    priceLabel->setPosition(Vec2(75, 15));
-    changeButton_->addChild(priceLabel, 1);
-    addChild(changeButton_);
+    bingoButton_ = addBingoButton(0);
+    if (bingoButton_) {
+        bingoButton_->setClickCallback([this](engine::Button&) { checkBingo(); });
+    }
+    changeButton_ = addChangeButton(CardChange::price(gameScene_ ? gameScene_->theme() : 0), 0);
+    if (changeButton_) {
+        changeButton_->setClickCallback([this](engine::Button&) { changeCard(); });
+    }
 }
 
 void CardObject::addCells(const CardCells& dealt)
 {
     for (int c = 0; c < kCardSide; ++c) {
         for (int r = 0; r < kCardSide; ++r) {
-            const engine::Rect rect(
-                kCellSize * c + kGridLeft, kCellSize * r + kGridBottom, kCellSize, kCellSize);
             RefPtr<CellObject> cell
-                = CellObject::create(rect, [this](CellObject& daubed) { onCellDaubed(daubed); });
+                = CellObject::create(cellRect(c, r), [this](CellObject& daubed) { onCellDaubed(daubed); });
             if (!cell) {
                 return;
             }

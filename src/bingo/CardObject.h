@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bingo/CardFace.h"
 #include "bingo/CardHost.h"
 #include "bingo/CellObject.h"
 #include "bingo/rules/CardGrid.h"
@@ -17,7 +18,7 @@
 /// button and a change-card button; or the empty filler card that pads an odd number of cards. The
 /// card applies the rules of play (which daubs count, claims, the bad-bingo freeze, card changes and
 /// power items) by calling the rule classes and showing what they decide.
-class CardObject : public engine::ColorLayer {
+class CardObject : public CardFace {
 public:
     /// The place of a card without a bingo.
     static constexpr int kNoPlace = INT_MAX;
@@ -79,7 +80,6 @@ protected:
     CardObject() = default;
 
 private:
-    bool initLayer(const engine::Rect& rect);
     bool initCard(CardHost* host);
     void addButtons();
     void addCells(const CardCells& dealt);

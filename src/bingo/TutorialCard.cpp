@@ -43,86 +43,42 @@ const CardNumbers& TutorialCard::secondNumbers()
 RefPtr<TutorialCard> TutorialCard::create(const engine::Rect& rect, TutorialScene* scene)
 {
     RefPtr<TutorialCard> card(new TutorialCard());
-    return card->initLayer(rect) && card->build(scene) ? card : nullptr;
+    return card->initFace(rect) && card->build(scene) ? card : nullptr;
 }
 
 RefPtr<TutorialCard> TutorialCard::createEmptyCard(const engine::Rect& rect)
 {
     RefPtr<TutorialCard> card(new TutorialCard());
-    if (!card->initLayer(rect)) {
+    if (!card->initFace(rect)) {
         return nullptr;
     }
     card->isEmpty_ = true;
-    if (auto board = engine::Sprite::createFromFile("images/CardObjectImages/board_empty.png")) {
-        board->setPosition(Vec2(rect.size.width / 2, kBoardY));
-        card->addChild(board, 1, "board");
-    }
+    card->addBoard(true, 1);
     return card;
-}
-
-bool TutorialCard::initLayer(const engine::Rect& rect)
-{
-    if (!init()) {
-        return false;
-    }
-    setColor(engine::Rgb(0, 0, 0));
-    setOpacity(0);
-    setAnchor(Vec2(0, 0));
-    setPosition(rect.origin);
-    setContentSize(rect.size);
-    return true;
-}
-
-RefPtr<engine::Button> TutorialCard::makeButton(
-    const std::string& picture, engine::PictureSource source, float x, const std::string& name)
-{
-    auto button = engine::Button::create(picture, "", "", source);
-    if (!button) {
-        return nullptr;
-    }
-    button->setPressZoom(-0.1f);
-    button->setPosition(x, 40);
-    button->setTouchable(false);
-    addChild(button, kButtonZ, name);
-    return button;
 }
 
 bool TutorialCard::build(TutorialScene* scene)
 {
     scene_ = scene;
-    if (auto board = engine::Sprite::createFromFile("images/CardObjectImages/board.png")) {
-        board->setPosition(Vec2(getContentSize().width / 2, kBoardY));
-        addChild(board, 0, "board");
-    }
-    bingoButton_
-        = makeButton("images/CommonImages/btn_green_r.png", engine::PictureSource::File, 139, "bingo");
-    changeButton_ = makeButton("btn_change.png", engine::PictureSource::Frame, 307, "change");
+    addBoard(false, 0);
+    // The plate shows what a change costs in the first hotel, as on a round's card; the tutorial's
+    // own change is not charged. The script turns the buttons on when their step comes.
+    bingoButton_ = addBingoButton(kButtonZ);
+    changeButton_ = addChangeButton(CardChange::price(0), kButtonZ);
     if (!bingoButton_ || !changeButton_) {
         return false;
     }
-    bingoButton_->setTitleFont("fonts/NotoSansDisplay-BoldItalic.ttf", 40);
-    bingoButton_->setTitle("BINGO");
-    bingoButton_->setTitleOutline(engine::Rgba(128, 128, 128, 128), 2);
-    bingoButton_->setTitleBox(engine::Size(0, 65));
+    bingoButton_->setTouchable(false);
+    changeButton_->setTouchable(false);
     bingoButton_->setClickCallback([this](engine::Button& tapped) { checkBingo(&tapped); });
     changeButton_->setClickCallback([this](engine::Button&) { changeCard(); });
-    // The plate shows what a change costs in the first hotel, as on a round's card; the tutorial's
-    // own change is not charged.
-    if (auto price
-        = engine::Label::create(std::to_string(CardChange::price(0)), "fonts/NotoSansDisplay-Bold.ttf", 15)) {
-        price->setAnchor(Vec2(0.5f, 0.5f));
-        price->setPosition(Vec2(75, 15));
-        price->setName("price");
-        changeButton_->addChild(price, 1);
-    }
 
     const CardNumbers& numbers = firstNumbers();
     for (int column = 0; column < kCardSide; ++column) {
         for (int row = 0; row < kCardSide; ++row) {
             const int index = cellIndex(column, row);
-            const engine::Rect rect(
-                kCellSize * column + kGridLeft, kCellSize * row + kGridBottom, kCellSize, kCellSize);
-            auto cell = TutorialCell::create(rect, [this](TutorialCell& tapped) { onCellDaubed(tapped); });
+            auto cell = TutorialCell::create(
+                cellRect(column, row), [this](TutorialCell& tapped) { onCellDaubed(tapped); });
             if (!cell) {
                 return false;
             }

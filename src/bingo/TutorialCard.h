@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bingo/CardFace.h"
 #include "bingo/TutorialCell.h"
 #include "bingo/rules/CardGrid.h"
 #include "bingo/rules/ItemType.h"
@@ -16,13 +17,8 @@ class TutorialScene;
 /// counts only on the number just called; BINGO checks the thirteen patterns with no freeze; the
 /// card change deals the second fixed card with one diagonal already marked. An empty card only
 /// shows the empty board beside it.
-class TutorialCard : public engine::ColorLayer {
+class TutorialCard : public CardFace {
 public:
-    /// Sizes and places of the board, cells and buttons in the card.
-    static constexpr float kBoardY = 265;
-    static constexpr float kCellSize = 70;
-    static constexpr float kGridLeft = 10;
-    static constexpr float kGridBottom = 86;
     /// Tag of the "BINGO!" stamp.
     static constexpr int kBingoStampTag = 5000;
     /// The cell carrying the coins, and the cell the power item daubs.
@@ -70,10 +66,7 @@ protected:
     TutorialCard() = default;
 
 private:
-    bool initLayer(const engine::Rect& rect);
     bool build(TutorialScene* scene);
-    engine::RefPtr<engine::Button> makeButton(
-        const std::string& picture, engine::PictureSource source, float x, const std::string& name);
 
     bool isEmpty_ = false;
     bool hasBingo_ = false;
