@@ -8,4 +8,5 @@ enum class ReplyStatus {
     UnknownPlayer = 2, // no such account (or not this device's)
     Refused = 3, // the rules forbid it: not enough chips, not your round, bonus not ready ...
     Internal = 9, // the database failed; nothing was changed
+    OutcomeUnknown = 10, // the database went away during COMMIT: the request may or may not be done
 };

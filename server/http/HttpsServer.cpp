@@ -338,11 +338,11 @@ bool HttpsServer::bind()
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory, //
         MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::onCompleted, this, //
         MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::onConnection, this, //
-        // Never SO_REUSEPORT (what a true value asks for): with it a second server binds the same
-        // port beside the first and the two share the clients and, with one configuration, the
-        // database. False keeps the library's SO_REUSEADDR alone, so a restart right after a stop
-        // still binds over connections left in TIME_WAIT, while a live listener refuses the bind.
-        MHD_OPTION_LISTENING_ADDRESS_REUSE, 0u, //
+        // No MHD_OPTION_LISTENING_ADDRESS_REUSE: left out, the library sets SO_REUSEADDR alone, so a
+        // restart right after a stop binds over the connections the old process left in TIME-WAIT,
+        // while a live listener still refuses the bind. A true value would ask for SO_REUSEPORT (a
+        // second server beside the first, sharing its players), a false one for no reuse at all
+        // (a restart refused for up to a minute).
         // TLS 1.2 and later only, as the game itself asks for.
         MHD_OPTION_HTTPS_PRIORITIES, kTlsPriorities, //
         MHD_OPTION_UNESCAPE_CALLBACK, &Callbacks::unescape, this, //

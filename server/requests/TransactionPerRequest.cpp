@@ -23,6 +23,12 @@ std::string internalError()
     return ReplyWriter::outcome(int(ReplyStatus::Internal), "server error, nothing was changed");
 }
 
+std::string outcomeUnknown()
+{
+    return ReplyWriter::outcome(
+        int(ReplyStatus::OutcomeUnknown), "server error, the outcome is unknown; it may have been done");
+}
+
 // A short random pause before another try, growing with the tries, so that the racing
 // transactions do not meet again at once.
 void pause(int attempt)
@@ -128,25 +134,38 @@ std::string TransactionPerRequest::answer(
     const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context)
 {
     PostgresDatabase::Lease lease(db_);
+    // A pooled connection that the database dropped (a restart, a network cut) fails its next call
+    // before anything reaches the database: the request runs once more on a fresh connection.
+    bool reconnected = false;
     std::optional<PlayerQueue> queue;
-    try {
-        if (const std::string* player = playerOf(endpoint, fields)) {
+    while (!queue) {
+        try {
+            const std::string* player = playerOf(endpoint, fields);
+            if (!player) {
+                break;
+            }
             queue.emplace(db_, *player);
+        } catch (const DatabaseError& error) {
+            if (error.connectionLost() && !reconnected) {
+                reconnected = true;
+                db_.repairConnection();
+                continue;
+            }
+            serverLog(endpoint.path + " failed: " + error.what());
+            return internalError();
         }
-    } catch (const DatabaseError& error) {
-        serverLog(endpoint.path + " failed: " + error.what());
-        return internalError();
     }
     for (int i = 0;; ++i) {
-        if (std::optional<std::string> reply = attempt(endpoint, fields, context, i + 1 == kAttempts)) {
+        if (std::optional<std::string> reply
+            = attempt(endpoint, fields, context, i + 1 == kAttempts, reconnected)) {
             return *reply;
         }
         pause(i);
     }
 }
 
-std::optional<std::string> TransactionPerRequest::attempt(
-    const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context, bool last)
+std::optional<std::string> TransactionPerRequest::attempt(const Endpoint& endpoint,
+    const std::vector<std::string>& fields, RequestContext& context, bool last, bool& reconnected)
 {
     std::string reply;
     try {
@@ -154,10 +173,8 @@ std::optional<std::string> TransactionPerRequest::attempt(
         service_.setRequest(&context);
         reply = endpoint.run(service_, fields);
         service_.setRequest(nullptr);
-        db_.exec("COMMIT");
-        return reply;
     } catch (const Refusal& refusal) {
-        reply = ReplyWriter::outcome(int(refusal.status()), refusal.what());
+        return refused(context, ReplyWriter::outcome(int(refusal.status()), refusal.what()));
     } catch (const DatabaseError& error) {
         service_.setRequest(nullptr);
         rollback();
@@ -165,12 +182,46 @@ std::optional<std::string> TransactionPerRequest::attempt(
         if (error.retryable() && !last) {
             return std::nullopt;
         }
+        // Nothing was committed: the transaction dies with its connection.
+        if (error.connectionLost() && !reconnected) {
+            reconnected = true;
+            db_.repairConnection();
+            return std::nullopt;
+        }
         serverLog(endpoint.path + " failed: " + error.what());
         return internalError();
     } catch (const std::exception& error) {
         serverLog(endpoint.path + " failed: " + error.what());
-        reply = internalError();
+        return refused(context, internalError());
     }
+    return commit(endpoint, context, std::move(reply), last);
+}
+
+std::optional<std::string> TransactionPerRequest::commit(
+    const Endpoint& endpoint, RequestContext& context, std::string reply, bool last)
+{
+    try {
+        db_.exec("COMMIT");
+        return reply;
+    } catch (const DatabaseError& error) {
+        context.newSession.clear();
+        if (error.connectionLost()) {
+            // COMMIT was sent and no answer came: it may or may not have been done. Saying "nothing
+            // was changed" could make a player pay twice; the client keeps what it must resend.
+            serverLog(endpoint.path + " commit outcome unknown: " + error.what());
+            return outcomeUnknown();
+        }
+        rollback();
+        if (error.retryable() && !last) {
+            return std::nullopt;
+        }
+        serverLog(endpoint.path + " failed: " + error.what());
+        return internalError();
+    }
+}
+
+std::optional<std::string> TransactionPerRequest::refused(RequestContext& context, std::string reply)
+{
     service_.setRequest(nullptr);
     context.newSession.clear(); // a refused login opens no session
     rollback();

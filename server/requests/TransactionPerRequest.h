@@ -37,9 +37,16 @@ private:
     /// The reply of one request once committed (every try it takes).
     std::string answer(
         const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context);
-    /// One try; nullopt when the database asks for another.
-    std::optional<std::string> attempt(
-        const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context, bool last);
+    /// One try; nullopt when the database asks for another (a lost race, or a connection lost
+    /// before anything was committed, once: `reconnected` then holds).
+    std::optional<std::string> attempt(const Endpoint& endpoint, const std::vector<std::string>& fields,
+        RequestContext& context, bool last, bool& reconnected);
+    /// The COMMIT of a try: the reply, the "outcome unknown" answer when the connection went away
+    /// while it was on its way, or nullopt for another try after a lost race.
+    std::optional<std::string> commit(
+        const Endpoint& endpoint, RequestContext& context, std::string reply, bool last);
+    /// The end of a refused try: rolled back, no session opened, the refusal as the reply.
+    std::optional<std::string> refused(RequestContext& context, std::string reply);
     void rollback();
     GameService& service_;
     PostgresDatabase& db_;

@@ -7,9 +7,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +89,59 @@ TEST(ServerProgram, ASecondServerOnATakenPortFailsClearlyAndTheFirstServesOn)
     TestClient client(running.port(), TestCertificates::get().caFile);
     auto login = parseReply(
         client.get("/user_new/loginUser", "loginInfo", "program-device::m::o::en::b::1.3.3::::i::"));
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status, 0);
+}
+
+// A connection to the port held open (a player's game between two requests); closed at the end.
+class HeldConnection {
+public:
+    explicit HeldConnection(int port)
+        : fd_(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~HeldConnection() { ::close(fd_); }
+    HeldConnection(const HeldConnection&) = delete;
+    HeldConnection& operator=(const HeldConnection&) = delete;
+    bool connected() const { return connected_; }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
+TEST(ServerProgram, ARestartRightAfterSigtermWithPlayersConnectedBindsAtOnce)
+{
+    ServerFolder first;
+    int port = 0;
+    // Players whose connections are open when the stop comes: the server closes its side, and the
+    // port keeps those connections (FIN-WAIT, TIME-WAIT) for up to a minute.
+    std::vector<std::unique_ptr<HeldConnection>> players;
+    {
+        ServerProgram running(first.config(), first.log());
+        port = running.port();
+        ASSERT_GT(port, 0);
+        for (int i = 0; i < 8; ++i) {
+            players.push_back(std::make_unique<HeldConnection>(port));
+            ASSERT_TRUE(players.back()->connected());
+        }
+        TestClient client(port, TestCertificates::get().caFile);
+        ASSERT_TRUE(
+            parseReply(client.get("/user_new/loginUser", "loginInfo", "restart::m::o::en::b::1.3.3::::i::")));
+        const int status = running.kill(SIGTERM);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    ServerFolder second(port);
+    ServerProgram restarted(second.config(), second.log());
+    ASSERT_EQ(restarted.port(), port) << restarted.logText();
+    TestClient client(port, TestCertificates::get().caFile);
+    auto login = parseReply(
+        client.get("/user_new/loginUser", "loginInfo", "after-restart::m::o::en::b::1.3.3::::i::"));
     ASSERT_TRUE(login);
     EXPECT_EQ(login->status, 0);
 }

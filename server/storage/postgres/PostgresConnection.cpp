@@ -73,10 +73,14 @@ void PostgresConnection::check(pg_result* result, const char* what)
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     // 40001: serialization failure; 40P01: deadlock. The transaction lost a race and can run again.
     bool retryable = state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
+    // No result, a connection that went bad, class 08 (connection exception) or 57P01-57P03 (the
+    // server shutting down or not yet up): the database went away rather than refusing.
+    bool lost = !result || PQstatus(conn_) == CONNECTION_BAD
+        || (state && (std::strncmp(state, "08", 2) == 0 || std::strncmp(state, "57P0", 4) == 0));
     std::string message
         = std::string(what) + ": " + (result ? PQresultErrorMessage(result) : "no result (connection lost)");
     PQclear(result);
-    throw DatabaseError(message, retryable);
+    throw DatabaseError(message, retryable, lost);
 }
 
 const PostgresConnection::Prepared& PostgresConnection::prepared(std::string_view sql)

@@ -33,8 +33,8 @@ public:
     void exec(const char* sql);
     pg_conn* handle() { return conn_; }
     /// Raises DatabaseError for a failed result (clearing it); retryable for a serialization
-    /// failure or a deadlock.
-    static void check(pg_result* result, const char* what);
+    /// failure or a deadlock, connection-lost when the database went away.
+    void check(pg_result* result, const char* what);
 
 private:
     pg_conn* conn_ = nullptr;

@@ -123,6 +123,11 @@ void PostgresDatabase::begin()
     exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
 }
 
+void PostgresDatabase::repairConnection()
+{
+    current().repairIfBroken();
+}
+
 PostgresDatabase::Lease::Lease(PostgresDatabase& db)
     : db_(db)
 {

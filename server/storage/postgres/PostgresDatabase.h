@@ -27,6 +27,8 @@ public:
     Statement prepare(std::string_view sql) override;
     void exec(const char* sql) override;
     void begin() override;
+    /// Opens the calling thread's connection again when the database dropped it.
+    void repairConnection();
 
     /// A connection of the pool for the calling thread while it lives; waits for one to be free.
     class Lease {

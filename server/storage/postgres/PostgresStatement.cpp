@@ -51,7 +51,7 @@ bool PostgresStatement::step()
         }
         PGresult* result = PQexecPrepared(connection_.handle(), prepared_.name.c_str(), int(values.size()),
             values.data(), nullptr, nullptr, 0);
-        PostgresConnection::check(result, "step");
+        connection_.check(result, "step");
         result_ = result;
         rows_ = PQntuples(result_);
     }

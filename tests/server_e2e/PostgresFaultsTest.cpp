@@ -1,0 +1,79 @@
+// The database's faults answered honestly on PostgreSQL: a COMMIT whose connection goes away answers
+// "outcome unknown", never "nothing was changed"; pooled connections that the database dropped (a
+// restart) heal on the request that finds them dead, which is answered as if nothing had happened.
+// Run on the throw-away cluster of the PostgreSQL test run.
+
+#include "tests/server_e2e/ServerHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kOutcomeUnknown = 10;
+constexpr int kNothingChanged = 9;
+
+class PostgresFaults : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server.database().postgres()) {
+            GTEST_SKIP() << "PostgreSQL faults: run in the PostgreSQL test run";
+        }
+    }
+
+    // Every backend of the server's database but the test's own, as a restart of PostgreSQL would.
+    void dropServerConnections()
+    {
+        server.database().text("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                               "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    }
+
+    ServerHarness server { [](ServerConfig& c) {
+        c.threads = 4;
+    } };
+};
+
+TEST_F(PostgresFaults, ACommitCutOffAnswersOutcomeUnknownAndTheNextRequestsAreServed)
+{
+    const auto login = server.login("device-commit");
+    ASSERT_EQ(login->status, 0);
+    const std::string id = std::to_string(login->playerData.userId);
+    // The connection ends at COMMIT of the next change of this account: a deferred trigger fires
+    // at COMMIT and terminates its own backend.
+    server.database().text(
+        "CREATE FUNCTION cut_commit() RETURNS trigger AS $$ BEGIN "
+        "PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$ LANGUAGE plpgsql");
+    server.database().text("CREATE CONSTRAINT TRIGGER cut AFTER UPDATE ON accounts DEFERRABLE INITIALLY "
+                           "DEFERRED FOR EACH ROW WHEN (NEW.id = "
+        + id + ") EXECUTE FUNCTION cut_commit()");
+    const auto bought
+        = server.call("/user_new/setBuyKeys", "buyKeysInfo", id + "::com.corvane.pellamor.iap.keys5");
+    ASSERT_TRUE(bought);
+    EXPECT_EQ(bought->status, kOutcomeUnknown) << bought->message;
+    EXPECT_NE(bought->status, kNothingChanged);
+
+    // The dead connection heals on the next request it serves.
+    server.database().text("DROP TRIGGER cut ON accounts");
+    for (int i = 0; i < 8; ++i) {
+        const auto again = server.login("device-after-" + std::to_string(i));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->status, 0) << again->message;
+    }
+}
+
+TEST_F(PostgresFaults, PooledConnectionsDroppedByTheDatabaseHealWithoutARefusal)
+{
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_EQ(server.login("warm-" + std::to_string(i))->status, 0);
+    }
+    dropServerConnections();
+    for (int i = 0; i < 16; ++i) {
+        const auto login = server.login("after-restart-" + std::to_string(i));
+        ASSERT_TRUE(login);
+        EXPECT_EQ(login->status, 0) << login->message;
+    }
+}
+
+} // namespace
