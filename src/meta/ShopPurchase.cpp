@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/net/HttpResponse.h"
+#include "engine/platform/Locale.h"
 #include "host/NativeHelper.h"
 #include "host/PendingPurchaseReports.h"
 #include "meta/RoundTallyMerge.h"
@@ -85,14 +86,49 @@ void ShopPurchase::onCoinReply(const engine::HttpResponse* response)
         screen_.stopIndicator();
         return;
     }
+    if (!result) {
+        // A coin purchase has no order id: sending it again could buy twice. When the server cannot
+        // tell whether it was done, the game asks for the account as the server holds it instead.
+        const auto packet = ResponsePacket::create(response->body());
+        if (packet && packet->status == ResponsePacket::kOutcomeUnknown) {
+            refreshAfterUnknownOutcome();
+            return;
+        }
+        screen_.stopIndicator();
+        return;
+    }
     // The server names a done purchase in `message`; a refusal (too few coins, an unknown pack) also
     // carries a message, with a non-zero status, and must not count as a purchase.
-    if (!result || result.packet->message.empty()) {
+    if (result.packet->message.empty()) {
         screen_.stopIndicator();
         return;
     }
     takeOver(*result.packet, true);
     screen_.stopIndicator();
+}
+
+void ShopPurchase::refreshAfterUnknownOutcome()
+{
+    const PlayerData& player = UserData::getInstance()->playerData;
+    const std::string language = engine::Director::getInstance().services().locale().languageCode();
+    const std::string fields = ServerRequest::fields("%d::%s::%s::%s::%s", player.userId,
+        ServerRequest::kClientVersion, language.c_str(), ServerRequest::kPlatform, ServerRequest::kStore);
+    RequestSender(engine::Director::getInstance().services().httpClient(), screen_)
+        .send(ServerRequest::create(ServerEndpoint::GetRewardInfo, fields),
+            [this](engine::HttpClient*, engine::HttpResponse* reply) {
+                ReplyCheck::Result account = ReplyCheck::check(reply, true, false);
+                if (account) {
+                    UserData::getInstance()->refreshWithResponsePacket(*account.packet);
+                    UserData::getInstance()->refreshNumber();
+                    if (steps_.purchased) {
+                        steps_.purchased(true);
+                    }
+                }
+                screen_.showAlert("PURCHASE NOT CONFIRMED",
+                    "The server could not confirm the purchase.\nYour balance shows what it holds.", nullptr,
+                    true, true);
+                screen_.stopIndicator();
+            });
 }
 
 void ShopPurchase::buyWithIAP(int tag)

@@ -40,7 +40,8 @@ public:
 
     /// Buys a coin-paid pack (tags 1 to 4 and 17 to 19); any other tag does nothing.
     void buyWithCoins(int tag);
-    /// The reply of a coin purchase.
+    /// The reply of a coin purchase. When the server cannot tell whether it was done ("outcome
+    /// unknown"), the purchase is not sent again: the account is asked for and shown as it stands.
     void onCoinReply(const engine::HttpResponse* response);
 
     /// Buys a store pack (tags 5 to 16); any other tag does nothing.
@@ -54,6 +55,7 @@ public:
 private:
     void takeOver(ResponsePacket& packet, bool fromCoins);
     void showConnectionError();
+    void refreshAfterUnknownOutcome();
     void showPurchaseFailed(int code);
 
     Common& screen_;

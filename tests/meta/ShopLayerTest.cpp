@@ -156,6 +156,29 @@ TEST_F(ShopLayerTest, ARefusedOrUnreadableCoinReplyChangesNothing)
     EXPECT_EQ(shop->currentTab(), ShopTab::PowerItems);
 }
 
+TEST_F(ShopLayerTest, ACoinPurchaseOfUnknownOutcomeIsNeverSentAgainAndTheAccountIsShownAsTheServerHoldsIt)
+{
+    receive(R"("coins":"1000","keys":"3")");
+    open(ShopTab::Keys);
+    ASSERT_TRUE(harness.driver.tap(content("buy17")));
+    ASSERT_TRUE(harness.transport->reply("setBuyKeys", 200,
+        R"({"result_packet":{"status":10,"message":"server error, the outcome is unknown"}})"));
+    harness.driver.advanceFrames(1);
+    int purchases = 0;
+    for (const auto& sent : harness.transport->sent()) {
+        purchases += sent.url.find("setBuyKeys") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(purchases, 1) << "a coin purchase is never sent again by itself";
+    EXPECT_TRUE(busy()) << "asking for the account";
+    // The server did it after all: the account shows the keys and the coins it holds.
+    ASSERT_TRUE(harness.transport->reply("getRewardInfo", 200, reply(R"("coins":"0","keys":"8")")));
+    harness.driver.advanceFrames(1);
+    EXPECT_EQ(UserData::getInstance()->playerData.keys, 8);
+    EXPECT_EQ(UserData::getInstance()->playerData.coins, 0);
+    EXPECT_EQ(popupTitle(), "PURCHASE NOT CONFIRMED");
+    EXPECT_FALSE(busy());
+}
+
 TEST_F(ShopLayerTest, APowerPackPulsesExactlyTheItemsWhoseCountsRose)
 {
     receive(R"("coins":"800","item_coins":"2","item_chips":"2","item_single":"2","item_double":"2",)"
