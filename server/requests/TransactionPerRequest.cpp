@@ -23,6 +23,17 @@ std::string internalError()
     return ReplyWriter::outcome(int(ReplyStatus::Internal), "server error, nothing was changed");
 }
 
+std::string busy()
+{
+    return ReplyWriter::outcome(int(ReplyStatus::Internal), "server busy, try again; nothing was changed");
+}
+
+// The answer to a request that failed before its COMMIT: nothing was done either way.
+std::string notDone(const DatabaseError& error)
+{
+    return error.busy() ? busy() : internalError();
+}
+
 std::string outcomeUnknown()
 {
     return ReplyWriter::outcome(
@@ -110,23 +121,43 @@ void TransactionPerRequest::submit(
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(Job { &endpoint, std::move(fields), &context, std::move(done) });
+        const std::string* player = playerOf(endpoint, fields);
+        queue_.push_back(
+            Job { &endpoint, std::move(fields), &context, std::move(done), player ? *player : "" });
     }
     ready_.notify_one();
+}
+
+std::deque<TransactionPerRequest::Job>::iterator TransactionPerRequest::nextRunnable()
+{
+    return std::find_if(queue_.begin(), queue_.end(), [this](const Job& job) {
+        return job.player.empty() || busyWorkers_[job.player] < kWorkersPerPlayer;
+    });
 }
 
 void TransactionPerRequest::work()
 {
     while (true) {
         std::unique_lock<std::mutex> lock(mutex_);
-        ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        ready_.wait(lock, [this] { return (stopping_ && queue_.empty()) || nextRunnable() != queue_.end(); });
         if (queue_.empty()) {
             return; // stopping, and every submitted job has been answered
         }
-        Job job = std::move(queue_.front());
-        queue_.pop_front();
+        auto next = nextRunnable();
+        Job job = std::move(*next);
+        queue_.erase(next);
+        if (!job.player.empty()) {
+            ++busyWorkers_[job.player];
+        }
         lock.unlock();
         job.done(answer(*job.endpoint, job.fields, *job.context));
+        lock.lock();
+        if (!job.player.empty() && --busyWorkers_[job.player] == 0) {
+            busyWorkers_.erase(job.player);
+        }
+        lock.unlock();
+        // A job of this player may have waited for the worker just freed.
+        ready_.notify_all();
     }
 }
 
@@ -152,7 +183,7 @@ std::string TransactionPerRequest::answer(
                 continue;
             }
             serverLog(endpoint.path + " failed: " + error.what());
-            return internalError();
+            return notDone(error);
         }
     }
     for (int i = 0;; ++i) {
@@ -189,7 +220,7 @@ std::optional<std::string> TransactionPerRequest::attempt(const Endpoint& endpoi
             return std::nullopt;
         }
         serverLog(endpoint.path + " failed: " + error.what());
-        return internalError();
+        return notDone(error);
     } catch (const std::exception& error) {
         serverLog(endpoint.path + " failed: " + error.what());
         return refused(context, internalError());
@@ -216,7 +247,7 @@ std::optional<std::string> TransactionPerRequest::commit(
             return std::nullopt;
         }
         serverLog(endpoint.path + " failed: " + error.what());
-        return internalError();
+        return notDone(error);
     }
 }
 

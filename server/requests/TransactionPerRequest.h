@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -27,13 +28,20 @@ public:
         Completion done) override;
 
 private:
+    /// How many workers one player's requests may hold at once; the others wait in the queue, so one
+    /// player's burst (or a row of theirs held elsewhere) leaves the other workers to other players.
+    static constexpr int kWorkersPerPlayer = 2;
+
     struct Job {
         const Endpoint* endpoint;
         std::vector<std::string> fields;
         RequestContext* context;
         Completion done;
+        std::string player; // the user id it names, or empty
     };
     void work();
+    /// The first queued job a worker may take (its player under the bound); end() when none.
+    std::deque<Job>::iterator nextRunnable();
     /// The reply of one request once committed (every try it takes).
     std::string answer(
         const Endpoint& endpoint, const std::vector<std::string>& fields, RequestContext& context);
@@ -53,6 +61,7 @@ private:
     std::mutex mutex_;
     std::condition_variable ready_;
     std::deque<Job> queue_;
+    std::map<std::string, int> busyWorkers_; // per player, the workers their requests hold
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };

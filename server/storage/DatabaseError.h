@@ -9,10 +9,12 @@
 /// connection apart: before COMMIT nothing was done, during COMMIT the outcome is unknown.
 class DatabaseError : public std::runtime_error {
 public:
-    explicit DatabaseError(const std::string& message, bool retryable = false, bool connectionLost = false)
+    explicit DatabaseError(
+        const std::string& message, bool retryable = false, bool connectionLost = false, bool busy = false)
         : std::runtime_error(message)
         , retryable_(retryable)
         , connectionLost_(connectionLost)
+        , busy_(busy)
     {
     }
     /// True for a serialization failure or a deadlock: the same request may simply run again.
@@ -20,8 +22,12 @@ public:
     /// True when the connection to the database went away (the server stopped or restarted, the
     /// network broke) rather than the database refusing the statement.
     bool connectionLost() const { return connectionLost_; }
+    /// True when the statement gave up waiting (a row held by another session, a database too slow):
+    /// nothing was done and the client may try again later.
+    bool busy() const { return busy_; }
 
 private:
     bool retryable_;
     bool connectionLost_;
+    bool busy_;
 };

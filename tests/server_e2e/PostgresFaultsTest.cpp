@@ -4,10 +4,17 @@
 // Run on the throw-away cluster of the PostgreSQL test run.
 
 #include "tests/server_e2e/ServerHarness.h"
+#include "tests/server_e2e/TestClient.h"
+#include "tests/server_e2e/TestReply.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -74,6 +81,47 @@ TEST_F(PostgresFaults, PooledConnectionsDroppedByTheDatabaseHealWithoutARefusal)
         ASSERT_TRUE(login);
         EXPECT_EQ(login->status, 0) << login->message;
     }
+}
+
+TEST_F(PostgresFaults, AHeldRowAnswersBusyWithinTheLockTimeoutWhileOtherPlayersAreServed)
+{
+    const auto login = server.login("device-held");
+    ASSERT_EQ(login->status, 0);
+    const std::string id = std::to_string(login->playerData.userId);
+    // Another session holds the player's row, as a stuck tool or a slow migration would.
+    server.database().text("BEGIN");
+    server.database().text("SELECT id FROM accounts WHERE id = " + id + " FOR UPDATE");
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    std::vector<std::future<std::unique_ptr<ResponsePacket>>> held;
+    for (int i = 0; i < 6; ++i) {
+        held.push_back(std::async(std::launch::async, [&] {
+            return server.call(
+                "/user_new/setBuyKeys", "buyKeysInfo", id + "::com.corvane.pellamor.iap.keys5");
+        }));
+    }
+    // Other players are served at once beside the held ones.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 4; ++i) {
+        const auto other = Clock::now();
+        TestClient client(server.clientPort(), server.caFile());
+        const auto reply = parseReply(client.get("/user_new/loginUser", "loginInfo",
+            "device-beside-" + std::to_string(i) + "::m::o::en::b::1.3.3::::i::"));
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 0);
+        EXPECT_LT(Clock::now() - other, std::chrono::seconds(1)) << "another player waited";
+    }
+    // The player's requests queue one after another, each giving up after the 2 s lock timeout.
+    for (auto& reply : held) {
+        const auto answer = reply.get();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, kNothingChanged);
+        EXPECT_EQ(answer->message, "server busy, try again; nothing was changed");
+    }
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(6 * 2 + 4))
+        << "each held request within its timeout";
+    server.database().text("ROLLBACK");
+    EXPECT_EQ(server.scalar("SELECT keys FROM accounts WHERE id = " + id), login->playerData.keys);
 }
 
 } // namespace

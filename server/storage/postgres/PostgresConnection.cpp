@@ -48,12 +48,34 @@ PostgresConnection::~PostgresConnection()
 bool PostgresConnection::connect(const std::string& location, std::string& error)
 {
     location_ = location;
-    conn_ = PQconnectdb(location.c_str());
+    // No request waits for ever on the database: a connection attempt gives up after 5 s, and TCP
+    // keepalives notice a database machine that went silent within about 25 s. The location's own
+    // settings (a "postgresql://…?connect_timeout=…" query) come last and win.
+    const char* keys[] = { "connect_timeout", "keepalives", "keepalives_idle", "keepalives_interval",
+        "keepalives_count", "dbname", nullptr };
+    const char* values[] = { "5", "1", "10", "5", "3", location.c_str(), nullptr };
+    conn_ = PQconnectdbParams(keys, values, 1);
     if (PQstatus(conn_) != CONNECTION_OK) {
         error = conn_ ? PQerrorMessage(conn_) : "out of memory";
         return false;
     }
-    return true;
+    return setSessionLimits(error);
+}
+
+bool PostgresConnection::setSessionLimits(std::string& error)
+{
+    // A row held by another session, a statement stuck on a frozen database, a transaction left
+    // open: each ends with an error the request is answered with ("busy, try again") instead of
+    // holding a worker until the client gives up.
+    PGresult* result = PQexec(conn_,
+        "SET lock_timeout = '2s'; SET statement_timeout = '5s'; "
+        "SET idle_in_transaction_session_timeout = '15s'");
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    if (!ok) {
+        error = PQerrorMessage(conn_);
+    }
+    PQclear(result);
+    return ok;
 }
 
 void PostgresConnection::repairIfBroken()
@@ -61,6 +83,10 @@ void PostgresConnection::repairIfBroken()
     if (PQstatus(conn_) == CONNECTION_BAD) {
         PQreset(conn_);
         prepared_.clear();
+        std::string ignored;
+        if (PQstatus(conn_) == CONNECTION_OK) {
+            setSessionLimits(ignored);
+        }
     }
 }
 
@@ -77,10 +103,12 @@ void PostgresConnection::check(pg_result* result, const char* what)
     // server shutting down or not yet up): the database went away rather than refusing.
     bool lost = !result || PQstatus(conn_) == CONNECTION_BAD
         || (state && (std::strncmp(state, "08", 2) == 0 || std::strncmp(state, "57P0", 4) == 0));
+    // 55P03: a lock not had within lock_timeout; 57014: a statement past statement_timeout.
+    bool busy = state && (std::strcmp(state, "55P03") == 0 || std::strcmp(state, "57014") == 0);
     std::string message
         = std::string(what) + ": " + (result ? PQresultErrorMessage(result) : "no result (connection lost)");
     PQclear(result);
-    throw DatabaseError(message, retryable, lost);
+    throw DatabaseError(message, retryable, lost, busy);
 }
 
 const PostgresConnection::Prepared& PostgresConnection::prepared(std::string_view sql)

@@ -37,6 +37,8 @@ public:
     void check(pg_result* result, const char* what);
 
 private:
+    bool setSessionLimits(std::string& error);
+
     pg_conn* conn_ = nullptr;
     std::string location_;
     std::unordered_map<std::string, Prepared> prepared_;
