@@ -94,6 +94,8 @@ every member is optional and falls back to the default shown:
                                    failed account restores in a day from one device id and from one
                                    source address; past a limit restores from there are refused
   "session_lifetime_seconds": 2592000  a login's session lasts this long, then the game logs in again
+  "database_start_wait_seconds": 30  how long a PostgreSQL database that does not answer at start is
+                                   tried again, with a growing delay, before the server gives up
 )";
 
 } // namespace

@@ -356,6 +356,7 @@ bool ServerConfig::parse(const std::string& json, ServerConfig& c, std::string& 
     r.integer(doc, "restore_failures_per_device", c.restoreFailuresPerDevice);
     r.integer(doc, "restore_failures_per_address", c.restoreFailuresPerAddress);
     r.integer(doc, "session_lifetime_seconds", c.sessionLifetimeSeconds);
+    r.integer(doc, "database_start_wait_seconds", c.databaseStartWaitSeconds);
     r.integer(doc, "requests_per_day", c.requestsPerDay);
     readTexts(r, doc, c);
     readLists(r, doc, c);

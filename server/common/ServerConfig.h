@@ -120,6 +120,9 @@ struct ServerConfig {
     /// crowd of strangers failing on purpose must never refuse an owner's correct answer elsewhere.
     int restoreFailuresPerDevice = 10;
     int restoreFailuresPerAddress = 10;
+    /// How long a PostgreSQL database that does not answer at start is waited for, with a growing
+    /// delay between tries, before the server gives up.
+    int databaseStartWaitSeconds = 30;
     /// How long a login's session lasts; after it the game's requests are refused as without a
     /// session, and the game logs in again.
     std::int64_t sessionLifetimeSeconds = 30 * 24 * 3600;

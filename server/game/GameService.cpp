@@ -13,7 +13,7 @@ thread_local RequestContext* GameService::request_ = nullptr;
 GameService::GameService(ServerConfig config, Services services)
     : config_(std::move(config))
     , services_(std::move(services))
-    , db_(Database::forLocation(config_.databasePath, config_.threads))
+    , db_(Database::forLocation(config_.databasePath, config_.threads, config_.databaseStartWaitSeconds))
     , accounts_(*db_)
     , rounds_(*db_)
     , purchases_(*db_)
@@ -36,9 +36,11 @@ bool GameService::open()
         return false;
     }
     try {
-        sessions_.ensureTable();
-        friends_.ensureTable();
-        openSandboxPlayers();
+        db_->runStartUp([this] {
+            sessions_.ensureTable();
+            friends_.ensureTable();
+            openSandboxPlayers();
+        });
     } catch (const DatabaseError& error) {
         serverLog(std::string("database set-up failed: ") + error.what());
         return false;

@@ -2,6 +2,7 @@
 
 #include "server/storage/Statement.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,7 +21,9 @@ public:
     virtual ~Database() = default;
     /// A database for the configured location: "postgresql://…" (or "postgres://…") names a
     /// PostgreSQL database, anything else an SQLite file. Not opened yet.
-    static std::unique_ptr<Database> forLocation(const std::string& location, int connections);
+    /// `startWaitSeconds`: how long a PostgreSQL database that does not answer at start is waited for.
+    static std::unique_ptr<Database> forLocation(
+        const std::string& location, int connections, int startWaitSeconds = 0);
 
     /// Opens (or creates) it and brings its schema up to date; false (logged) on failure.
     virtual bool open(Sync sync) = 0;
@@ -47,6 +50,20 @@ public:
     /// Puts every commit so far on disk (see deferLogSync); safe beside the writing thread. False
     /// (logged) when the disk failed.
     virtual bool syncLog() { return true; }
+    /// Runs what a start writes (tables added beside the schema, the sandbox players) in one
+    /// transaction: on PostgreSQL under the start-up lock, so that processes starting together write
+    /// it once; on SQLite, where one process owns the file, as it is.
+    virtual void runStartUp(const std::function<void()>& work)
+    {
+        exec("BEGIN");
+        try {
+            work();
+            exec("COMMIT");
+        } catch (...) {
+            exec("ROLLBACK");
+            throw;
+        }
+    }
     /// The schema version this build writes.
     static constexpr int kSchemaVersion = 1;
 };

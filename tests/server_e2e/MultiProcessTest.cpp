@@ -256,3 +256,43 @@ TEST(MultiProcess, AKilledProcessLeavesTheOthersServingAndEveryAcknowledgedRepor
         EXPECT_EQ(db.scalar("SELECT coins FROM accounts WHERE id = " + user), 1000 + 10 * booked) << user;
     }
 }
+
+TEST(MultiProcess, ThreeProcessesStartedAtOnceWithSandboxPlayersAllComeUp)
+{
+    if (!postgresRun()) {
+        GTEST_SKIP() << "needs the PostgreSQL test run";
+    }
+    const TestCertificates& certs = TestCertificates::get();
+    for (int trial = 0; trial < 3; ++trial) {
+        SCOPED_TRACE(trial);
+        char pattern[] = "/tmp/pellamor-starts-XXXXXX";
+        const std::string folder = mkdtemp(pattern);
+        TestDatabase database(folder + "/unused.db");
+        // Friends who already play: every start opens their accounts, once in all.
+        std::ofstream(folder + "/config.json")
+            << "{\"port\": 0, \"threads\": 2, \"database\": \"" << database.location()
+            << "\", \"cert_file\": \"" << certs.certFile << "\", \"key_file\": \"" << certs.keyFile
+            << "\", \"receipt_check\": \"accept_any\", \"facebook_sandbox\": ["
+               "{\"token\": \"t1\", \"id\": \"9101\", \"name\": \"Maya\", \"friends\": [\"9102\"], "
+               "\"playing_level\": 7},"
+               "{\"token\": \"t2\", \"id\": \"9102\", \"name\": \"Omar\", \"friends\": [\"9101\"], "
+               "\"playing_level\": 12}]}";
+        std::vector<std::unique_ptr<ServerProcess>> processes(3);
+        std::vector<std::thread> starts;
+        for (std::size_t i = 0; i < processes.size(); ++i) {
+            starts.emplace_back([&, i] {
+                processes[i] = std::make_unique<ServerProcess>(
+                    folder + "/config.json", folder + "/server" + std::to_string(i) + ".log");
+            });
+        }
+        for (std::thread& start : starts) {
+            start.join();
+        }
+        for (std::size_t i = 0; i < processes.size(); ++i) {
+            EXPECT_GT(processes[i]->port(), 0) << "process " << i << " did not come up";
+        }
+        EXPECT_EQ(database.scalar("SELECT COUNT(*) FROM accounts WHERE facebook_id IN ('9101', '9102')"), 2);
+        processes.clear();
+        std::filesystem::remove_all(folder);
+    }
+}

@@ -146,6 +146,33 @@ TEST(ServerProgram, ARestartRightAfterSigtermWithPlayersConnectedBindsAtOnce)
     EXPECT_EQ(login->status, 0);
 }
 
+TEST(ServerProgram, APostgresDatabaseDownAtStartIsTriedAgainForTheConfiguredTimeAndNotNamedInTheLog)
+{
+    ServerFolder folder;
+    const TestCertificates& certs = TestCertificates::get();
+    // Port 9 (discard), which nobody serves here: the database is down.
+    std::ofstream(folder.config()) << "{\"port\": 0, \"threads\": 1, \"database\": "
+                                      "\"postgresql:///pellamor?host=127.0.0.1&port=9&user=secretuser\", "
+                                      "\"database_start_wait_seconds\": 2, \"receipt_check\": \"accept_any\", \"cert_file\": \""
+                                   << certs.certFile << "\", \"key_file\": \"" << certs.keyFile << "\"}";
+    const auto start = std::chrono::steady_clock::now();
+    ServerProgram server({ "--config", folder.config() }, folder.log(), "");
+    const std::optional<int> status = server.waitFor(std::chrono::seconds(20));
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500))
+        << "tried for a while";
+    const std::string log = server.logText();
+    EXPECT_NE(
+        log.find("the PostgreSQL database does not answer (the database is unreachable); trying again in "
+                 "250 ms"),
+        std::string::npos)
+        << log;
+    EXPECT_NE(log.find("trying again in 500 ms"), std::string::npos) << "a growing delay:\n" << log;
+    EXPECT_EQ(log.find("secretuser"), std::string::npos) << log;
+    EXPECT_EQ(log.find("127.0.0.1"), std::string::npos) << log;
+}
+
 TEST(ServerProgram, LogsEachRequestWithoutItsQueryAndStopsCleanlyOnSigterm)
 {
     ServerFolder folder;

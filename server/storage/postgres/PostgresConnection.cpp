@@ -78,6 +78,26 @@ bool PostgresConnection::setSessionLimits(std::string& error)
     return ok;
 }
 
+std::string PostgresConnection::withoutLocation(const std::string& error)
+{
+    const auto has = [&error](const char* text) {
+        return error.find(text) != std::string::npos;
+    };
+    if (has("password authentication failed") || has("authentication failed")) {
+        return "the database refused the login";
+    }
+    if (has("does not exist")) {
+        return "no such database or user";
+    }
+    if (has("timeout expired")) {
+        return "no answer within the connect timeout";
+    }
+    if (has("starting up") || has("shutting down")) {
+        return "the database is starting up or shutting down";
+    }
+    return "the database is unreachable";
+}
+
 void PostgresConnection::repairIfBroken()
 {
     if (PQstatus(conn_) == CONNECTION_BAD) {

@@ -32,6 +32,9 @@ public:
     /// Runs SQL without parameters; raises DatabaseError on failure.
     void exec(const char* sql);
     pg_conn* handle() { return conn_; }
+    /// A connection error as the log may show it: what went wrong, without the database's host,
+    /// port, name or user (libpq's message names them).
+    static std::string withoutLocation(const std::string& error);
     /// Raises DatabaseError for a failed result (clearing it); retryable for a serialization
     /// failure or a deadlock, connection-lost when the database went away.
     void check(pg_result* result, const char* what);

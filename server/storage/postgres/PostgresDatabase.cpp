@@ -5,6 +5,9 @@
 #include "server/storage/Schema.h"
 #include "server/storage/postgres/PostgresStatement.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // The connection a thread leased, and from which database.
@@ -17,8 +20,9 @@ const char* const kSchemaLock = "SELECT pg_advisory_xact_lock(7305116020)";
 
 } // namespace
 
-PostgresDatabase::PostgresDatabase(std::string location, int connections)
+PostgresDatabase::PostgresDatabase(std::string location, int connections, int startWaitSeconds)
     : location_(std::move(location))
+    , startWaitSeconds_(std::max(0, startWaitSeconds))
     , size_(std::max(1, connections))
 {
 }
@@ -38,8 +42,8 @@ bool PostgresDatabase::close()
 bool PostgresDatabase::open(Sync sync)
 {
     std::string error;
-    if (!direct_.connect(location_, error)) {
-        serverLog("cannot connect to the PostgreSQL database: " + error);
+    if (!connectAtStart(error)) {
+        serverLog("cannot connect to the PostgreSQL database: " + PostgresConnection::withoutLocation(error));
         return false;
     }
     try {
@@ -49,7 +53,8 @@ bool PostgresDatabase::open(Sync sync)
         for (int i = 0; i < size_; ++i) {
             auto connection = std::make_unique<PostgresConnection>();
             if (!connection->connect(location_, error)) {
-                serverLog("cannot connect to the PostgreSQL database: " + error);
+                serverLog("cannot connect to the PostgreSQL database: "
+                    + PostgresConnection::withoutLocation(error));
                 return false;
             }
             if (sync == Sync::Normal) {
@@ -63,6 +68,24 @@ bool PostgresDatabase::open(Sync sync)
     } catch (const DatabaseError& failure) {
         serverLog(std::string("database set-up failed: ") + failure.what());
         return false;
+    }
+    return true;
+}
+
+bool PostgresDatabase::connectAtStart(std::string& error)
+{
+    // A database still starting (the machine booting beside it, a fail-over) is waited for with a
+    // growing delay, said once per try, up to the configured time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(startWaitSeconds_);
+    std::chrono::milliseconds delay(250);
+    while (!direct_.connect(location_, error)) {
+        if (std::chrono::steady_clock::now() + delay > deadline) {
+            return false;
+        }
+        serverLog("the PostgreSQL database does not answer (" + PostgresConnection::withoutLocation(error)
+            + "); trying again in " + std::to_string(delay.count()) + " ms");
+        std::this_thread::sleep_for(delay);
+        delay = std::min(delay * 2, std::chrono::milliseconds(4000));
     }
     return true;
 }
@@ -121,6 +144,24 @@ void PostgresDatabase::begin()
     // Serializable: a request that read what another process changed before it committed fails
     // with a serialization error and runs again, so no read-then-write can be passed twice.
     exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
+}
+
+void PostgresDatabase::runStartUp(const std::function<void()>& work)
+{
+    direct_.exec("BEGIN");
+    try {
+        // The schema's own lock: a second process starting now waits, then finds the work done.
+        direct_.exec(kSchemaLock);
+        work();
+        direct_.exec("COMMIT");
+    } catch (...) {
+        try {
+            direct_.exec("ROLLBACK");
+        } catch (const DatabaseError&) {
+            // The connection is gone; the transaction went with it.
+        }
+        throw;
+    }
 }
 
 void PostgresDatabase::repairConnection()

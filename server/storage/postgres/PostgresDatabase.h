@@ -17,7 +17,8 @@ class PostgresDatabase final : public Database {
 public:
     /// location: a libpq connection URI ("postgresql://user@host:port/name?…"); connections: the
     /// size of the pool (requests served at the same time).
-    PostgresDatabase(std::string location, int connections);
+    /// `startWaitSeconds`: how long open() keeps trying a database that does not answer (0: once).
+    PostgresDatabase(std::string location, int connections, int startWaitSeconds = 0);
     ~PostgresDatabase() override;
 
     bool open(Sync sync) override;
@@ -27,6 +28,7 @@ public:
     Statement prepare(std::string_view sql) override;
     void exec(const char* sql) override;
     void begin() override;
+    void runStartUp(const std::function<void()>& work) override;
     /// Opens the calling thread's connection again when the database dropped it.
     void repairConnection();
 
@@ -46,7 +48,9 @@ public:
 private:
     PostgresConnection& current();
     bool migrate();
+    bool connectAtStart(std::string& error);
     std::string location_;
+    int startWaitSeconds_ = 0;
     int size_;
     PostgresConnection direct_;
     std::vector<std::unique_ptr<PostgresConnection>> pool_;
