@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   espeak-ng fonts-noto-core fonts-noto-extra
   openjdk-17-jdk-headless
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick faketime
 )
 
 missing=()

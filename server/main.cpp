@@ -2,7 +2,6 @@
 // game's endpoints over HTTPS until it is stopped.
 #include "server/common/OpenSslRandom.h"
 #include "server/common/ServerLog.h"
-#include "server/common/SystemClock.h"
 #include "server/game/GameService.h"
 #include "server/game/SandboxFacebookVerifier.h"
 #include "server/game/SandboxReceiptVerifier.h"
@@ -157,7 +156,7 @@ int main(int argc, char** argv)
     if (config.receiptCheck == "accept_any") {
         serverLog("store receipts are NOT verified (\"receipt_check\": \"accept_any\"): test use only");
     }
-    GameService::Services services { std::make_shared<SystemClock>(), std::make_shared<OpenSslRandom>(),
+    GameService::Services services { nullptr, std::make_shared<OpenSslRandom>(),
         std::make_shared<SandboxFacebookVerifier>(config.facebookSandbox), receipts };
     auto cipher = std::make_shared<EncryptUtilPayloadCipher>(config.cipherKey, config.cipherIv);
     GameService service(config, services);

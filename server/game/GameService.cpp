@@ -1,5 +1,8 @@
 #include "server/game/GameService.h"
 
+#include "server/common/SystemClock.h"
+#include "server/storage/DatabaseClock.h"
+
 #include "server/common/ServerLog.h"
 #include "server/storage/DatabaseError.h"
 
@@ -25,6 +28,16 @@ GameService::GameService(ServerConfig config, Services services)
     , sessions_(*db_)
     , levels_(config_.levelMaxExp)
 {
+    // Without a clock of its own (the program's), time comes from the database on PostgreSQL, so
+    // that every process grants by one clock, and from the machine on SQLite, whose one process is
+    // the only one granting.
+    if (!services_.clock) {
+        if (db_->concurrency() == Database::Concurrency::Pooled) {
+            services_.clock = std::make_shared<DatabaseClock>(*db_);
+        } else {
+            services_.clock = std::make_shared<SystemClock>();
+        }
+    }
 }
 
 bool GameService::open()

@@ -31,6 +31,7 @@ class GameService {
 public:
     /// The services a test may replace.
     struct Services {
+        /// Null: the database's clock on PostgreSQL, the machine's on SQLite.
         std::shared_ptr<Clock> clock;
         std::shared_ptr<RandomSource> random;
         std::shared_ptr<FacebookVerifier> facebook;
@@ -60,15 +61,31 @@ public:
     const FacebookVerifier& facebook() const { return *services_.facebook; }
     const ReceiptVerifier& receipts() const { return *services_.receipts; }
     RandomSource& random() { return *services_.random; }
-    /// The current time in seconds.
-    std::int64_t now() const { return services_.clock->now(); }
+    /// The current time in seconds: read once per try of the request being handled, so one
+    /// request sees one moment.
+    std::int64_t now() const
+    {
+        if (!request_) {
+            return services_.clock->now();
+        }
+        if (!request_->now) {
+            request_->now = services_.clock->now();
+        }
+        return *request_->now;
+    }
     /// Serialises requests on SQLite: one connection, one writer at a time.
     std::mutex& mutex() { return mutex_; }
     /// The request being handled (its source, its session); set by the thread running it around
     /// each handler, empty outside one.
     RequestContext& request() { return request_ ? *request_ : noRequest_; }
     /// Makes `context` the request being handled (null: none).
-    void setRequest(RequestContext* context) { request_ = context; }
+    void setRequest(RequestContext* context)
+    {
+        if (context) {
+            context->now.reset(); // a new try reads the time again
+        }
+        request_ = context;
+    }
 
     /// Whether a request must come with the session of the player it names.
     enum class Session { Required, NotNeeded };

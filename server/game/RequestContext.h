@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 /// What the HTTP layer knows of a request beyond its fields, and what a handler hands back to it:
@@ -12,4 +13,6 @@ struct RequestContext {
     std::string session;
     /// Set by a handler whose reply opens a session (a login): the cookie value to send.
     std::string newSession;
+    /// The time the request is handled at, read once per try (the database's clock is a query).
+    std::optional<std::int64_t> now;
 };

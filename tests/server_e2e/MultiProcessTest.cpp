@@ -296,3 +296,43 @@ TEST(MultiProcess, ThreeProcessesStartedAtOnceWithSandboxPlayersAllComeUp)
         std::filesystem::remove_all(folder);
     }
 }
+
+// The grants of several processes follow one clock, the database's: a process on a machine whose
+// clock runs a day ahead grants no second daily bonus right after another process granted one.
+TEST(MultiProcess, AProcessWhoseMachineRunsADayAheadGrantsNoSecondDailyBonus)
+{
+    const char* faketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1";
+    if (!postgresRun()) {
+        GTEST_SKIP() << "needs the PostgreSQL test run";
+    }
+    if (!std::filesystem::exists(faketime)) {
+        GTEST_SKIP() << "needs faketime (scripts/install-deps.sh)";
+    }
+    const TestCertificates& certs = TestCertificates::get();
+    char pattern[] = "/tmp/pellamor-clock-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    TestDatabase database(folder + "/unused.db");
+    std::ofstream(folder + "/config.json")
+        << "{\"port\": 0, \"threads\": 2, \"database\": \"" << database.location() << "\", \"cert_file\": \""
+        << certs.certFile << "\", \"key_file\": \"" << certs.keyFile
+        << "\", \"receipt_check\": \"accept_any\", \"require_sessions\": false}";
+    ServerProcess today(folder + "/config.json", folder + "/today.log");
+    ServerProcess ahead(folder + "/config.json", folder + "/ahead.log",
+        { std::string("LD_PRELOAD=") + faketime, "FAKETIME=+1d", "FAKETIME_DONT_RESET=1" });
+    ASSERT_GT(today.port(), 0);
+    ASSERT_GT(ahead.port(), 0);
+    TestClient first(today.port(), certs.caFile);
+    TestClient second(ahead.port(), certs.caFile);
+    const auto login = parseReply(
+        first.get("/user_new/loginUser", "loginInfo", "clock-device::m::o::en::b::1.3.3::::i::"));
+    ASSERT_TRUE(login);
+    const std::string id = std::to_string(login->playerData.userId);
+    const auto granted = parseReply(first.get("/user_new/resetBonusTime", "resetInfo", id));
+    ASSERT_TRUE(granted);
+    EXPECT_EQ(granted->status, 0) << granted->message;
+    const auto again = parseReply(second.get("/user_new/resetBonusTime", "resetInfo", id));
+    ASSERT_TRUE(again);
+    EXPECT_NE(again->status, 0) << "granted twice by two clocks";
+    EXPECT_EQ(again->message, "bonus not ready");
+    std::filesystem::remove_all(folder);
+}

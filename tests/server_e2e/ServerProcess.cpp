@@ -11,11 +11,22 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
-ServerProcess::ServerProcess(const std::string& config, const std::string& log)
+ServerProcess::ServerProcess(
+    const std::string& config, const std::string& log, const std::vector<std::string>& environment)
 {
+    std::vector<std::string> entries(environment);
+    for (char** entry = environ; *entry; ++entry) {
+        entries.emplace_back(*entry);
+    }
+    std::vector<char*> env;
+    for (std::string& entry : entries) {
+        env.push_back(entry.data());
+    }
+    env.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(
@@ -23,7 +34,7 @@ ServerProcess::ServerProcess(const std::string& config, const std::string& log)
     std::string program = PELLAMOR_SERVER_BINARY;
     std::string flag = "--config";
     char* argv[] = { program.data(), flag.data(), const_cast<char*>(config.c_str()), nullptr };
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) {
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, env.data()) != 0) {
         pid_ = -1;
     }
     posix_spawn_file_actions_destroy(&actions);

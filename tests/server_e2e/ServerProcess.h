@@ -3,12 +3,15 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 /// The real server program (pellamor-server), started with a configuration file, its log going
 /// to a file; stopped with SIGTERM at the end unless the test kills it first.
 class ServerProcess {
 public:
-    ServerProcess(const std::string& config, const std::string& log);
+    /// `environment`: "NAME=value" entries added to the program's environment.
+    ServerProcess(
+        const std::string& config, const std::string& log, const std::vector<std::string>& environment = {});
     ~ServerProcess() { kill(15); }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
