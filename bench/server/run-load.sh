@@ -7,7 +7,10 @@
 # throw-away one (scripts/pg-test-cluster.sh, fsync on).
 #   bench/server/run-load.sh [seconds] [connections] [rate]   (default 30 s, 256 connections, 20000/s)
 #   BACKENDS=sqlite bench/server/run-load.sh …                 (SQLite only)
-#   CLIENT_THREADS=4 (the load client's threads), SYNC=full (the server's "synchronous")
+#   CLIENT_THREADS=4 (the load client's threads), SYNC=full (the server's "synchronous"),
+#   PG_THREADS=32 (each PostgreSQL process's workers and pooled connections)
+#   RISING="1000 5000 10000 20000" RISING_SECONDS=5   after the main runs, one short run at each rate
+#     for SQLite and for PostgreSQL with 1 and 3 processes ("== rising, …" lines)
 # The client is open loop: every request has a due time and its latency counts from it, so a server
 # that falls behind shows as latency. Every connection is accounted for. Each run ends with one line
 # "== LABEL: N requests/s (target R), p50 …, connections S/C served, unanswered U, refused F,
@@ -44,7 +47,7 @@ status=0
 # write_config NAME DATABASE PORT: a server configuration for this run.
 write_config() {
   cat > "$work/$1.json" <<JSON
-{"port": $3, "threads": 8, "database": "$2", "synchronous": "${SYNC:-full}", "receipt_check": "accept_any",
+{"port": $3, "threads": ${4:-8}, "database": "$2", "synchronous": "${SYNC:-full}", "receipt_check": "accept_any",
  "connections_per_address": 1000, "require_sessions": false,
  "cert_file": "$work/ca/server.crt", "key_file": "$work/ca/server.key", "pictures_dir": "$work/pictures"}
 JSON
@@ -112,7 +115,7 @@ for backend in $backends; do
       ports=()
       for i in $(seq "$processes"); do
         ports+=("$(free_port)")
-        write_config "pg$processes-$i" "postgresql:///$name?$query" "${ports[-1]}"
+        write_config "pg$processes-$i" "postgresql:///$name?$query" "${ports[-1]}" "${PG_THREADS:-32}"
       done
       generate "$work/pg$processes-1.json" "$work/pg$processes.txt"
       for i in $(seq "$processes"); do
@@ -131,4 +134,38 @@ for backend in $backends; do
     ;;
   esac
 done
+# The rising-rate runs: the same requests at each rate in turn, each on a database of its own.
+if [ -n "${RISING:-}" ]; then
+  seconds=${RISING_SECONDS:-5}
+  [ -d "$cluster" ] || query=$(PELLAMOR_PG_DURABLE=1 bash scripts/pg-test-cluster.sh start "$cluster")
+  for rate in $RISING; do
+    count=$(awk -v r="$rate" -v s="$seconds" 'BEGIN { printf "%d", r * s * 1.1 + 100 }')
+    port=$(free_port)
+    write_config "rise-sqlite-$rate" "$work/rise-$rate.db" "$port"
+    generate "$work/rise-sqlite-$rate.json" "$work/rise-sqlite-$rate.txt" >/dev/null
+    start_server "$work/rise-sqlite-$rate.json" "$work/rise-sqlite-$rate.log"
+    load "rising, sqlite, 1 process, $rate/s" "$work/rise-sqlite-$rate.out" "$port" \
+      --requests "$work/rise-sqlite-$rate.txt" >/dev/null
+    grep '^== ' "$work/rise-sqlite-$rate.out"
+    stop_servers
+    for processes in 1 3; do
+      name="rise${processes}_$rate"
+      psql -q "postgresql:///postgres?$query" -c "CREATE DATABASE $name"
+      ports=()
+      for i in $(seq "$processes"); do
+        ports+=("$(free_port)")
+        write_config "rise-pg$processes-$rate-$i" "postgresql:///$name?$query" "${ports[-1]}" "${PG_THREADS:-32}"
+      done
+      generate "$work/rise-pg$processes-$rate-1.json" "$work/rise-pg$processes-$rate.txt" >/dev/null
+      for i in $(seq "$processes"); do
+        start_server "$work/rise-pg$processes-$rate-$i.json" "$work/rise-pg$processes-$rate-$i.log"
+      done
+      load "rising, postgresql, $processes process(es), $rate/s" "$work/rise-pg$processes-$rate.out" \
+        "$(IFS=,; echo "${ports[*]}")" --requests "$work/rise-pg$processes-$rate.txt" >/dev/null
+      grep '^== ' "$work/rise-pg$processes-$rate.out"
+      stop_servers
+    done
+  done
+fi
+echo "machine load (1, 5, 15 min): $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 exit $status

@@ -103,7 +103,8 @@ std::optional<std::int64_t> GameService::sessionUser()
 Account GameService::sessionAccount()
 {
     const std::optional<std::int64_t> owner = sessionUser();
-    std::optional<Account> account = owner ? accounts_.byId(*owner) : std::nullopt;
+    std::optional<Account> account
+        = owner ? accounts_.byId(*owner, AccountStore::Read::ToShow) : std::nullopt;
     if (!account) {
         throw Refusal(ReplyStatus::UnknownPlayer, kNoSession);
     }

@@ -47,7 +47,7 @@ std::string SocialEndpoints::friends(GameService& s, const std::vector<std::stri
         if (id == who->id) {
             continue;
         }
-        if (std::optional<Account> friendAccount = s.accounts().byFacebook(id)) {
+        if (std::optional<Account> friendAccount = s.accounts().byFacebook(id, AccountStore::Read::ToShow)) {
             auto [first, last] = nameParts(friendAccount->facebookName);
             playing.push_back({ id, first, last, friendAccount->facebookPic, s.levelOf(*friendAccount) });
         }
@@ -60,7 +60,7 @@ std::string SocialEndpoints::inbox(GameService& s, const std::vector<std::string
     Account account = requireFacebookAccount(s, f[0]);
     std::vector<ReplyWriter::InboxEntry> entries;
     for (InboxMessage& message : s.inbox().to(account.facebookId)) {
-        std::optional<Account> sender = s.accounts().byFacebook(message.from);
+        std::optional<Account> sender = s.accounts().byFacebook(message.from, AccountStore::Read::ToShow);
         entries.push_back(
             { std::move(message), sender ? sender->facebookName : "", sender ? sender->facebookPic : "" });
     }

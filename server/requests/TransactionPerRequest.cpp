@@ -13,9 +13,8 @@
 
 namespace {
 
-// Contended requests (the same report arriving at several processes) settle within a few tries.
-// Under heavy load serializable transactions of different players also fail each other now and
-// then (PostgreSQL tracks their reads by index page); the limit only ends a pathological storm.
+// A deadlock (two players' rows locked in opposite orders) runs again; the limit only ends a
+// pathological storm.
 const int kAttempts = 60;
 
 std::string internalError()
@@ -49,21 +48,38 @@ void pause(int attempt)
     std::this_thread::sleep_for(std::chrono::milliseconds(random() % unsigned(most) + 1));
 }
 
-// The user id a player's request names: the first field (the second of a store purchase) when it
-// is a number; requests that name no player this way do not queue.
-const std::string* playerOf(const Endpoint& endpoint, const std::vector<std::string>& fields)
+bool isNumber(const std::string& text)
 {
-    const std::size_t at = endpoint.form == Endpoint::Form::Paylog ? 1 : 0;
-    if (endpoint.path.rfind("/user_new/", 0) != 0 || fields.size() <= at || fields[at].empty()
-        || fields[at].size() > 18 || fields[at].find_first_not_of("0123456789") != std::string::npos) {
-        return nullptr;
-    }
-    return &fields[at];
+    return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// Requests naming the same player wait for one another here, before their transactions take a snapshot, so
-// they run one after another instead of failing each other and running again. Only a queue: what happens once
-// is still decided by the serializable transactions, whatever the key.
+// What a request queues on: the player it names by user id (a store purchase report names it in
+// its second field), or the device a login or a restore comes from (so that two logins of a new
+// device make one account); other requests do not queue, their rows are locked as they are read.
+std::string queueKey(const Endpoint& endpoint, const std::vector<std::string>& fields)
+{
+    using Owner = Endpoint::Owner;
+    const auto field = [&fields](std::size_t i) -> const std::string& {
+        static const std::string none;
+        return i < fields.size() ? fields[i] : none;
+    };
+    switch (endpoint.owner) {
+    case Owner::UserIdField:
+        return isNumber(field(endpoint.ownerField)) ? field(endpoint.ownerField) : "";
+    case Owner::ReceiptSigned:
+        return isNumber(field(1)) ? field(1) : "";
+    case Owner::GuardedByLimits:
+        return field(3).empty() ? "" : "device:" + field(3);
+    case Owner::Nobody:
+        return endpoint.path == "/user_new/loginUser" && !field(0).empty() ? "device:" + field(0) : "";
+    default:
+        return "";
+    }
+}
+
+// Requests naming the same player wait for one another here, before their transactions start, so they
+// run one after another instead of waiting on each other's row locks. Only a queue: what happens once is
+// still decided by the row locks and keys of the transactions, whatever the key.
 class PlayerQueue {
 public:
     PlayerQueue(Database& db, const std::string& key)
@@ -121,9 +137,8 @@ void TransactionPerRequest::submit(
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        const std::string* player = playerOf(endpoint, fields);
-        queue_.push_back(
-            Job { &endpoint, std::move(fields), &context, std::move(done), player ? *player : "" });
+        std::string player = queueKey(endpoint, fields);
+        queue_.push_back(Job { &endpoint, std::move(fields), &context, std::move(done), std::move(player) });
     }
     ready_.notify_one();
 }
@@ -171,11 +186,11 @@ std::string TransactionPerRequest::answer(
     std::optional<PlayerQueue> queue;
     while (!queue) {
         try {
-            const std::string* player = playerOf(endpoint, fields);
-            if (!player) {
+            const std::string key = queueKey(endpoint, fields);
+            if (key.empty()) {
                 break;
             }
-            queue.emplace(db_, *player);
+            queue.emplace(db_, key);
         } catch (const DatabaseError& error) {
             if (error.connectionLost() && !reconnected) {
                 reconnected = true;

@@ -12,8 +12,9 @@
 #include <vector>
 
 /// Runs each request on one of its workers (as many as the pool has connections), on a pooled
-/// connection, in a serializable transaction of its own; one that loses a race with another request
-/// (here or in another server process) is rolled back and run again. The database, not this
+/// connection, in a read-committed transaction of its own that locks the account rows it changes;
+/// one that deadlocks with another request (here or in another server process) is rolled back and
+/// run again. The database, not this
 /// process, decides what happens once.
 class TransactionPerRequest final : public RequestRunner {
 public:

@@ -65,12 +65,21 @@ AccountStore::AccountStore(Database& db)
                       "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, "
                       "?19, ?20)")
           + db.insertIdClause())
+    , byId_(lookup("WHERE a.id = ?1"))
+    , byDevice_(lookup("JOIN devices d ON d.user_id = a.id WHERE d.device_id = ?1"))
+    , byFacebook_(lookup("WHERE a.facebook_id = ?1"))
+    , byCode_(lookup("WHERE a.user_code = ?1"))
 {
 }
 
-std::optional<Account> AccountStore::one(const std::string& sql, const std::string& key)
+AccountStore::Lookup AccountStore::lookup(const char* where) const
 {
-    Statement s = db_.prepare(sql);
+    return { selectWhere(where), selectWhere(where) + db_.lockRowsClause() };
+}
+
+std::optional<Account> AccountStore::one(const Lookup& sql, Read read, const std::string& key)
+{
+    Statement s = db_.prepare(sql[read == Read::ForChange ? 1 : 0]);
     s.bind(1, key);
     if (!s.step()) {
         return std::nullopt;
@@ -78,10 +87,9 @@ std::optional<Account> AccountStore::one(const std::string& sql, const std::stri
     return readAccount(s);
 }
 
-std::optional<Account> AccountStore::byId(std::int64_t id)
+std::optional<Account> AccountStore::byId(std::int64_t id, Read read)
 {
-    static const std::string sql = selectWhere("WHERE a.id = ?1");
-    Statement s = db_.prepare(sql);
+    Statement s = db_.prepare(byId_[read == Read::ForChange ? 1 : 0]);
     s.bind(1, id);
     if (!s.step()) {
         return std::nullopt;
@@ -89,22 +97,19 @@ std::optional<Account> AccountStore::byId(std::int64_t id)
     return readAccount(s);
 }
 
-std::optional<Account> AccountStore::byDevice(const std::string& deviceId)
+std::optional<Account> AccountStore::byDevice(const std::string& deviceId, Read read)
 {
-    static const std::string sql = selectWhere("JOIN devices d ON d.user_id = a.id WHERE d.device_id = ?1");
-    return one(sql, deviceId);
+    return one(byDevice_, read, deviceId);
 }
 
-std::optional<Account> AccountStore::byFacebook(const std::string& facebookId)
+std::optional<Account> AccountStore::byFacebook(const std::string& facebookId, Read read)
 {
-    static const std::string sql = selectWhere("WHERE a.facebook_id = ?1");
-    return one(sql, facebookId);
+    return one(byFacebook_, read, facebookId);
 }
 
-std::optional<Account> AccountStore::byCode(const std::string& userCode)
+std::optional<Account> AccountStore::byCode(const std::string& userCode, Read read)
 {
-    static const std::string sql = selectWhere("WHERE a.user_code = ?1");
-    return one(sql, userCode);
+    return one(byCode_, read, userCode);
 }
 
 bool AccountStore::codeTaken(const std::string& userCode)

@@ -3,6 +3,7 @@
 #include "server/storage/Account.h"
 #include "server/storage/Database.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -10,14 +11,18 @@
 class AccountStore {
 public:
     explicit AccountStore(Database& db);
+    /// How a lookup reads the row: for a change (locked until COMMIT, so a concurrent request of the
+    /// same player on PostgreSQL waits and then reads what this one wrote), or only to show it (a
+    /// friend's name and level).
+    enum class Read { ForChange, ToShow };
     /// The account with this id.
-    std::optional<Account> byId(std::int64_t id);
+    std::optional<Account> byId(std::int64_t id, Read read = Read::ForChange);
     /// The account bound to a device (the guest login).
-    std::optional<Account> byDevice(const std::string& deviceId);
+    std::optional<Account> byDevice(const std::string& deviceId, Read read = Read::ForChange);
     /// The account linked to a Facebook id.
-    std::optional<Account> byFacebook(const std::string& facebookId);
+    std::optional<Account> byFacebook(const std::string& facebookId, Read read = Read::ForChange);
     /// The account with this Support ID.
-    std::optional<Account> byCode(const std::string& userCode);
+    std::optional<Account> byCode(const std::string& userCode, Read read = Read::ForChange);
     /// True when an account has this Support ID.
     bool codeTaken(const std::string& userCode);
     /// Inserts account (its id is filled in), last used from lastDevice (empty: none yet).
@@ -40,7 +45,11 @@ public:
     void remove(std::int64_t userId);
 
 private:
-    std::optional<Account> one(const std::string& sql, const std::string& key);
+    /// One statement per condition: [0] to show, [1] for a change.
+    using Lookup = std::array<std::string, 2>;
+    Lookup lookup(const char* where) const;
+    std::optional<Account> one(const Lookup& sql, Read read, const std::string& key);
     Database& db_;
     const std::string insertSql_; // in the database's form for learning the new id
+    const Lookup byId_, byDevice_, byFacebook_, byCode_;
 };

@@ -34,11 +34,15 @@ public:
     virtual Concurrency concurrency() const = 0;
     /// Prepares one statement; statements are kept and reused, so SQL is parsed once.
     virtual Statement prepare(std::string_view sql) = 0;
+    /// What ends a SELECT of rows the transaction is about to change, so that a concurrent request
+    /// for the same rows waits for this one's COMMIT (" FOR UPDATE" on PostgreSQL, whose requests run
+    /// side by side; nothing on SQLite, whose one writer runs them one after another).
+    virtual const char* lockRowsClause() const { return ""; }
     /// What ends an INSERT so that Statement::runInsert() learns the new row's id.
     virtual const char* insertIdClause() const { return " RETURNING id"; }
     /// Runs SQL without parameters (schema and transaction control only).
     virtual void exec(const char* sql) = 0;
-    /// Starts a write transaction (serializable on PostgreSQL).
+    /// Starts a write transaction (read committed on PostgreSQL, with the changed rows locked).
     virtual void begin() = 0;
     /// Lets a COMMIT return once its log is written but before it is on disk, leaving that to
     /// syncLog(), so that a writer can run the next transactions while another thread syncs (SQLite

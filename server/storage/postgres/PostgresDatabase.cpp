@@ -141,9 +141,11 @@ void PostgresDatabase::exec(const char* sql)
 
 void PostgresDatabase::begin()
 {
-    // Serializable: a request that read what another process changed before it committed fails
-    // with a serialization error and runs again, so no read-then-write can be passed twice.
-    exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
+    // Read committed: requests of different players never fail each other. The rows a request
+    // changes are read FOR UPDATE (an account) or changed by conditional updates and kept once by
+    // keys (a round closes only while open, an order id is granted once), so a read-then-write of
+    // the same rows by another process waits for this COMMIT and sees it.
+    exec("BEGIN ISOLATION LEVEL READ COMMITTED");
 }
 
 void PostgresDatabase::runStartUp(const std::function<void()>& work)

@@ -28,6 +28,7 @@ public:
     Statement prepare(std::string_view sql) override;
     void exec(const char* sql) override;
     void begin() override;
+    const char* lockRowsClause() const override { return " FOR UPDATE OF a"; }
     void runStartUp(const std::function<void()>& work) override;
     /// Opens the calling thread's connection again when the database dropped it.
     void repairConnection();
