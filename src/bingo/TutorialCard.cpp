@@ -34,9 +34,9 @@ const CardNumbers& TutorialCard::firstNumbers()
 
 const CardNumbers& TutorialCard::secondNumbers()
 {
-    // Column 4 holds 64 twice (rows 1 and 4); the change marks only row 4.
+    // A card holds each number once; the change marks 3, 16, 56 and 64 (one diagonal).
     static const CardNumbers numbers { { { 3, 11, 2, 15, 9 }, { 24, 16, 25, 26, 27 }, { 37, 35, 0, 36, 33 },
-        { 51, 47, 54, 56, 49 }, { 74, 64, 63, 73, 64 } } };
+        { 51, 47, 54, 56, 49 }, { 74, 68, 63, 73, 64 } } };
     return numbers;
 }
 

@@ -334,7 +334,7 @@ void TutorialScene::nextStep()
     case 3:
         callAndEnable(15);
         showPopup(600, 325,
-            "Every numbers you daub helps you\nfill your Power Item boost meter.\nDaub this to fill the "
+            "Every number you daub helps you\nfill your Power Item boost meter.\nDaub this to fill the "
             "meter!");
         showShadow(260, 131);
         pointAt(design(294, 131), false);
@@ -344,7 +344,7 @@ void TutorialScene::nextStep()
         setPowerButtonAnimation(true);
         card_->enableCell(23);
         showPopup(600, 380,
-            "Power Items is ready to use\nevery 3 daubed numbers.\nUse Power Items to increase\nyour chances "
+            "Power Items are ready to use\nevery 3 daubed numbers.\nUse Power Items to increase\nyour chances "
             "of "
             "Bingo!");
         shadow_->setVisible(false);
@@ -354,7 +354,7 @@ void TutorialScene::nextStep()
         callNumber();
         card_->changeButton()->setTouchable(true);
         showPopup(600, 220,
-            "You seems to have no good card\nthis round. You can change your\ncard with Bingo Chips for "
+            "You seem to have no good card\nthis round. You can change your\ncard with Bingo Chips for "
             "better\n"
             "chances of getting Bingo instantly!");
         pointAt(design(364, 40), false);

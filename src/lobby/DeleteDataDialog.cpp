@@ -11,8 +11,8 @@ namespace {
 
 constexpr engine::Rgba kOrange { 255, 127, 0, 255 };
 constexpr const char* kWarning
-    = "Are you sure to delete all your data? Deleting user data removes your account "
-      "info including all your game progresses and rewards.";
+    = "Are you sure you want to delete all your data? Deleting user data removes your account "
+      "info including all your game progress and rewards.";
 
 } // namespace
 

@@ -66,7 +66,7 @@ bool TutorialOffer::build(float safeWidth)
         box->addChild(title);
     }
     if (auto text = panelkit::paragraph(
-            "Welcome to Pellamor!\nThis quick guide will help you\nhow to play this game at ease!!",
+            "Welcome to Pellamor!\nThis quick guide will help you\nlearn to play this game with ease!",
             panelkit::kItalicFont, 28, engine::Rgba(0, 0, 0, 255))) {
         text->setAnchor(engine::Vec2(0.5f, 1));
         text->setPosition(310, 256);

@@ -50,7 +50,7 @@ const engine::Rgb kLevelColor(106, 93, 9);
 const engine::Rgb kAddFriendsColor(140, 135, 93);
 const engine::Rgb kPressedGrey(166, 166, 166);
 constexpr float kTabX[] = { 128, 370, 612 };
-constexpr const char* kTabTitles[] = { "Frineds", "Invite Friends", "Inbox" };
+constexpr const char* kTabTitles[] = { "Friends", "Invite Friends", "Inbox" };
 // A cached picture shows at this scale; a downloaded one fills the default picture less its border.
 constexpr float kCachedPictureScale = 1.36f;
 constexpr float kPictureSide = 50;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -48,10 +50,7 @@ protected:
         harness.driver.advance(0.6);
     }
 
-    void TearDown() override
-    {
-        ServerUrl::reset();
-    }
+    void TearDown() override { ServerUrl::reset(); }
 
     bool tapCell(int index)
     {
@@ -196,6 +195,29 @@ TEST_F(TutorialTest, AnUnsuccessfulFinishLeavesTheTutorialUndoneAndGoesToTheLobb
         EXPECT_EQ(StaticVars::tutorialState, 2);
         EXPECT_TRUE(harness.logContains(c.logged));
         EXPECT_EQ(harness.driver.scene()->getName(), "lobby");
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(TutorialCards, EachCardHoldsEveryNumberOnceInItsColumnsRange)
+{
+    for (const CardNumbers* card : { &TutorialCard::firstNumbers(), &TutorialCard::secondNumbers() }) {
+        std::set<int> seen;
+        for (int column = 0; column < kCardSide; ++column) {
+            for (int row = 0; row < kCardSide; ++row) {
+                const int number = (*card)[std::size_t(column)][std::size_t(row)];
+                if (column == 2 && row == 2) {
+                    EXPECT_EQ(number, 0) << "the free centre";
+                    continue;
+                }
+                EXPECT_TRUE(seen.insert(number).second) << number << " twice";
+                EXPECT_GE(number, column * 15 + 1) << number;
+                EXPECT_LE(number, column * 15 + 15) << number;
+            }
+        }
     }
 }
 
