@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the game and the local reference server (nothing else), starts the server on
-# https://127.0.0.1:8443/Pellamor with a development CA made once, and runs the game in a window
-# against it. Closing the window or Ctrl-C stops both; the exit status is non-zero only on a fault.
+# https://127.0.0.1:PORT/Pellamor (PORT=8443 unless set) with a development CA made once, and runs
+# the game in a window against it. Closing the window, Ctrl-C or SIGTERM stops both; the exit
+# status is non-zero only on a fault.
 # Arguments go to the game (build/apps/pellamor/pellamor --help lists them), e.g.
 #   bash scripts/play.sh --size 1600x900
 #   bash scripts/play.sh --headless --seconds 5 --shot out/game.png   # no display needed
+#   PORT=9443 bash scripts/play.sh                                    # another port
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,18 +27,49 @@ if [ ! -x build/apps/pellamor/pellamor ] || [ ! -x build/server/pellamor-server 
 fi
 cmake --build build -j "$(nproc)" --target pellamor_app pellamor-server pellamor_assets
 
-eval "$(BUILD=build bash server/start-local.sh)"
+# The server on PORT (default 8443). A port another server holds ends the script with one line.
+port=${PORT:-8443}
+errors=$(mktemp)
+if ! settings=$(BUILD=build PORT="$port" bash server/start-local.sh 2>"$errors"); then
+  if grep -q "already in use" "$errors"; then
+    echo "play.sh: another server already holds port $port: stop it, or choose another port with PORT=N bash scripts/play.sh" >&2
+  else
+    cat "$errors" >&2
+  fi
+  rm -f "$errors"
+  exit 1
+fi
+rm -f "$errors"
+eval "$settings"
+game_pid=
+stop_all() {
+  if [ -n "$game_pid" ]; then
+    kill -TERM "$game_pid" 2>/dev/null || true
+  fi
+}
 stop_server() {
+  stop_all
+  if [ -n "$game_pid" ]; then
+    wait "$game_pid" 2>/dev/null || true
+  fi
   kill "$PELLAMOR_SERVER_PID" 2>/dev/null || true
   wait "$PELLAMOR_SERVER_PID" 2>/dev/null || true
 }
 trap stop_server EXIT
-# Ctrl-C reaches the game itself, which closes cleanly; the script then only tidies up.
-trap ':' INT TERM
+# SIGTERM or SIGINT to the script (kill, timeout, a service manager, Ctrl-C) stops the game, which
+# closes cleanly; then the server stops with the script.
+trap stop_all INT TERM
 echo "pellamor-server is running at $PELLAMOR_SERVER_URL (CA: $PELLAMOR_CA_FILE)"
 
 status=0
-build/apps/pellamor/pellamor --server "$PELLAMOR_SERVER_URL" --ca-file "$PELLAMOR_CA_FILE" "$@" || status=$?
+build/apps/pellamor/pellamor --server "$PELLAMOR_SERVER_URL" --ca-file "$PELLAMOR_CA_FILE" "$@" &
+game_pid=$!
+# A trapped signal ends the first wait early; the game is then waited for until it has closed.
+wait "$game_pid" || status=$?
+while kill -0 "$game_pid" 2>/dev/null; do
+  wait "$game_pid" || status=$?
+done
+game_pid=
 # An interrupted game (Ctrl-C, SIGTERM) has ended as asked: that is no fault.
 if [ "$status" = 130 ] || [ "$status" = 143 ]; then
   status=0
