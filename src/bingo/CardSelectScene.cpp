@@ -42,8 +42,9 @@ constexpr int kChipsTab = 3;
 constexpr int kKeysTab = 4;
 const engine::Rgba kCountColor(255, 239, 59, 255);
 
-constexpr std::array<engine::Vec2, 4> kCardOffsets { engine::Vec2(-256, 5), engine::Vec2(-256, -195),
-    engine::Vec2(64, 5), engine::Vec2(64, -195) };
+// As a player reads: 1 and 2 on top, 3 and 4 below.
+constexpr std::array<engine::Vec2, 4> kCardOffsets { engine::Vec2(-256, 5), engine::Vec2(64, 5),
+    engine::Vec2(-256, -195), engine::Vec2(64, -195) };
 
 // The effects of the round, loaded while the countdown runs.
 constexpr std::array<const char*, 14> kRoundEffects { "sounds/item_drop.mp3", "sounds/item_get.mp3",
