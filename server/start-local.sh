@@ -64,7 +64,10 @@ fi
 samples="$build/assets/pack/images/Samples"
 if [ -d "$samples" ]; then
   for n in 1 2 3; do cp -f "$samples/friend_$n.png" "$home/pictures/fb910$n.png" 2>/dev/null || true; done
-  cp -f "$samples/friend_4.png" "$home/pictures/fb9002.png" 2>/dev/null || true
+  # The desktop game's four sandbox accounts have pictures of their own too.
+  for pair in 5:9001 4:9002 6:9003 7:9004; do
+    cp -f "$samples/friend_${pair%%:*}.png" "$home/pictures/fb${pair##*:}.png" 2>/dev/null || true
+  done
 fi
 if [ ! -x "$build/server/pellamor-server" ]; then
   cmake --build "$build" --target pellamor-server >&2
