@@ -3,7 +3,10 @@
 #include "engine/actions/CallAction.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 
 #include <string>
 
@@ -41,6 +44,20 @@ bool CellFace::buildFace(const engine::Rect& rect)
     numberText_->setTextColor(kUndaubedColor);
     addChild(numberText_, 3);
     return true;
+}
+
+void CellFace::dropItemIcon()
+{
+    using namespace engine;
+    const Size size = getContentSize();
+    itemSprite_->stopAllActions();
+    itemSprite_->setAnchor(Vec2(0.5f, 0.5f));
+    itemSprite_->setPosition(Vec2(size.width / 2, size.height / 2));
+    itemSprite_->setOpacity(255);
+    itemSprite_->setScale(5);
+    itemSprite_->setVisible(true);
+    itemSprite_->runAction(Spawn::create(ScaleTo::create(0.5f, kItemMarkScale),
+        MoveTo::create(0.5f, Vec2(size.width - kItemMarkInset, kItemMarkInset))));
 }
 
 void CellFace::showNumber()

@@ -21,6 +21,9 @@ public:
     static constexpr const char* kFreeFrame = "icon_item_b04.png";
     static constexpr engine::Rgba kUndaubedColor { 43, 43, 43, 255 };
     static constexpr engine::Rgba kDaubedColor { 255, 255, 255, 255 };
+    /// The settled item mark: its scale and its centre's distance from the lower right corner.
+    static constexpr float kItemMarkScale = 0.4f;
+    static constexpr float kItemMarkInset = 11;
 
     /// The number shown (0 or less: none).
     int getNumber() const { return number_; }
@@ -50,6 +53,9 @@ protected:
 
     /// The button in `rect` (card coordinates) with its icon, mark and number; false on failure.
     bool buildFace(const engine::Rect& rect);
+    /// Drops the item icon (its picture set) into the cell: it comes in large over the centre and
+    /// settles as a small mark in the cell's lower right corner, so the number stays readable.
+    void dropItemIcon();
 
     int number_ = 0;
     CellStatusType status_ = CellStatusType::Undaubed;

@@ -176,13 +176,7 @@ void CellObject::setItem(ItemType item)
         return;
     }
     // A picked-up icon may still be flying off; the new one drops in from the cell's centre.
-    itemSprite_->stopAllActions();
-    itemSprite_->setAnchor(Vec2(0.5f, 0.5f));
-    itemSprite_->setPosition(Vec2(getContentSize().width / 2, getContentSize().height / 2));
-    itemSprite_->setOpacity(255);
-    itemSprite_->setScale(5);
-    itemSprite_->setVisible(true);
-    itemSprite_->runAction(Spawn::create(FadeTo::create(0.5f, 192), ScaleTo::create(0.5f, 1)));
+    dropItemIcon();
     item_ = item;
 }
 

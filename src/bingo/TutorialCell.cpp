@@ -77,11 +77,7 @@ void TutorialCell::setItem(ItemType item)
         itemSprite_->setVisible(false);
         return;
     }
-    itemSprite_->setAnchor(Vec2(0.5f, 0.5f));
-    itemSprite_->setOpacity(255);
-    itemSprite_->setScale(5);
-    itemSprite_->setVisible(true);
-    itemSprite_->runAction(Spawn::create(FadeTo::create(0.5f, 192), ScaleTo::create(0.5f, 1)));
+    dropItemIcon();
 }
 
 void TutorialCell::takeItem(int coins)
