@@ -1,5 +1,9 @@
 #include "engine/testing/HeadlessDriver.h"
 
+#include "engine/input/TouchListener.h"
+
+#include "engine/input/TouchDispatcher.h"
+
 #include "engine/core/Log.h"
 
 #include <cmath>
@@ -122,9 +126,75 @@ bool HeadlessDriver::tap(const Vec2& worldPoint)
     return claimed;
 }
 
+namespace {
+
+bool isWithin(const Node* node, const Node* ancestor)
+{
+    for (const Node* n = node; n; n = n->getParent()) {
+        if (n == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The node's own world rectangle (its content box through its transform).
+Rect worldBox(const Node& node)
+{
+    const Size& size = node.getContentSize();
+    const Vec2 a = node.localToWorld(Vec2(0, 0));
+    const Vec2 b = node.localToWorld(Vec2(size.width, size.height));
+    return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+bool shown(const Node* node)
+{
+    for (const Node* n = node; n; n = n->getParent()) {
+        if (!n->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string HeadlessDriver::whyNotTappable(Node* node) const
+{
+    const Size& size = node->getContentSize();
+    const Vec2 point = node->localToWorld(Vec2(size.width / 2, size.height / 2));
+    const Rect frame(director().getVisibleOrigin(), director().getVisibleSize());
+    if (!frame.containsPoint(point)) {
+        return "off the frame";
+    }
+    if (!director().getSafeArea().containsPoint(point)) {
+        return "outside the safe area";
+    }
+    // The first listener a touch there would reach whose node covers the point and swallows: it
+    // must be the node itself, inside it, or around it.
+    for (const RefPtr<TouchListener>& listener : TouchDispatcher::listenersInTouchOrder(scene())) {
+        Node* owner = listener->getOwner();
+        if (!owner || !listener->isSwallowing() || !shown(owner) || !worldBox(*owner).containsPoint(point)) {
+            continue;
+        }
+        if (isWithin(owner, node) || isWithin(node, owner)) {
+            return "";
+        }
+        return "covered by \"" + owner->getName() + "\"";
+    }
+    return "";
+}
+
 bool HeadlessDriver::tap(Node* node)
 {
     if (!node) {
+        return false;
+    }
+    // A player can only touch what is on the frame, inside the safe area and not under something
+    // else that takes the touch.
+    const std::string why = whyNotTappable(node);
+    if (!why.empty()) {
+        Log::line("HeadlessDriver: \"" + node->getName() + "\" cannot be tapped: " + why);
         return false;
     }
     const Size& size = node->getContentSize();

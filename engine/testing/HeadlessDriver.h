@@ -45,8 +45,13 @@ public:
 
     /// Taps at a world point (touch down and up at once); true when a listener claimed it.
     bool tap(const Vec2& worldPoint);
-    /// Taps the world centre of a node; false when the node is null.
+    /// Taps the world centre of a node as a player would; false (and logged) when the node is null,
+    /// or that point is off the frame, outside the safe area, or under another node that takes the
+    /// touch.
     bool tap(Node* node);
+    /// Why a player could not tap the node's centre ("off the frame", "outside the safe area",
+    /// "covered by …"), or empty when they could.
+    std::string whyNotTappable(Node* node) const;
     /// Taps the node at `path` (see find); false when it is not found.
     bool tap(std::string_view path);
     /// Presses at `from`, moves in `moves` even steps to `to` and releases there.

@@ -2,6 +2,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/testing/HeadlessDriver.h"
+#include "engine/ui/ModalLayer.h"
 #include "engine/ui/ScrollView.h"
 
 #include "TestPictures.h"
@@ -110,6 +111,38 @@ TEST_F(ButtonTest, DisabledOrUntouchableButtonsLetTouchesThrough)
     EXPECT_EQ(clicks_, 1);
     EXPECT_EQ(below, 2);
     EXPECT_EQ(phases, (std::vector { Button::TouchPhase::Began, Button::TouchPhase::Ended }));
+}
+
+TEST_F(ButtonTest, ATestTapsOnlyWhatAPlayerCouldTouch)
+{
+    // On the frame and uncovered: tapped.
+    auto shown = addButton(Vec2(300, 300), 0);
+    EXPECT_EQ(driver_.whyNotTappable(shown.get()), "");
+    EXPECT_TRUE(driver_.tap(shown.get()));
+    EXPECT_EQ(clicks_, 1);
+
+    // Off the frame, and outside a safe area that cuts the left edge: refused, nothing clicked.
+    auto off = addButton(Vec2(3000, 300), 0);
+    EXPECT_EQ(driver_.whyNotTappable(off.get()), "off the frame");
+    driver_.director().setSafeArea(Rect(200, 0, 900, 640));
+    auto left = addButton(Vec2(100, 300), 0);
+    EXPECT_EQ(driver_.whyNotTappable(left.get()), "outside the safe area");
+    driver_.director().setSafeArea(std::nullopt);
+    EXPECT_FALSE(driver_.tap(off.get()));
+    EXPECT_EQ(clicks_, 1);
+
+    // Under a modal layer that takes every touch: refused; the layer's own buttons are tapped.
+    auto modal = ModalLayer::create();
+    modal->setName("popup");
+    scene_->addChild(modal, 10);
+    EXPECT_EQ(driver_.whyNotTappable(shown.get()), "covered by \"popup\"");
+    EXPECT_FALSE(driver_.tap(shown.get()));
+    auto inside = Button::create(dir_.file("normal.png"));
+    inside->setPosition(Vec2(300, 300));
+    inside->setClickCallback([this](Button&) { clicks_ += 10; });
+    modal->addChild(inside);
+    EXPECT_TRUE(driver_.tap(inside.get()));
+    EXPECT_EQ(clicks_, 11);
 }
 
 TEST_F(ButtonTest, TitleAndFixedSizeWithNineSlice)
