@@ -89,5 +89,10 @@ std::string ShopEndpoints::storePurchase(GameService& s, const std::vector<std::
         grant(account, *pack);
         s.accounts().save(account);
     }
+    // The player's record (Support ID, balances) goes back only to that player's own session: a
+    // receipt, even a real one sent again, must not read another player's account.
+    if (s.config().requireSessions && s.sessionUser() != std::optional<std::int64_t>(account.id)) {
+        return ReplyWriter::outcome(0, "purchase_ok");
+    }
     return purchaseReply(s, account, "purchase_ok");
 }

@@ -2,8 +2,10 @@
 // request without one, with another player's, or with the session of a deleted account is refused
 // and changes nothing; and the account rules that could be turned against their owner.
 
+#include "tests/server_e2e/GameRequests.h"
 #include "tests/server_e2e/ServerHarness.h"
 #include "tests/server_e2e/SessionDevice.h"
+#include "tests/server_e2e/TestClient.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,39 @@ TEST(PlayerGuard, EveryRequestForAPlayersDataNeedsThatPlayersSessionAndRefusedOn
     EXPECT_EQ(players.bob.get("/user_new/getGameInfo", "playInfo", id + "::1::1::1.3.3")->status, 0);
     EXPECT_EQ(
         players.bob.get("/user_new/getPlayingFriendList", "friendInfo", "fb-token-bob::1002")->status, 0);
+}
+
+TEST(PlayerGuard, AStoreReceiptNamingAnotherPlayerGrantsButNeverReadsTheirAccount)
+{
+    ServerHarness server([](ServerConfig& c) {
+        c.requireSessions = true;
+        c.receiptCheck = "accept_any";
+    });
+    SessionDevice bob(server, "device-bob");
+    SessionDevice mallory(server, "device-mallory");
+    const PlayerData victim = bob.login()->playerData;
+    mallory.login();
+    const auto report = [&](const std::string& order, int userId) {
+        return "/user_new/setPaylog?data=google::" + std::to_string(userId)
+            + "::com.corvane.Pellamor&receipt="
+            + TestClient::payload(receiptFields(order, "com.corvane.pellamor.iap.chips10"));
+    };
+    // A receipt of Mallory's own, sent in Bob's name: Bob is granted (the store was paid), and the
+    // reply carries nothing of Bob's account; sent again, it still reads nothing.
+    for (int i = 0; i < 2; ++i) {
+        const auto granted = mallory.raw(report("GPA.mallory-1", victim.userId));
+        ASSERT_TRUE(granted);
+        EXPECT_EQ(granted->status, 0) << granted->message;
+        EXPECT_EQ(granted->playerData.userId, 0);
+        EXPECT_EQ(granted->playerData.userCode, "");
+    }
+    EXPECT_EQ(server.scalar("SELECT chips FROM accounts WHERE id = " + std::to_string(victim.userId)),
+        victim.chips + 10);
+    // Bob's own report comes back with his record.
+    const auto own = bob.raw(report("GPA.bob-1", victim.userId));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->playerData.userId, victim.userId);
+    EXPECT_EQ(own->playerData.chips, victim.chips + 20);
 }
 
 TEST(PlayerGuard, AnExpiredSessionIsRefusedAndAFreshLoginIsAnsweredAgain)

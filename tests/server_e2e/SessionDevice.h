@@ -27,6 +27,17 @@ public:
             id_ + "::Pixel7::14::en::com.corvane.Pellamor::1.3.3::" + facebookToken + "::sdk=34::");
     }
 
+    /// A GET of a whole target below "/Pellamor" (its query written by the caller) with the cookie.
+    std::unique_ptr<ResponsePacket> raw(const std::string& target)
+    {
+        httplib::Headers headers;
+        if (!cookie_.empty()) {
+            headers.emplace("Cookie", cookie_);
+        }
+        auto reply = client_.Get(("/Pellamor" + target).c_str(), headers);
+        return reply ? parseReply(reply->body) : nullptr;
+    }
+
     /// An enciphered GET with the device's session cookie, if it has one.
     std::unique_ptr<ResponsePacket> get(
         const std::string& path, const std::string& name, const std::string& fields)
