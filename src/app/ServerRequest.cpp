@@ -73,6 +73,12 @@ engine::RefPtr<engine::HttpRequest> ServerRequest::create(
     return nullptr;
 }
 
+engine::RefPtr<engine::HttpRequest> ServerRequest::createRewardInfo(int userId, const std::string& language)
+{
+    return create(ServerEndpoint::GetRewardInfo,
+        fields("%d::%s::%s::%s::%s", userId, kClientVersion, language.c_str(), kPlatform, kStore));
+}
+
 engine::RefPtr<engine::HttpRequest> ServerRequest::createEventCheck(
     const std::string& language, const std::string& bundleId)
 {

@@ -40,6 +40,10 @@ public:
     /// check and the purchase report, which have builders of their own.
     static engine::RefPtr<engine::HttpRequest> create(ServerEndpoint endpoint, const std::string& fieldText);
 
+    /// The reward check ("/user_new/getRewardInfo"), which answers the player's record as the server
+    /// holds it: user id, client version, language, platform and store.
+    static engine::RefPtr<engine::HttpRequest> createRewardInfo(int userId, const std::string& language);
+
     /// The event check: a plain query of the language code, the store and the bundle identifier.
     static engine::RefPtr<engine::HttpRequest> createEventCheck(
         const std::string& language, const std::string& bundleId);

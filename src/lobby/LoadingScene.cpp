@@ -370,10 +370,7 @@ void LoadingScene::loadEventImage(const std::string& url)
 
 void LoadingScene::checkReward()
 {
-    const std::string fields
-        = ServerRequest::fields("%d::%s::%s::%s::%s", profileUserId(), ServerRequest::kClientVersion,
-            languageCode().c_str(), ServerRequest::kPlatform, ServerRequest::kStore);
-    sendRequest(ServerRequest::create(ServerEndpoint::GetRewardInfo, fields),
+    sendRequest(ServerRequest::createRewardInfo(profileUserId(), languageCode()),
         [this](engine::HttpClient* client, engine::HttpResponse* response) {
             onHttpRequestCompleted_CheckReward(client, response);
         });

@@ -109,12 +109,10 @@ void ShopPurchase::onCoinReply(const engine::HttpResponse* response)
 
 void ShopPurchase::refreshAfterUnknownOutcome()
 {
-    const PlayerData& player = UserData::getInstance()->playerData;
-    const std::string language = engine::Director::getInstance().services().locale().languageCode();
-    const std::string fields = ServerRequest::fields("%d::%s::%s::%s::%s", player.userId,
-        ServerRequest::kClientVersion, language.c_str(), ServerRequest::kPlatform, ServerRequest::kStore);
-    RequestSender(engine::Director::getInstance().services().httpClient(), screen_)
-        .send(ServerRequest::create(ServerEndpoint::GetRewardInfo, fields),
+    engine::Services& services = engine::Director::getInstance().services();
+    RequestSender(services.httpClient(), screen_)
+        .send(ServerRequest::createRewardInfo(
+                  UserData::getInstance()->playerData.userId, services.locale().languageCode()),
             [this](engine::HttpClient*, engine::HttpResponse* reply) {
                 ReplyCheck::Result account = ReplyCheck::check(reply, true, false);
                 if (account) {

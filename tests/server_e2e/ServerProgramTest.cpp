@@ -1,5 +1,6 @@
 // The server program as an operator runs it: its usage, a port already taken, its log and a stop.
 #include "tests/server_e2e/ServerProgram.h"
+#include "tests/server_e2e/RawConnection.h"
 #include "tests/server_e2e/TestCertificates.h"
 #include "tests/server_e2e/TestClient.h"
 #include "tests/server_e2e/TestReply.h"
@@ -93,41 +94,19 @@ TEST(ServerProgram, ASecondServerOnATakenPortFailsClearlyAndTheFirstServesOn)
     EXPECT_EQ(login->status, 0);
 }
 
-// A connection to the port held open (a player's game between two requests); closed at the end.
-class HeldConnection {
-public:
-    explicit HeldConnection(int port)
-        : fd_(::socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~HeldConnection() { ::close(fd_); }
-    HeldConnection(const HeldConnection&) = delete;
-    HeldConnection& operator=(const HeldConnection&) = delete;
-    bool connected() const { return connected_; }
-
-private:
-    int fd_;
-    bool connected_ = false;
-};
-
 TEST(ServerProgram, ARestartRightAfterSigtermWithPlayersConnectedBindsAtOnce)
 {
     ServerFolder first;
     int port = 0;
     // Players whose connections are open when the stop comes: the server closes its side, and the
     // port keeps those connections (FIN-WAIT, TIME-WAIT) for up to a minute.
-    std::vector<std::unique_ptr<HeldConnection>> players;
+    std::vector<std::unique_ptr<RawConnection>> players;
     {
         ServerProgram running(first.config(), first.log());
         port = running.port();
         ASSERT_GT(port, 0);
         for (int i = 0; i < 8; ++i) {
-            players.push_back(std::make_unique<HeldConnection>(port));
+            players.push_back(std::make_unique<RawConnection>(port));
             ASSERT_TRUE(players.back()->connected());
         }
         TestClient client(port, TestCertificates::get().caFile);
@@ -151,10 +130,11 @@ TEST(ServerProgram, APostgresDatabaseDownAtStartIsTriedAgainForTheConfiguredTime
     ServerFolder folder;
     const TestCertificates& certs = TestCertificates::get();
     // Port 9 (discard), which nobody serves here: the database is down.
-    std::ofstream(folder.config()) << "{\"port\": 0, \"threads\": 1, \"database\": "
-                                      "\"postgresql:///pellamor?host=127.0.0.1&port=9&user=secretuser\", "
-                                      "\"database_start_wait_seconds\": 2, \"receipt_check\": \"accept_any\", \"cert_file\": \""
-                                   << certs.certFile << "\", \"key_file\": \"" << certs.keyFile << "\"}";
+    std::ofstream(folder.config())
+        << "{\"port\": 0, \"threads\": 1, \"database\": "
+           "\"postgresql:///pellamor?host=127.0.0.1&port=9&user=secretuser\", "
+           "\"database_start_wait_seconds\": 2, \"receipt_check\": \"accept_any\", \"cert_file\": \""
+        << certs.certFile << "\", \"key_file\": \"" << certs.keyFile << "\"}";
     const auto start = std::chrono::steady_clock::now();
     ServerProgram server({ "--config", folder.config() }, folder.log(), "");
     const std::optional<int> status = server.waitFor(std::chrono::seconds(20));
