@@ -8,17 +8,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
 #include <vector>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
