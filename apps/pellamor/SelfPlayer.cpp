@@ -8,7 +8,7 @@
 #include "bingo/CellObject.h"
 #include "bingo/GameScene.h"
 #include "bingo/SummaryLayer.h"
-#include "bingo/rules/BingoClaim.h"
+#include "deal/BingoClaim.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"

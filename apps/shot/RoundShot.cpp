@@ -1,7 +1,7 @@
 #include "RoundShot.h"
 
 #include "bingo/GameScene.h"
-#include "bingo/rules/BingoClaim.h"
+#include "deal/BingoClaim.h"
 #include "compose/GameApp.h"
 #include "engine/core/Director.h"
 #include "engine/core/Services.h"

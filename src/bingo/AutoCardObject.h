@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bingo/rules/AutoCard.h"
+#include "deal/AutoCard.h"
 
 /// One card of a simulated opponent, without display, kept by the opponents' rules.
 using AutoCardObject = AutoCard;

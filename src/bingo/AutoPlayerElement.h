@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bingo/rules/AutoPlayer.h"
+#include "deal/AutoPlayer.h"
 
 /// One simulated opponent: its cards and power-item state, kept by the opponents' rules.
 using AutoPlayerElement = AutoPlayer;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bingo/rules/ItemType.h"
+#include "deal/ItemType.h"
 
 class CardObject;
 

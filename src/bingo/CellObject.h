@@ -1,8 +1,8 @@
 #pragma once
 
 #include "bingo/CellFace.h"
-#include "bingo/rules/CellStatusType.h"
-#include "bingo/rules/ItemType.h"
+#include "deal/CellStatusType.h"
+#include "deal/ItemType.h"
 #include "engine/core/Rect.h"
 
 #include <functional>

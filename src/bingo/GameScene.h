@@ -7,7 +7,7 @@
 #include "bingo/NumberStatusLayer.h"
 #include "bingo/PlayerStatusLayer.h"
 #include "bingo/PowerItemButton.h"
-#include "bingo/rules/ItemType.h"
+#include "deal/ItemType.h"
 #include "bingo/rules/RoundDriver.h"
 #include "bingo/rules/RoundReportLatch.h"
 #include "bingo/rules/RoundRules.h"

@@ -1,7 +1,7 @@
 #include "bingo/PowerItemButton.h"
 
 #include "bingo/RoundServices.h"
-#include "bingo/rules/ItemKindDraw.h"
+#include "deal/ItemKindDraw.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/FrameAnimation.h"
 #include "engine/actions/MoveTo.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bingo/rules/ItemType.h"
+#include "deal/ItemType.h"
 #include "data/NumberLabel.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"

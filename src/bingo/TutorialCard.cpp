@@ -2,8 +2,8 @@
 
 #include "app/Common.h"
 #include "bingo/TutorialScene.h"
-#include "bingo/rules/BingoClaim.h"
-#include "bingo/rules/CardChange.h"
+#include "deal/BingoClaim.h"
+#include "deal/CardChange.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"

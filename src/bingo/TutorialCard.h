@@ -2,8 +2,8 @@
 
 #include "bingo/CardFace.h"
 #include "bingo/TutorialCell.h"
-#include "bingo/rules/CardGrid.h"
-#include "bingo/rules/ItemType.h"
+#include "deal/CardGrid.h"
+#include "deal/ItemType.h"
 #include "engine/core/Rect.h"
 #include "engine/render/ColorLayer.h"
 #include "engine/ui/Button.h"

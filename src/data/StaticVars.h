@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/RandomSource.h"
+#include "deal/RandomSource.h"
 #include "data/RewardConfigView.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "FakeSources.h"
 #include "bingo/rules/AutoPlayerRules.h"
-#include "bingo/rules/NumberCaller.h"
+#include "deal/NumberCaller.h"
 
 #include <gtest/gtest.h>
 

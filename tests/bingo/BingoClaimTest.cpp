@@ -1,4 +1,4 @@
-#include "bingo/rules/BingoClaim.h"
+#include "deal/BingoClaim.h"
 
 #include <gtest/gtest.h>
 

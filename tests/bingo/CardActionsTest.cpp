@@ -1,9 +1,9 @@
 #include "FakeSources.h"
-#include "bingo/rules/CardChange.h"
-#include "bingo/rules/CardDealer.h"
+#include "deal/CardChange.h"
+#include "deal/CardDealer.h"
 #include "bingo/rules/FreezeClock.h"
 #include "bingo/rules/PowerItemPlacement.h"
-#include "bingo/rules/Shuffle.h"
+#include "deal/Shuffle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "bingo/rules/CardDealer.h"
+#include "deal/CardDealer.h"
 #include "FakeSources.h"
 
 #include <gtest/gtest.h>

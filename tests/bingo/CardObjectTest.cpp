@@ -1,7 +1,7 @@
 // The card and its cells driven through real taps on a headless stage, with a stand-in round.
 
 #include "RoundHarness.h"
-#include "bingo/rules/BingoClaim.h"
+#include "deal/BingoClaim.h"
 
 #include <algorithm>
 #include <initializer_list>

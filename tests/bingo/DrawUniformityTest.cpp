@@ -3,8 +3,8 @@
 // the chi-square quantiles at the 0.001 level.
 
 #include "FakeSources.h"
-#include "bingo/rules/CardDealer.h"
-#include "bingo/rules/NumberCaller.h"
+#include "deal/CardDealer.h"
+#include "deal/NumberCaller.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "FakeSources.h"
-#include "bingo/rules/ChanceRolls.h"
-#include "bingo/rules/MinStdRandom.h"
-#include "bingo/rules/Shuffle.h"
+#include "deal/ChanceRolls.h"
+#include "deal/MinStdRandom.h"
+#include "deal/Shuffle.h"
 
 #include <gtest/gtest.h>
 

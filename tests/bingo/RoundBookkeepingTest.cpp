@@ -1,6 +1,6 @@
 #include "FakeSources.h"
 #include "bingo/rules/RoundRules.h"
-#include "bingo/rules/RoundSchedule.h"
+#include "deal/RoundSchedule.h"
 #include "bingo/rules/StatusPanelRules.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "FakeSources.h"
-#include "bingo/rules/ItemKindDraw.h"
-#include "bingo/rules/NumberCaller.h"
+#include "deal/ItemKindDraw.h"
+#include "deal/NumberCaller.h"
 #include "bingo/rules/PowerGauge.h"
-#include "bingo/rules/RoundCounts.h"
+#include "deal/RoundCounts.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "RoundHarness.h"
 #include "app/ScreenRegistry.h"
 #include "bingo/GameScene.h"
-#include "bingo/rules/BingoClaim.h"
+#include "deal/BingoClaim.h"
 
 #include <optional>
 

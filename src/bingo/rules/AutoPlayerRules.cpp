@@ -1,7 +1,7 @@
 #include "bingo/rules/AutoPlayerRules.h"
 
-#include "bingo/rules/ChanceRolls.h"
-#include "bingo/rules/ItemKindDraw.h"
+#include "deal/ChanceRolls.h"
+#include "deal/ItemKindDraw.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bingo/rules/AutoPlayer.h"
-#include "data/RandomSource.h"
+#include "deal/AutoPlayer.h"
+#include "deal/RandomSource.h"
 
 #include <chrono>
 #include <cstdint>

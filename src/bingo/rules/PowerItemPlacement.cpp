@@ -1,6 +1,6 @@
 #include "bingo/rules/PowerItemPlacement.h"
 
-#include "bingo/rules/Shuffle.h"
+#include "deal/Shuffle.h"
 
 #include <numeric>
 

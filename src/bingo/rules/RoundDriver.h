@@ -2,7 +2,7 @@
 
 #include "bingo/rules/AutoPlayerRules.h"
 #include "bingo/rules/RoundRules.h"
-#include "bingo/rules/RoundSchedule.h"
+#include "deal/RoundSchedule.h"
 
 #include <cstddef>
 #include <cstdint>

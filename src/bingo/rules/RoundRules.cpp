@@ -1,10 +1,10 @@
 #include "bingo/rules/RoundRules.h"
 
-#include "bingo/rules/CardChange.h"
-#include "bingo/rules/CardGrid.h"
-#include "bingo/rules/ItemKindDraw.h"
-#include "bingo/rules/NumberCaller.h"
-#include "bingo/rules/RoundCounts.h"
+#include "deal/CardChange.h"
+#include "deal/CardGrid.h"
+#include "deal/ItemKindDraw.h"
+#include "deal/NumberCaller.h"
+#include "deal/RoundCounts.h"
 #include "data/StaticVars.h"
 
 #include <algorithm>

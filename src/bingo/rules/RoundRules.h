@@ -1,8 +1,8 @@
 #pragma once
 
-#include "bingo/rules/ItemType.h"
+#include "deal/ItemType.h"
 #include "bingo/rules/RewardBooking.h"
-#include "data/RandomSource.h"
+#include "deal/RandomSource.h"
 #include "data/RewardConfigView.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "bingo/rules/StatusPanelRules.h"
 
-#include "bingo/rules/CardGrid.h"
+#include "deal/CardGrid.h"
 
 std::string StatusPanelRules::placeSuffix(int place)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bingo/rules/CellStatusType.h"
-#include "bingo/rules/ItemType.h"
+#include "deal/CellStatusType.h"
+#include "deal/ItemType.h"
 
 /// What the rules need to know of one card cell: its number, daub state and the item lying on it.
 struct CellState {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bingo/rules/CardGrid.h"
-#include "bingo/rules/ClaimResult.h"
+#include "deal/CardGrid.h"
+#include "deal/ClaimResult.h"
 
 #include <bitset>
 

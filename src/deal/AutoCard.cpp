@@ -1,8 +1,8 @@
-#include "bingo/rules/AutoCard.h"
+#include "deal/AutoCard.h"
 
-#include "bingo/rules/BingoClaim.h"
-#include "bingo/rules/CardDealer.h"
-#include "bingo/rules/ChanceRolls.h"
+#include "deal/BingoClaim.h"
+#include "deal/CardDealer.h"
+#include "deal/ChanceRolls.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bingo/rules/MinStdRandom.h"
-#include "data/RandomSource.h"
+#include "deal/MinStdRandom.h"
+#include "deal/RandomSource.h"
 
 #include <cstddef>
 #include <utility>

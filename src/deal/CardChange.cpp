@@ -1,7 +1,7 @@
-#include "bingo/rules/CardChange.h"
+#include "deal/CardChange.h"
 
-#include "bingo/rules/CardDealer.h"
-#include "bingo/rules/ChanceRolls.h"
+#include "deal/CardDealer.h"
+#include "deal/ChanceRolls.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bingo/rules/CardGrid.h"
-#include "data/RandomSource.h"
+#include "deal/CardGrid.h"
+#include "deal/RandomSource.h"
 
 /// The change-card action: the player buys fresh numbers and bonus items for a card in play.
 class CardChange {

@@ -1,4 +1,4 @@
-#include "bingo/rules/BingoClaim.h"
+#include "deal/BingoClaim.h"
 
 #include <array>
 #include <initializer_list>

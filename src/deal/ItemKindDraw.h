@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bingo/rules/ItemType.h"
-#include "data/RandomSource.h"
+#include "deal/ItemType.h"
+#include "deal/RandomSource.h"
 
 #include <array>
 #include <vector>

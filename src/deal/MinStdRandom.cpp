@@ -1,4 +1,4 @@
-#include "bingo/rules/MinStdRandom.h"
+#include "deal/MinStdRandom.h"
 
 MinStdRandom::MinStdRandom(std::uint32_t seed)
     : state_(seed % kModulus)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bingo/rules/AutoCard.h"
-#include "data/RandomSource.h"
+#include "deal/AutoCard.h"
+#include "deal/RandomSource.h"
 
 #include <cstdint>
 #include <optional>

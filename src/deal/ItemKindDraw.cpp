@@ -1,4 +1,4 @@
-#include "bingo/rules/ItemKindDraw.h"
+#include "deal/ItemKindDraw.h"
 
 #include <cstddef>
 #include <cstdint>

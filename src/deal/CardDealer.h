@@ -1,8 +1,8 @@
 #pragma once
 
-#include "bingo/rules/CardGrid.h"
-#include "bingo/rules/ItemType.h"
-#include "data/RandomSource.h"
+#include "deal/CardGrid.h"
+#include "deal/ItemType.h"
+#include "deal/RandomSource.h"
 
 #include <vector>
 

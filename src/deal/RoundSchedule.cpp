@@ -1,4 +1,4 @@
-#include "bingo/rules/RoundSchedule.h"
+#include "deal/RoundSchedule.h"
 
 namespace {
 

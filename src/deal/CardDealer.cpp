@@ -1,7 +1,7 @@
-#include "bingo/rules/CardDealer.h"
+#include "deal/CardDealer.h"
 
-#include "bingo/rules/ChanceRolls.h"
-#include "bingo/rules/Shuffle.h"
+#include "deal/ChanceRolls.h"
+#include "deal/Shuffle.h"
 
 namespace {
 

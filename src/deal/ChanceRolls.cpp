@@ -1,4 +1,4 @@
-#include "bingo/rules/ChanceRolls.h"
+#include "deal/ChanceRolls.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/RandomSource.h"
+#include "deal/RandomSource.h"
 
 /// A roll of "percent %": succeeds when R mod 100 is below percent.
 bool rollChance(int percent, const UniformRandom32& random);

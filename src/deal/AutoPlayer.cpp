@@ -1,6 +1,6 @@
-#include "bingo/rules/AutoPlayer.h"
+#include "deal/AutoPlayer.h"
 
-#include "bingo/rules/ChanceRolls.h"
+#include "deal/ChanceRolls.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "bingo/rules/RoundCounts.h"
+#include "deal/RoundCounts.h"
 
 #include <climits>
 #include <cstdint>

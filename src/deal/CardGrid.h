@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bingo/rules/CellState.h"
+#include "deal/CellState.h"
 
 #include <array>
 #include <functional>

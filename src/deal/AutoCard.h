@@ -1,8 +1,8 @@
 #pragma once
 
-#include "bingo/rules/CardGrid.h"
-#include "bingo/rules/ItemType.h"
-#include "data/RandomSource.h"
+#include "deal/CardGrid.h"
+#include "deal/ItemType.h"
+#include "deal/RandomSource.h"
 
 /// One card of a simulated opponent, without display. Its cells use the player's layout; a cell
 /// the opponent has marked is `Daubed` (the centre is `Free`), and `item` is the power item the

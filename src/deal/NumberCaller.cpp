@@ -1,8 +1,8 @@
-#include "bingo/rules/NumberCaller.h"
+#include "deal/NumberCaller.h"
 
-#include "bingo/rules/CardGrid.h"
-#include "bingo/rules/ChanceRolls.h"
-#include "bingo/rules/Shuffle.h"
+#include "deal/CardGrid.h"
+#include "deal/ChanceRolls.h"
+#include "deal/Shuffle.h"
 
 #include <algorithm>
 
