@@ -2,6 +2,7 @@
 
 #include "bingo/AutoCardObject.h"
 #include "bingo/AutoPlayerElement.h"
+#include "bingo/RoundServices.h"
 #include "bingo/rules/AutoPlayerRules.h"
 #include "engine/core/Node.h"
 
@@ -14,9 +15,9 @@
 class AutoPlayerManager : public engine::Node {
 public:
     /// Builds the manager with `opponents` opponents using power items of the weights `itemWeights`,
-    /// and adds it to `round` (when given).
-    static engine::RefPtr<AutoPlayerManager> create(
-        engine::Node* round, int opponents, std::vector<int> itemWeights);
+    /// each opponent drawing from its own stream of the round, and adds it to `round` (when given).
+    static engine::RefPtr<AutoPlayerManager> create(engine::Node* round, int opponents,
+        std::vector<int> itemWeights, const RoundStreams& streams = RoundServices::streams());
 
     /// The opponents' bookkeeping, which the round's driver runs.
     AutoPlayerRules& rules() { return *rules_; }

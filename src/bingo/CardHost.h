@@ -1,6 +1,8 @@
 #pragma once
 
+#include "bingo/RoundServices.h"
 #include "deal/ItemType.h"
+#include "deal/RoundStreams.h"
 
 class CardObject;
 
@@ -9,6 +11,9 @@ class CardObject;
 class CardHost {
 public:
     virtual ~CardHost() = default;
+
+    /// The round's streams, which a card builds itself and places power items from.
+    virtual RoundStreams streams() const { return RoundServices::streams(); }
 
     /// The round's hotel index (prices and rewards follow it).
     virtual int theme() const = 0;

@@ -33,10 +33,10 @@ constexpr int kChipsShopTab = 3;
 
 } // namespace
 
-RefPtr<CardObject> CardObject::create(const engine::Rect& rect, CardHost* host)
+RefPtr<CardObject> CardObject::create(const engine::Rect& rect, CardHost* host, int slot)
 {
     RefPtr<CardObject> card(new CardObject());
-    if (!card->initFace(rect) || !card->initCard(host)) {
+    if (!card->initFace(rect) || !card->initCard(host, slot)) {
         return nullptr;
     }
     return card;
@@ -58,12 +58,14 @@ CardNumbers CardObject::makeNumbers()
     return CardDealer::makeNumbers(RoundServices::random(), RoundServices::entropy());
 }
 
-bool CardObject::initCard(CardHost* host)
+bool CardObject::initCard(CardHost* host, int slot)
 {
     gameScene_ = host;
+    slot_ = slot;
     // The numbers and the bonus items come in the order the card is built: numbers first, then the
     // item list, then one roll per visited cell while an item is left.
-    const CardCells dealt = CardDealer::dealCard(RoundServices::random(), RoundServices::entropy());
+    const RoundStreams::Draws build = buildDraws();
+    const CardCells dealt = CardDealer::dealCard(build.random, build.entropy);
     addBoard(false, 0);
     addButtons();
     addCells(dealt);
@@ -277,8 +279,8 @@ void CardObject::changeCard()
     gameScene_->bookCardChange();
     player.chips -= price;
 
-    const CardCells next = CardChange::change(
-        cellStates(), calledNumbers(), RoundServices::random(), RoundServices::entropy());
+    const RoundStreams::Draws build = buildDraws();
+    const CardCells next = CardChange::change(cellStates(), calledNumbers(), build.random, build.entropy);
     for (int k = 0; k < kCardCells; ++k) {
         if (k == kCentreCell) {
             continue;
@@ -302,6 +304,12 @@ void CardObject::changeCard()
     RoundServices::playEffect("sounds/item_drop.mp3");
 }
 
+RoundStreams::Draws CardObject::buildDraws()
+{
+    const RoundStreams streams = gameScene_ ? gameScene_->streams() : RoundServices::streams();
+    return streams.draws(RoundStreams::Kind::CardBuild, RoundStreams::cardBuild(slot_, builds_++));
+}
+
 void CardObject::endPlay()
 {
     playEnded_ = true;
@@ -310,14 +318,14 @@ void CardObject::endPlay()
     }
 }
 
-void CardObject::setItem(ItemType item)
+void CardObject::setItem(ItemType item, EntropySource where)
 {
     if (isEmpty_) {
         return;
     }
     RefPtr<CardObject> keep(this);
     const std::vector<PowerItemPlacement::Step> steps
-        = PowerItemPlacement::plan(cellStates(), item, RoundServices::entropy());
+        = PowerItemPlacement::plan(cellStates(), item, where ? where : RoundServices::entropy());
     for (const PowerItemPlacement::Step& step : steps) {
         CellObject& cell = *cells_[static_cast<std::size_t>(step.index)];
         if (step.action == PowerItemPlacement::Action::FreeCell) {

@@ -27,8 +27,9 @@ public:
     static constexpr int kBadBingoTag = 4000;
     static constexpr int kBadBingoTextTag = 4001;
 
-    /// A playing card in `rect` (parent coordinates) for the round `host` (not owned).
-    static engine::RefPtr<CardObject> create(const engine::Rect& rect, CardHost* host);
+    /// A playing card in `rect` (parent coordinates) for the round `host` (not owned), in the round's
+    /// card slot `slot` (0 to 3), whose builds come from that slot's streams.
+    static engine::RefPtr<CardObject> create(const engine::Rect& rect, CardHost* host, int slot = 0);
 
     /// The filler card: a picture, no cells, no buttons; it takes part in no rule.
     static engine::RefPtr<CardObject> createEmptyCard(const engine::Rect& rect);
@@ -38,6 +39,9 @@ public:
 
     /// The finishing place of the card's bingo (kNoPlace until it has one).
     int getPlace() const { return place_; }
+
+    /// The card's slot in the round.
+    int slot() const { return slot_; }
     void setPlace(int place) { place_ = place; }
 
     /// The cells' daub callback: a daub of a called number is confirmed, fills the gauge, hands over
@@ -60,7 +64,7 @@ public:
     void changeCard();
 
     /// A power item reaching the card.
-    void setItem(ItemType item);
+    void setItem(ItemType item, EntropySource where = {});
 
     /// The round is over: the card takes no input any more, not even when a freeze runs out.
     void endPlay();
@@ -80,7 +84,9 @@ protected:
     CardObject() = default;
 
 private:
-    bool initCard(CardHost* host);
+    bool initCard(CardHost* host, int slot);
+    /// The draws of the card's next build.
+    RoundStreams::Draws buildDraws();
     void addButtons();
     void addCells(const CardCells& dealt);
     void setInputEnabled(bool enabled);
@@ -89,6 +95,8 @@ private:
     void showXp(const CellObject& cell, int xp);
 
     bool isEmpty_ = false;
+    int slot_ = 0;
+    int builds_ = 0; // the builds dealt so far: the first and one per change
     bool hasBingo_ = false;
     bool playEnded_ = false;
     int place_ = kNoPlace;

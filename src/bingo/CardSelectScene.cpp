@@ -11,6 +11,7 @@
 #include "app/ServerRequest.h"
 #include "app/StatusPanel.h"
 #include "bingo/PendingRoundReport.h"
+#include "bingo/RoundServices.h"
 #include "data/Helpers.h"
 #include "data/StaticVars.h"
 #include "engine/actions/CallAction.h"
@@ -484,7 +485,8 @@ void CardSelectScene::onHttpRequestCompleted_StartGame(engine::HttpClient*, engi
 void CardSelectScene::refreshClock()
 {
     if (countdown < 0) {
-        countdown = static_cast<int>(services().random().next() % 10) + 7;
+        // The round's seed sets the countdown, so its server knows when the first number falls.
+        countdown = static_cast<int>(RoundServices::streams().draws(RoundStreams::Kind::Countdown).random() % 10) + 7;
         auto banner = engine::Sprite::createFromFile("images/CommonImages/black_bg.png");
         if (banner) {
             banner->setName("clockBanner");

@@ -109,6 +109,8 @@ bool GameScene::initRound(int theme, int cards)
     cardCount_ = std::clamp(cards, 1, RoundRules::kBonusBingos);
     StaticVars::currentTheme = theme_;
     gaugeValue_ = convertToEncString(0);
+    // Taken once: the round's cards, calls and opponents come from the seed of the round bought.
+    streams_ = RoundServices::streams();
     UserData::getInstance()->initRewardData();
     addBackground();
     addTopBar();
@@ -205,7 +207,7 @@ void GameScene::addCards()
     const float spread = (pageWidth - 764) * 0.2f;
     const Size cardSize(kCardWidth, kCardHeight);
     for (int c = 0; c < cardCount_; ++c) {
-        if (auto card = CardObject::create(engine::Rect(Vec2(), cardSize), this)) {
+        if (auto card = CardObject::create(engine::Rect(Vec2(), cardSize), this, c)) {
             card->setName("card" + std::to_string(c));
             cards_.push_back(card);
         }
@@ -283,7 +285,7 @@ void GameScene::onEnter()
         Common::playBackgroundMusic(StaticVars::backgroundMusic);
     }
     const GameConfig& config = UserData::getInstance()->config;
-    autoPlayers_ = AutoPlayerManager::create(this, config.playerCount, config.itemA);
+    autoPlayers_ = AutoPlayerManager::create(this, config.playerCount, config.itemA, streams_);
     RoundRules::Setup setup;
     setup.theme = theme_;
     setup.cardCount = cardCount_;
@@ -291,9 +293,10 @@ void GameScene::onEnter()
     setup.opponentCards = autoPlayers_->totalCards();
     setup.percent = config.percent;
     setup.rewards = StaticVars::profileConfig();
-    rules_ = std::make_unique<RoundRules>(setup,
-        RoundRules::randomCallOrder(RoundServices::random(), RoundServices::entropy()), bookReward,
-        RoundServices::random());
+    const RoundStreams::Draws calls = streams_.draws(RoundStreams::Kind::Calls);
+    rules_ = std::make_unique<RoundRules>(setup, RoundRules::randomCallOrder(calls.random, calls.entropy),
+        bookReward, streams_.draws(RoundStreams::Kind::BingoReward).random,
+        streams_.draws(RoundStreams::Kind::CellReward).random);
     driver_ = std::make_unique<RoundDriver>(
         *rules_, autoPlayers_->rules(), [](RoundSchedule::Time) { return RoundServices::wallSeconds(); },
         [] { return NativeHelper::isConnected(); });
@@ -602,10 +605,10 @@ std::array<int, 6> GameScene::ownedPowerItems() const
 
 // A kind the player owns; `None` when no owned kind has a positive weight (drawing again would
 // never end), which the button offers as "NO ITEM".
-ItemType GameScene::drawPowerItem() const
+ItemType GameScene::drawPowerItem()
 {
-    return ItemKindDraw::drawOwned(
-        UserData::getInstance()->config.itemP, ownedPowerItems(), RoundServices::random());
+    const RoundStreams::Draws offer = streams_.draws(RoundStreams::Kind::PowerOffer, std::uint64_t(powerOffers_++));
+    return ItemKindDraw::drawOwned(UserData::getInstance()->config.itemP, ownedPowerItems(), offer.random);
 }
 
 void GameScene::fillPowerGauge()
@@ -647,9 +650,12 @@ void GameScene::menuActionItem()
     rules_->bookPowerItemUsed(kind);
     for (const RefPtr<CardObject>& card : std::vector<RefPtr<CardObject>>(cards_)) {
         if (!card->isEmpty() && !card->hasBingo()) {
-            card->setItem(kind);
+            card->setItem(kind,
+                streams_.draws(RoundStreams::Kind::PowerPlacement, RoundStreams::powerPlacement(powerUses_, card->slot()))
+                    .entropy);
         }
     }
+    ++powerUses_;
     Common::playEffectSound("sounds/poweritem_use.mp3");
     const float cool = static_cast<float>(std::max(0, profile.config.itemCool));
     gaugeValue_ = convertToEncString(0);

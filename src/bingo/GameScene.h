@@ -47,6 +47,7 @@ public:
 
     // ---- CardHost -------------------------------------------------------------------------------
     int theme() const override { return theme_; }
+    RoundStreams streams() const override { return streams_; }
     bool isNumberCalled(int number) const override;
     void fillPowerGauge() override;
     int addBingo(CardObject* card) override;
@@ -135,7 +136,7 @@ private:
     void onPageTurned();
     void showBingosLeft(int left, bool half);
     void showRewards();
-    ItemType drawPowerItem() const;
+    ItemType drawPowerItem();
     std::array<int, 6> ownedPowerItems() const;
 
     int theme_ = 0;
@@ -144,6 +145,9 @@ private:
     bool isCooling_ = false;
     ItemType drawnItem_ = ItemType::None;
     std::string gaugeValue_;
+    RoundStreams streams_ = RoundStreams::unseeded({}, {}); // the round's draws, from its seed
+    int powerOffers_ = 0; // power-item kinds drawn so far: the offer stream's number
+    int powerUses_ = 0; // power items used so far: the placement stream's number
     std::unique_ptr<RoundRules> rules_;
     std::unique_ptr<RoundDriver> driver_;
     double roundSeconds_ = 0;

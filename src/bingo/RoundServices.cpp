@@ -4,6 +4,7 @@
 #include "data/StaticVars.h"
 #include "engine/core/Director.h"
 #include "engine/core/Services.h"
+#include "profile/UserData.h"
 
 UniformRandom32 RoundServices::random()
 {
@@ -15,6 +16,11 @@ EntropySource RoundServices::entropy()
     return [] {
         return engine::Director::getInstance().services().entropy().read32();
     };
+}
+
+RoundStreams RoundServices::streams()
+{
+    return RoundStreams::of(UserData::getInstance()->roundSeed, random(), entropy());
 }
 
 void RoundServices::playEffect(const std::string& path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "deal/RandomSource.h"
+#include "deal/RoundStreams.h"
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,10 @@ public:
 
     /// The Director's entropy source (the shuffle generator's seeds), as the rules take it.
     static EntropySource entropy();
+
+    /// The streams of the round bought last: seeded when its server dealt it, the two sources
+    /// above otherwise.
+    static RoundStreams streams();
 
     /// Plays a sound effect once (unless the player switched sounds off).
     static void playEffect(const std::string& path);

@@ -5,6 +5,7 @@
 #include "app/ScreenRegistry.h"
 #include "app/StatusPanel.h"
 #include "data/StaticVars.h"
+#include "deal/RoundStreams.h"
 #include "engine/actions/CallAction.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/MoveTo.h"
@@ -50,17 +51,18 @@ std::size_t slotOf(RewardDataType kind)
     return 0;
 }
 
-int chestAmount(RewardDataType kind, int theme)
+int chestAmount(RewardDataType kind, int theme, const UniformRandom32& random)
 {
+    const RewardConfigView config = StaticVars::profileConfig();
     switch (kind) {
     case RewardDataType::XP:
-        return StaticVars::xpChest(theme);
+        return StaticVars::xpChest(theme, config, random);
     case RewardDataType::CHIP:
-        return StaticVars::chipChest(theme);
+        return StaticVars::chipChest(theme, config, random);
     case RewardDataType::COIN:
-        return StaticVars::coinChest(theme);
+        return StaticVars::coinChest(theme, config, random);
     default:
-        return StaticVars::keyChest(theme);
+        return StaticVars::keyChest(theme, config, random);
     }
 }
 
@@ -239,8 +241,13 @@ void RewardLayer::menuActionOpenAll(engine::Node*)
         keyCountLabel_->setNumber(profile.playerData.keys);
     }
     const int theme = theme_;
+    // The round's seed decides what its chests hold, as its server can tell.
+    const RoundStreams streams
+        = RoundStreams::of(profile.roundSeed, StaticVars::systemRandom(), StaticVars::systemRandom());
+    const UniformRandom32 amounts = streams.draws(RoundStreams::Kind::ChestAmounts).random;
     ChestRoll::Result opened = ChestRoll::open(chests, profile.getCollectionCount(theme_),
-        StaticVars::systemRandom(), [theme](RewardDataType kind) { return chestAmount(kind, theme); });
+        streams.draws(RoundStreams::Kind::ChestKinds).random,
+        [theme, amounts](RewardDataType kind) { return chestAmount(kind, theme, amounts); });
     pieceWon_ = opened.pieceWon;
     for (const ChestData& reward : opened.rewards) {
         profile.setRewardChange(reward.kind, reward.amount);

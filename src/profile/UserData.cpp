@@ -72,6 +72,11 @@ void UserData::refreshWithResponsePacket(const ResponsePacket& packet)
     }
     if (packet.config.playerCount >= 1) {
         config = packet.config;
+        // A purchase (a round number) deals the next round; the report's reply that follows carries
+        // no round and keeps the seed, which the round's chests still draw from.
+        if (packet.config.round >= 1) {
+            roundSeed = packet.config.seed;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "protocol/RewardDataType.h"
 
 #include <cstdint>
+#include <optional>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -104,6 +105,7 @@ public:
 
     PlayerData playerData; // the last valid record
     GameConfig config; // the last configuration with a player count of 1 or more
+    std::optional<std::uint64_t> roundSeed; // the seed of the last round bought, if its server dealt it
     std::time_t clockMark = 0; // when the bonus countdown was last brought up to date (system seconds)
     RewardData rewardData; // the round's reward tallies
     std::vector<std::vector<bool>> collectionList; // per theme, the pieces owned

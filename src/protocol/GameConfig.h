@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 // The server's tuning of the bingo rounds ("config_packet").
@@ -20,4 +22,6 @@ struct GameConfig {
     std::vector<int> itemP;
     // Weights of the power-item kinds the simulated opponents use.
     std::vector<int> itemA;
+    // The seed the server dealt the round from (a purchase reply only; older servers send none).
+    std::optional<std::uint64_t> seed;
 };

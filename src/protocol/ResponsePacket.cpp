@@ -104,6 +104,10 @@ void readConfig(const Value& s, GameConfig& c)
     readInteger(member(s, "key_max"), c.keyMax);
     readWeights(member(s, "item_p"), c.itemP);
     readWeights(member(s, "item_a"), c.itemA);
+    // A seed is a whole number of at most 53 bits; anything else leaves the round drawn on the device.
+    if (const Value* seed = member(s, "seed"); seed && seed->IsUint64() && seed->GetUint64() < (1ULL << 53)) {
+        c.seed = seed->GetUint64();
+    }
 }
 
 // Each element becomes one text; an element that is not a string gives an empty text, which keeps

@@ -128,6 +128,9 @@ void config(Writer& w, const GameConfig& c)
         w.number(1, name, value);
     w.line(1, "itemP", numbers(c.itemP));
     w.line(1, "itemA", numbers(c.itemA));
+    if (c.seed) {
+        w.line(1, "seed", std::to_string(*c.seed));
+    }
 }
 
 void event(Writer& w, const char* name, const EventData& e)

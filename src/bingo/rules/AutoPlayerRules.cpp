@@ -16,13 +16,17 @@ constexpr int kMillisecondsPerStep = 10;
 
 AutoPlayerRules::AutoPlayerRules(
     int opponents, std::vector<int> itemWeights, UniformRandom32 random, EntropySource entropy)
+    : AutoPlayerRules(opponents, std::move(itemWeights), RoundStreams::unseeded(std::move(random), std::move(entropy)))
+{
+}
+
+AutoPlayerRules::AutoPlayerRules(int opponents, std::vector<int> itemWeights, const RoundStreams& streams)
     : itemWeights_(std::move(itemWeights))
-    , random_(std::move(random))
-    , entropy_(std::move(entropy))
 {
     opponents = std::min(opponents, kMaxOpponents);
     for (int i = 0; i < opponents; ++i) {
-        opponents_.push_back(AutoPlayer::create(random_, entropy_));
+        draws_.push_back(streams.draws(RoundStreams::Kind::Opponent, std::uint64_t(i)));
+        opponents_.push_back(AutoPlayer::create(draws_.back().random, draws_.back().entropy));
         totalCards_ += opponents_.back().cardCount;
     }
 }
@@ -49,7 +53,7 @@ std::vector<AutoPlayerRules::BingoReport> AutoPlayerRules::updateAuto(std::int64
             if (card.getBingoCount() >= 1) {
                 card.hasBingo = true;
                 ++done;
-                const int steps = rollModulo(kDelaySteps, random_);
+                const int steps = rollModulo(kDelaySteps, draws_[i].random);
                 reports.push_back({ i, c, std::chrono::milliseconds(steps * kMillisecondsPerStep) });
             }
         }
@@ -88,14 +92,14 @@ bool AutoPlayerRules::useItem(int opponent)
 {
     // Fewer than six weights count the missing ones as 0; weights summing to 0 draw nothing, where
     // taking R mod the sum would divide by zero.
-    const ItemType kind = ItemKindDraw::draw(itemWeights_, random_);
+    const ItemType kind = ItemKindDraw::draw(itemWeights_, draws_[opponent].random);
     if (kind == ItemType::None) {
         return false;
     }
     const int placements = kind == ItemType::DoubleCell ? 2 : 1;
     for (AutoCard& card : opponents_[opponent].autoCards) {
         for (int p = 0; p < placements; ++p) {
-            card.placeItem(kind, random_);
+            card.placeItem(kind, draws_[opponent].random);
         }
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "deal/AutoPlayer.h"
 #include "deal/RandomSource.h"
+#include "deal/RoundStreams.h"
 
 #include <chrono>
 #include <cstdint>
@@ -37,6 +38,10 @@ public:
     AutoPlayerRules(
         int opponents, std::vector<int> itemWeights, UniformRandom32 random, EntropySource entropy);
 
+    /// The same, each opponent drawing its cards and then its play from its own stream of the
+    /// round (`RoundStreams::Kind::Opponent`, numbered from 0), so the dealer can rebuild its cards.
+    AutoPlayerRules(int opponents, std::vector<int> itemWeights, const RoundStreams& streams);
+
     /// The round's last called number (0 before the first call).
     void setLastNumber(int number) { lastNumber_ = number; }
 
@@ -65,8 +70,7 @@ private:
     void tryItem(int opponent);
 
     std::vector<int> itemWeights_;
-    UniformRandom32 random_;
-    EntropySource entropy_;
+    std::vector<RoundStreams::Draws> draws_; // per opponent
     std::vector<AutoPlayer> opponents_;
     int totalCards_ = 0;
     int lastNumber_ = 0;

@@ -20,11 +20,13 @@ RoundRules::CallOrder RoundRules::randomCallOrder(UniformRandom32 random, Entrop
     };
 }
 
-RoundRules::RoundRules(const Setup& setup, CallOrder order, RewardBooking booking, UniformRandom32 random)
+RoundRules::RoundRules(
+    const Setup& setup, CallOrder order, RewardBooking booking, UniformRandom32 random, UniformRandom32 cellRandom)
     : setup_(setup)
     , order_(std::move(order))
     , book_(std::move(booking))
     , random_(std::move(random))
+    , cellRandom_(cellRandom ? std::move(cellRandom) : random_)
     , bingosTotal_(bingosAvailable(setup.opponentCards, setup.percent))
     , bingosLeft_(bingosTotal_)
 {
@@ -144,17 +146,17 @@ int RoundRules::bookCellItem(ItemType item)
         book(TallyKind::CHEST, 1);
         return 1;
     case ItemType::Xp: {
-        const int xp = StaticVars::xpItem(setup_.theme, rewards, random_);
+        const int xp = StaticVars::xpItem(setup_.theme, rewards, cellRandom_);
         book(TallyKind::XP, xp);
         return xp;
     }
     case ItemType::Coins: {
-        const int coins = StaticVars::coinItem(setup_.theme, rewards, random_);
+        const int coins = StaticVars::coinItem(setup_.theme, rewards, cellRandom_);
         book(TallyKind::COIN, coins);
         return coins;
     }
     case ItemType::Chips: {
-        const int chips = StaticVars::chipItem(setup_.theme, rewards, random_);
+        const int chips = StaticVars::chipItem(setup_.theme, rewards, cellRandom_);
         book(TallyKind::CHIP, chips);
         return chips;
     }

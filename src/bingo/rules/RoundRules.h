@@ -81,7 +81,10 @@ public:
 
     /// Builds the round: books the price of the cards, −(cards × (hotel + 1)) under `COST`, and
     /// sets the bingos available from the opponents' cards.
-    RoundRules(const Setup& setup, CallOrder order, RewardBooking booking, UniformRandom32 random);
+    /// The bingos' amounts draw from `random`, the items picked up on cells from `cellRandom` (from
+    /// `random` too when none is given), so that neither changes the other's draws.
+    RoundRules(const Setup& setup, CallOrder order, RewardBooking booking, UniformRandom32 random,
+        UniformRandom32 cellRandom = {});
 
     /// The start signal: the round runs (unless it is already over).
     void start() { running_ = !over_; }
@@ -151,6 +154,7 @@ private:
     CallOrder order_;
     RewardBooking book_;
     UniformRandom32 random_;
+    UniformRandom32 cellRandom_;
     std::vector<int> called_;
     std::vector<WinnerRow> winners_;
     bool running_ = false;
