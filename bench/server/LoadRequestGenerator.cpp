@@ -59,7 +59,7 @@ int main(int argc, char** argv)
         Transaction transaction(service.db());
         for (int i = 0; i < perKind; ++i) {
             Account a = service.createAccount("G");
-            reporters.emplace_back(a.id, service.rounds().open(a.id, 1, 1, 1, service.now()));
+            reporters.emplace_back(a.id, service.rounds().open(a.id, 1, 1, 1, service.now(), 0));
         }
         for (int i = 0; i < perKind / 4 + 1; ++i) {
             Account a = service.createAccount("G");

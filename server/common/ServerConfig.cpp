@@ -347,6 +347,7 @@ bool ServerConfig::parse(const std::string& json, ServerConfig& c, std::string& 
     r.text(doc, "package_name", c.packageName);
     r.text(doc, "receipt_check", c.receiptCheck);
     r.flag(doc, "require_sessions", c.requireSessions);
+    r.flag(doc, "round_time_limit", c.roundTimeLimit);
     r.text(doc, "store_public_key", c.storePublicKey);
     r.text(doc, "store_public_key_file", c.storePublicKeyFile);
     r.integer(doc, "bonus_interval_seconds", c.bonusIntervalSeconds);

@@ -105,6 +105,10 @@ struct ServerConfig {
     /// Whether economy requests must come with the session of the player they name (the login sets
     /// it as a cookie); false keeps the open behaviour for clients that do not keep cookies.
     bool requireSessions = true;
+    /// Whether a round report may claim only the calls that the time since the purchase allows.
+    /// False only for servers whose players run on a virtual clock, faster than real time (the
+    /// self-playing game in tests and demonstrations); the round's seed still bounds the report.
+    bool roundTimeLimit = true;
     /// How store receipts are checked: "signature" (the store's signature against the app's public
     /// key) or "accept_any" (the content alone; only for tests, never for players).
     std::string receiptCheck = "signature";

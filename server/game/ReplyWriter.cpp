@@ -69,7 +69,7 @@ ReplyWriter& ReplyWriter::player(
     return *this;
 }
 
-ReplyWriter& ReplyWriter::config(const HotelSettings& h, std::int64_t roundId)
+ReplyWriter& ReplyWriter::config(const HotelSettings& h, std::int64_t roundId, std::optional<std::uint64_t> seed)
 {
     writer_.Key("config_packet");
     writer_.StartObject();
@@ -96,6 +96,10 @@ ReplyWriter& ReplyWriter::config(const HotelSettings& h, std::int64_t roundId)
             writer_.Int(weight);
         }
         writer_.EndArray();
+    }
+    if (seed) {
+        writer_.Key("seed");
+        writer_.Uint64(*seed);
     }
     writer_.EndObject();
     return *this;

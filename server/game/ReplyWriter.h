@@ -8,6 +8,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,9 @@ public:
     /// "user_packet": the account with its level range, waiting messages and seconds to the bonus.
     ReplyWriter& player(
         const Account& account, const LevelTable::Level& level, int msgCount, std::int64_t bonusSeconds);
-    /// "config_packet": the hotel's round settings with the round id to report back.
-    ReplyWriter& config(const HotelSettings& hotel, std::int64_t roundId);
+    /// "config_packet": the hotel's round settings with the round id to report back and, for a
+    /// purchase, the seed the round is dealt from.
+    ReplyWriter& config(const HotelSettings& hotel, std::int64_t roundId, std::optional<std::uint64_t> seed = {});
     /// "maintain_notice", "notice_notice" and "update_notice".
     ReplyWriter& notices(const ServerConfig& config);
     /// "reward_packet".

@@ -22,14 +22,24 @@ std::int64_t clampNoted(const char* field, std::int64_t value, std::int64_t low,
 ReportSettlement::Outcome ReportSettlement::settle(const RoundReport& report, const Round& round,
     const HotelSettings& hotel, const Account& account, const LevelTable& levels)
 {
+    return settle(report, round, RoundCeiling::of(round, hotel, chipsForChanges(round, account)), account, levels);
+}
+
+std::int64_t ReportSettlement::chipsForChanges(const Round& round, const Account& account)
+{
+    return std::max<std::int64_t>(account.chips - round.price, 0);
+}
+
+ReportSettlement::Outcome ReportSettlement::settle(const RoundReport& report, const Round& round,
+    const RoundCeiling& ceiling, const Account& account, const LevelTable& levels)
+{
     Outcome out;
     out.price = round.price;
     if (std::int64_t(report.cost) != -round.price) {
         out.clamped.push_back("price " + std::to_string(report.cost) + " -> " + std::to_string(-round.price));
     }
-    // Everything the round could have paid (RoundCeiling); a report beyond it is clamped and audited.
-    const std::int64_t chipsLeft = std::max<std::int64_t>(account.chips - round.price, 0);
-    const RoundCeiling ceiling = RoundCeiling::of(round, hotel, chipsLeft);
+    // Everything the round could have paid; a report beyond it is clamped and audited.
+    const std::int64_t chipsLeft = chipsForChanges(round, account);
     out.xp = clampNoted("xp", report.xp, 0, ceiling.xp, out.clamped);
     out.coins = clampNoted("coins", report.coins, 0, ceiling.coins, out.clamped);
 

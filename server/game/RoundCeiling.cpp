@@ -23,6 +23,20 @@ std::int64_t itemTop(int low, int high)
 
 } // namespace
 
+RoundCeiling::Tops RoundCeiling::Tops::of(const HotelSettings& hotel)
+{
+    Tops t;
+    t.xpDaub = hotel.xpMin > 0 ? hotel.xpMin : 1;
+    t.xpItem = itemTop(hotel.xpMin, hotel.xpMax);
+    t.xp = top(hotel.xpMin, hotel.xpMax);
+    t.coinItem = itemTop(hotel.coinMin, hotel.coinMax);
+    t.coins = top(hotel.coinMin, hotel.coinMax);
+    t.chipItem = itemTop(hotel.chipMin, hotel.chipMax);
+    t.chips = top(hotel.chipMin, hotel.chipMax);
+    t.keyChest = hotel.keyMin > 0 || hotel.keyMax > 0 ? top(hotel.keyMin, hotel.keyMax) : t.coins / 2;
+    return t;
+}
+
 RoundCeiling RoundCeiling::of(const Round& round, const HotelSettings& hotel, std::int64_t chipsForChanges)
 {
     const std::int64_t cards = std::max(round.cards, 1);
@@ -42,17 +56,14 @@ RoundCeiling RoundCeiling::of(const Round& round, const HotelSettings& hotel, st
     const std::int64_t chests = chestsBeside(0);
     const std::int64_t bingos = cards;
     const std::int64_t fourBingoBonus = cards == 4 ? cards : 0;
-    const std::int64_t xpDaub = hotel.xpMin > 0 ? hotel.xpMin : 1;
-    const std::int64_t keyChest = hotel.keyMin > 0 || hotel.keyMax > 0
-        ? top(hotel.keyMin, hotel.keyMax)
-        : top(hotel.coinMin, hotel.coinMax) / 2;
+    const Tops tops = Tops::of(hotel);
+    const std::int64_t keyChest = tops.keyChest;
 
     RoundCeiling c;
     c.powerUses = powerUses;
-    c.xp = daubs * xpDaub + xpItems * itemTop(hotel.xpMin, hotel.xpMax)
-        + (bingos + chests) * top(hotel.xpMin, hotel.xpMax);
-    c.coins = (bingos + fourBingoBonus + chests) * top(hotel.coinMin, hotel.coinMax);
-    c.chips = (bingos + chests) * top(hotel.chipMin, hotel.chipMax);
+    c.xp = daubs * tops.xpDaub + xpItems * tops.xpItem + (bingos + chests) * tops.xp;
+    c.coins = (bingos + fourBingoBonus + chests) * tops.coins;
+    c.chips = (bingos + chests) * tops.chips;
     // Keys: seeded keys found (one per build at most) plus what the chests give, less the key each
     // chest costs to open; the best is at one end, all key cells or none.
     const std::int64_t keyCells = std::min(builds, freeCells);

@@ -24,6 +24,14 @@
 /// its own: its ceiling is what the best legitimate round for that field pays in it (every free cell
 /// a chest, every chest drawing that field).
 struct RoundCeiling {
+    /// The largest single amounts of a hotel: a bingo reward and a chest at the upper end of the
+    /// range, an item on a cell in the lower half, a daub at the lower end.
+    struct Tops {
+        std::int64_t xpDaub = 1, xpItem = 1, xp = 1, coinItem = 1, coins = 1, chipItem = 1, chips = 1;
+        std::int64_t keyChest = 1; // a chest of keys
+        static Tops of(const HotelSettings& hotel);
+    };
+
     std::int64_t xp = 0, coins = 0, chips = 0, keys = 0;
     /// Power items the round can use at most.
     std::int64_t powerUses = 0;

@@ -2,7 +2,10 @@
 
 #include "server/game/EndpointSupport.h"
 #include "server/game/ReportSettlement.h"
+#include "server/game/RoundReplay.h"
 #include "server/game/RoundReport.h"
+
+#include "deal/RoundStreams.h"
 
 namespace {
 
@@ -22,6 +25,27 @@ std::string recordReply(GameService& s, const Account& account, const HotelSetti
     s.writePlayer(reply, account);
     reply.config(hotel, 0);
     return reply.finish();
+}
+
+// What the round could have paid: replayed from its seed, or, for a round bought before seeds were
+// kept, the ceiling of its cards and hotel.
+RoundCeiling limitsOf(GameService& s, const Round& round, const HotelSettings& hotel, const Account& account)
+{
+    const std::int64_t chips = ReportSettlement::chipsForChanges(round, account);
+    if (!round.seed) {
+        return RoundCeiling::of(round, hotel, chips);
+    }
+    const std::optional<std::int64_t> elapsed
+        = s.config().roundTimeLimit ? std::optional(s.now() - round.openedAt) : std::nullopt;
+    return RoundReplay::of(round, *round.seed, hotel, { chips, account.items }, elapsed).ceiling;
+}
+
+// A fresh seed for a round, from the server's random source: the round's calls, cards, opponents
+// and chests are drawn from it on the device and replayed from it here.
+std::uint64_t dealSeed(GameService& s)
+{
+    const std::uint64_t high = s.random().next();
+    return ((high << 32) | s.random().next()) & RoundStreams::kSeedMask;
 }
 
 std::string tutorialReport(GameService& s, Account& account, const RoundReport& report)
@@ -56,11 +80,12 @@ std::string RoundEndpoints::open(GameService& s, const std::vector<std::string>&
     if (account.chips < price) {
         throw Refusal(ReplyStatus::Refused, "not enough chips");
     }
-    std::int64_t roundId = s.rounds().open(account.id, hotelNumber, cards, price, s.now());
+    const std::uint64_t seed = dealSeed(s);
+    std::int64_t roundId = s.rounds().open(account.id, hotelNumber, cards, price, s.now(), seed);
     ReplyWriter reply;
     reply.result(0, "");
     s.writePlayer(reply, account);
-    reply.config(hotel, roundId);
+    reply.config(hotel, roundId, seed);
     return reply.finish();
 }
 
@@ -88,7 +113,8 @@ std::string RoundEndpoints::finish(GameService& s, const std::vector<std::string
     if (round->state == Round::State::Expired) {
         throw Refusal(ReplyStatus::Refused, "round already settled");
     }
-    ReportSettlement::Outcome outcome = ReportSettlement::settle(*report, *round, hotel, account, s.levels());
+    ReportSettlement::Outcome outcome
+        = ReportSettlement::settle(*report, *round, limitsOf(s, *round, hotel, account), account, s.levels());
     if (!outcome.clamped.empty()) {
         s.audit().write(account.id, round->id, "report_clamped", joined(outcome.clamped), s.now());
     }

@@ -69,5 +69,5 @@ public:
         }
     }
     /// The schema version this build writes.
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 };

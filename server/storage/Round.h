@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 /// A bought round as the server recorded it when it was opened.
 struct Round {
@@ -15,4 +16,6 @@ struct Round {
     std::int64_t openedAt = 0;
     State state = State::Open;
     bool pieceAwarded = false;
+    /// The seed the round was dealt from; none for a round bought before seeds were kept.
+    std::optional<std::uint64_t> seed;
 };

@@ -15,27 +15,32 @@ Round readRound(const Statement& s)
     r.openedAt = s.integer(5);
     r.state = Round::State(s.integer(6));
     r.pieceAwarded = s.integer(7) != 0;
+    if (!s.isNull(8)) {
+        r.seed = std::uint64_t(s.integer(8));
+    }
     return r;
 }
 
 const char* const kColumns
-    = "SELECT id, user_id, hotel, cards, price, opened_at, state, piece_awarded FROM rounds ";
+    = "SELECT id, user_id, hotel, cards, price, opened_at, state, piece_awarded, seed FROM rounds ";
 
 } // namespace
 
 RoundStore::RoundStore(Database& db)
     : db_(db)
     , openSql_(std::string(
-                   "INSERT INTO rounds (user_id, hotel, cards, price, opened_at, state) VALUES (?1, ?2, ?3, "
-                   "?4, ?5, 0)")
+                   "INSERT INTO rounds (user_id, hotel, cards, price, opened_at, state, seed) VALUES (?1, ?2, "
+                   "?3, ?4, ?5, 0, ?6)")
           + db.insertIdClause())
 {
 }
 
-std::int64_t RoundStore::open(std::int64_t userId, int hotel, int cards, std::int64_t price, std::int64_t now)
+std::int64_t RoundStore::open(
+    std::int64_t userId, int hotel, int cards, std::int64_t price, std::int64_t now, std::uint64_t seed)
 {
     Statement s = db_.prepare(openSql_);
     s.bind(1, userId).bind(2, std::int64_t(hotel)).bind(3, std::int64_t(cards)).bind(4, price).bind(5, now);
+    s.bind(6, std::int64_t(seed));
     return s.runInsert();
 }
 

@@ -12,8 +12,9 @@
 class RoundStore {
 public:
     explicit RoundStore(Database& db);
-    /// Records a new open round and returns its id.
-    std::int64_t open(std::int64_t userId, int hotel, int cards, std::int64_t price, std::int64_t now);
+    /// Records a new open round, dealt from `seed`, and returns its id.
+    std::int64_t open(
+        std::int64_t userId, int hotel, int cards, std::int64_t price, std::int64_t now, std::uint64_t seed);
     /// The round with this id.
     std::optional<Round> byId(std::int64_t roundId);
     /// The player's open rounds, oldest first.

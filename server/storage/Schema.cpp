@@ -123,6 +123,12 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 
 } // namespace
 
+const std::vector<std::string>& Schema::upgrades()
+{
+    static const std::vector<std::string> steps { "ALTER TABLE rounds ADD COLUMN seed BIGINT" };
+    return steps;
+}
+
 const char* Schema::sqlite()
 {
     return kSchemaV1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 /// The tables of the current schema version, in each backend's words. Every balance lives in
 /// accounts; every grant that must happen once has a table whose primary key makes a second grant
@@ -12,4 +13,8 @@ public:
     /// PostgreSQL: the same tables with 64-bit integers and identity columns, plus the sessions
     /// and the version table (SQLite keeps its version in PRAGMA user_version).
     static std::string postgres();
+
+    /// The steps from version 1 to the current one, in order, each a statement both backends run
+    /// (version 2: the seed each round was dealt from; rounds bought before it have none).
+    static const std::vector<std::string>& upgrades();
 };

@@ -14,6 +14,7 @@
 #include "bingo/RoundServices.h"
 #include "data/Helpers.h"
 #include "data/StaticVars.h"
+#include "deal/RoundDeal.h"
 #include "engine/actions/CallAction.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/FrameAnimation.h"
@@ -486,7 +487,7 @@ void CardSelectScene::refreshClock()
 {
     if (countdown < 0) {
         // The round's seed sets the countdown, so its server knows when the first number falls.
-        countdown = static_cast<int>(RoundServices::streams().draws(RoundStreams::Kind::Countdown).random() % 10) + 7;
+        countdown = RoundDeal::countdown(RoundServices::streams());
         auto banner = engine::Sprite::createFromFile("images/CommonImages/black_bg.png");
         if (banner) {
             banner->setName("clockBanner");

@@ -9,6 +9,10 @@
 
 /// One simulated opponent: its cards and the state of its power-item use.
 struct AutoPlayer {
+    /// Most opponents one round creates. The count comes from the server's configuration; a bad or
+    /// hostile value must not make the phone build millions of cards.
+    static constexpr int kMaxOpponents = 1000;
+
     /// A new opponent: (R mod 4) + 1 cards, a budget of cards × (R′ mod 5) power items, then its cards.
     static AutoPlayer create(const UniformRandom32& random, const EntropySource& entropy);
 

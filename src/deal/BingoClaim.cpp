@@ -27,7 +27,7 @@ CellSet columnCells(int c)
 }
 
 // The thirteen ways to win, in counting order.
-std::array<CellSet, 13> winningPatterns()
+std::array<CellSet, 13> buildPatterns()
 {
     std::array<CellSet, 13> patterns {};
     std::size_t next = 0;
@@ -43,9 +43,15 @@ std::array<CellSet, 13> winningPatterns()
 
 } // namespace
 
+const std::array<CellSet, 13>& BingoClaim::patterns()
+{
+    static const std::array<CellSet, 13> patterns = buildPatterns();
+    return patterns;
+}
+
 int BingoClaim::countPatterns(const CellSet& marked, const CellSet& instantBingos)
 {
-    static const std::array<CellSet, 13> patterns = winningPatterns();
+    const std::array<CellSet, 13>& patterns = BingoClaim::patterns();
     int count = 0;
     for (const CellSet& pattern : patterns) {
         if ((pattern & marked) == pattern) {

@@ -3,6 +3,7 @@
 #include "deal/CardGrid.h"
 #include "deal/ClaimResult.h"
 
+#include <array>
 #include <bitset>
 
 /// The claim rules of a card: the thirteen ways to win (five rows, five columns, two diagonals, the
@@ -15,6 +16,9 @@ public:
     /// Complete patterns among the marked cells, counted in the order: row r then column r for each
     /// r, the diagonal, the other diagonal, the four corners; then one per cell in `instantBingos`.
     static int countPatterns(const CellSet& marked, const CellSet& instantBingos);
+
+    /// The thirteen ways to win, in counting order (the centre belongs to three of them).
+    static const std::array<CellSet, 13>& patterns();
 
     /// Complete patterns of a card, its marked cells carrying `InstantBingo` included.
     static int countPatterns(const CardCells& cells);

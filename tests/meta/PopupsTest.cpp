@@ -137,6 +137,28 @@ TEST_F(RewardTest, OpenAllWithExactlyTheKeysLeavesNoneAndContinueBooksThemNegati
     EXPECT_EQ(done, 1);
 }
 
+// A dealt round's chests hold what its seed draws (the server counts on it), whatever the device's
+// own random source yields.
+TEST_F(RewardTest, ADealtRoundsChestsHoldWhatItsSeedDraws)
+{
+    std::vector<std::array<int, 4>> held;
+    for (std::uint32_t device : { 3u, 97u }) {
+        SetUp();
+        UserData& profile = *UserData::getInstance();
+        profile.roundSeed = 123456789;
+        profile.playerData.keys = 6;
+        profile.setRewardChange(RewardDataType::CHEST, 6);
+        profile.collectionList = std::vector<std::vector<bool>>(10, std::vector<bool>(16, true)); // no piece
+        harness->random->seed(device);
+        open();
+        ASSERT_TRUE(harness->driver.tap("panel/Open All"));
+        harness->driver.advance(6 * 0.2 + 1.6 + 0.3);
+        held.push_back({ tally(RewardDataType::XP), tally(RewardDataType::CHIP), tally(RewardDataType::COIN),
+            tally(RewardDataType::KEYS) + rewards->keysSpent() });
+    }
+    EXPECT_EQ(held[0], held[1]);
+}
+
 TEST_F(RewardTest, ChestsOpenOnceEvenWhenTheShopOpenedDuringTheirFlightComesBack)
 {
     UserData& profile = *UserData::getInstance();

@@ -29,7 +29,7 @@ TEST(CrashSafety, KilledDuringReportsKeepsEveryAcknowledgedReportOnce)
     std::ofstream(dir + "/config.json")
         << "{\"port\": 0, \"threads\": 4, \"database\": \"" << db.location() << "\", \"cert_file\": \""
         << certs.certFile << "\", \"key_file\": \"" << certs.keyFile
-        << "\", \"receipt_check\": \"accept_any\", \"require_sessions\": false}";
+        << "\", \"receipt_check\": \"accept_any\", \"require_sessions\": false, \"round_time_limit\": false}";
     auto server = std::make_unique<ServerProcess>(dir + "/config.json", dir + "/first.log");
     ASSERT_GT(server->port(), 0);
 
@@ -81,13 +81,15 @@ TEST(CrashSafety, KilledDuringReportsKeepsEveryAcknowledgedReportOnce)
         EXPECT_EQ(db.text("SELECT state FROM rounds WHERE id = " + round), "1") << round;
         EXPECT_EQ(parseReply(client.get("/user_new/finishGame", "finishInfo", fields))->status, 0);
     }
-    // Every report in the database was applied exactly once: each paid 10 coins.
+    // Every report in the database was applied exactly once: the balance is the start plus the
+    // coins the reports booked (each within what its round's seed allows).
     for (const char* device : { "crash-device-1", "crash-device-2" }) {
         auto login = parseReply(client.get(
             "/user_new/loginUser", "loginInfo", std::string(device) + "::m::o::en::b::1.3.3::::i::"));
-        std::string reports = db.text(
-            "SELECT COUNT(*) FROM reports WHERE user_id = " + std::to_string(login->playerData.userId));
-        EXPECT_EQ(login->playerData.coins, 1000 + 10 * std::stoi(reports)) << device;
+        const std::string user = std::to_string(login->playerData.userId);
+        const int booked = std::stoi(db.text("SELECT COALESCE(SUM(coins), 0) FROM reports WHERE user_id = " + user));
+        EXPECT_GT(booked, 0) << device;
+        EXPECT_EQ(login->playerData.coins, 1000 + booked) << device;
     }
     EXPECT_GE(std::stoi(db.text("SELECT COUNT(*) FROM reports")), int(acknowledged.size()));
     server.reset();

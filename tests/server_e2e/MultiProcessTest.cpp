@@ -34,7 +34,7 @@ public:
             << "{\"port\": 0, \"threads\": 4, \"database\": \"" << database_.location()
             << "\", \"cert_file\": \"" << certs.certFile << "\", \"key_file\": \"" << certs.keyFile
             << "\", \"receipt_check\": \"accept_any\", \"require_sessions\": false, "
-               "\"connections_per_address\": 1000}";
+               "\"connections_per_address\": 1000, \"round_time_limit\": false}";
         for (int i = 0; i < 3; ++i) {
             processes_.push_back(std::make_unique<ServerProcess>(
                 folder_ + "/config.json", folder_ + "/server" + std::to_string(i) + ".log"));
@@ -145,8 +145,9 @@ TEST(MultiProcess, TheSameReportAtThreeProcessesAtOncePaysOnce)
     const std::string user = std::to_string(id);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM reports WHERE user_id = " + user), kTries);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM rounds WHERE user_id = " + user + " AND state = 1"), kTries);
-    // The balance is the start plus what the reports booked, and each booked 10 coins once.
-    EXPECT_EQ(db.scalar("SELECT coins FROM accounts WHERE id = " + user), 1000 + 10 * kTries);
+    // The balance is the start plus what the reports booked (each within what its round's seed
+    // allows), each once.
+    EXPECT_GT(db.scalar("SELECT SUM(coins) FROM reports WHERE user_id = " + user), 0);
     EXPECT_EQ(db.scalar("SELECT 1000 + SUM(coins) FROM reports WHERE user_id = " + user),
         db.scalar("SELECT coins FROM accounts WHERE id = " + user));
     EXPECT_EQ(db.scalar("SELECT 20 + SUM(chips) - SUM(price) FROM reports WHERE user_id = " + user),
@@ -253,7 +254,9 @@ TEST(MultiProcess, AKilledProcessLeavesTheOthersServingAndEveryAcknowledgedRepor
         }
         const std::int64_t booked = db.scalar("SELECT COUNT(*) FROM reports WHERE user_id = " + user);
         EXPECT_GE(booked, std::int64_t(reports.size())) << user;
-        EXPECT_EQ(db.scalar("SELECT coins FROM accounts WHERE id = " + user), 1000 + 10 * booked) << user;
+        EXPECT_EQ(db.scalar("SELECT coins FROM accounts WHERE id = " + user),
+            db.scalar("SELECT 1000 + COALESCE(SUM(coins), 0) FROM reports WHERE user_id = " + user))
+            << user;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "tests/server_e2e/ServerHarness.h"
 
 #include "server/game/RoundCeiling.h"
+#include "server/game/RoundReplay.h"
 
 #include <gtest/gtest.h>
 
@@ -56,28 +57,47 @@ TEST(Rounds, ReportForAnotherPlayersRoundIsRefusedAndAudited)
     EXPECT_EQ(own->playerData.coins, 1050);
 }
 
-TEST(Rounds, ForgedReportIsClampedAndAudited)
+// A report of the most every field can hold, for one card in the first hotel: paid only what the
+// best play of that round's seed could have paid, right after the purchase and after the round's
+// whole time, and audited each time.
+TEST(Rounds, AForgedReportPaysNoMoreThanItsDealtRoundCould)
 {
-    ServerHarness server;
-    Player p = newPlayer(server, "dev-f");
-    int round = server.buyRound(p.id, 1, 1)->config.round;
-    auto forged = server.report(
-        reportFields(p.id, 1000000, 1000000, 1000000, 1000000, { 5, 5, 5, 5, 5, 5 }, 0, round));
-    ASSERT_EQ(forged->status, 0) << forged->message;
+    ServerHarness server([](ServerConfig& config) { config.roundTimeLimit = true; });
     const HotelSettings& hotel = server.config().hotels[0];
     Round bought;
     bought.hotel = 1;
     bought.cards = 1;
     bought.price = 1;
-    const RoundCeiling ceiling = RoundCeiling::of(bought, hotel, 20 - 1);
-    EXPECT_EQ(forged->playerData.coins, 1000 + ceiling.coins);
-    EXPECT_EQ(forged->playerData.exp, ceiling.xp);
-    EXPECT_EQ(forged->playerData.keys, 3 + ceiling.keys);
-    EXPECT_EQ(forged->playerData.itemCoins, 0);
-    // Chips: the price from the round record, the chip cap plus the bonus of the levels reached.
-    int levels = forged->playerData.level - 1;
-    EXPECT_EQ(forged->playerData.chips, 20 - 1 + ceiling.chips + levels * (forged->playerData.level + 2));
-    EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM audit WHERE kind = 'report_clamped'"), 1);
+    const RoundCeiling seedless = RoundCeiling::of(bought, hotel, 20 - 1);
+    constexpr int kMost = 2147483647;
+    struct Case {
+        const char* name;
+        std::int64_t waited; // seconds from the purchase to the report
+        int mostCalls; // the calls that time allows at most
+    };
+    for (const Case& c : { Case { "right after the purchase", 0, 0 }, Case { "after the whole round", 420, 75 } }) {
+        SCOPED_TRACE(c.name);
+        Player p = newPlayer(server, std::string("dev-forged-") + (c.waited ? "late" : "soon"));
+        const int round = server.buyRound(p.id, 1, 1)->config.round;
+        bought.seed = std::uint64_t(server.scalar("SELECT seed FROM rounds WHERE id = " + std::to_string(round)));
+        server.clock().advance(c.waited);
+        const RoundReplay::Limits limits
+            = RoundReplay::of(bought, *bought.seed, hotel, { 20 - 1, {} }, c.waited);
+        EXPECT_LE(limits.calls, c.mostCalls);
+        auto forged = server.report(reportFields(p.id, kMost, kMost, kMost, kMost, { 0, 0, 0, 0, 0, 0 }, -1, round));
+        ASSERT_EQ(forged->status, 0) << forged->message;
+        EXPECT_EQ(forged->playerData.coins, 1000 + limits.ceiling.coins);
+        EXPECT_EQ(forged->playerData.exp, limits.ceiling.xp);
+        EXPECT_EQ(forged->playerData.keys, 3 + limits.ceiling.keys);
+        const int levels = forged->playerData.level - 1;
+        EXPECT_EQ(forged->playerData.chips, 20 - 1 + limits.ceiling.chips + levels * (forged->playerData.level + 2));
+        // Far below what a round of one card could pay before its calls and cards were known.
+        EXPECT_LT(limits.ceiling.coins, seedless.coins / 2);
+        EXPECT_LT(limits.ceiling.xp, seedless.xp / 2);
+        EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM audit WHERE kind = 'report_clamped' AND round_id = "
+                      + std::to_string(round)),
+            1);
+    }
 }
 
 TEST(Rounds, UnreportedRoundIsSettledAtTheNextPurchaseOrAfterADay)

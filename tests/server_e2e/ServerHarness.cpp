@@ -33,6 +33,9 @@ ServerHarness::ServerHarness(const std::function<void(ServerConfig&)>& tweak)
     // The test client keeps no cookies: requests name players by user id alone unless a test asks
     // for sessions.
     config.requireSessions = false;
+    // The clock stands still unless a test moves it: a report may claim what its round's seed
+    // allows, whenever it comes, unless a test asks for the time limit too.
+    config.roundTimeLimit = false;
     addSandboxFacebookUsers(config);
     if (tweak) {
         tweak(config);

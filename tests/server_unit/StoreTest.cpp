@@ -54,9 +54,41 @@ TEST(Store, SchemaIsVersionedAndReopens)
     }
     Database& again = file.reopen();
     ASSERT_TRUE(again.open(Database::Sync::Normal));
+    if (file.fresh.postgres()) {
+        EXPECT_EQ(file.fresh.scalar("SELECT COUNT(*) FROM schema_version"), 1);
+    } else {
+        EXPECT_EQ(file.fresh.scalar("PRAGMA user_version"), Database::kSchemaVersion);
+    }
+}
+
+// A database of the first version (rounds without their seed) is brought up to date on open; its
+// rounds stay, seedless, and a round bought after keeps its seed.
+TEST(Store, AFirstVersionDatabaseIsUpgradedInPlace)
+{
+    OpenDatabase file;
+    ASSERT_TRUE(file.db->open(Database::Sync::Full));
+    AccountStore accounts(*file.db);
+    Account a;
+    a.userCode = "987654321";
+    a.authType = "G";
+    accounts.insert(a, 1);
+    RoundStore rounds(*file.db);
+    const std::int64_t old = rounds.open(a.id, 1, 1, 1, 5, 1234);
+    file.db->exec("ALTER TABLE rounds DROP COLUMN seed");
+    file.db->exec(file.fresh.postgres() ? "UPDATE schema_version SET version = 1" : "PRAGMA user_version=1");
+
+    Database& again = file.reopen();
+    ASSERT_TRUE(again.open(Database::Sync::Full));
+    RoundStore upgraded(again);
+    const std::optional<Round> kept = upgraded.byId(old);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->seed);
+    const std::optional<Round> fresh = upgraded.byId(upgraded.open(a.id, 1, 2, 2, 6, 99));
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->seed, std::optional<std::uint64_t>(99));
     EXPECT_EQ(file.fresh.scalar(
-                  file.fresh.postgres() ? "SELECT COUNT(*) FROM schema_version" : "PRAGMA user_version"),
-        1);
+                  file.fresh.postgres() ? "SELECT MAX(version) FROM schema_version" : "PRAGMA user_version"),
+        Database::kSchemaVersion);
 }
 
 TEST(Store, NewerSchemaIsRefused)
@@ -116,8 +148,8 @@ TEST(Store, OnceOnlyWritesSucceedOnce)
     EXPECT_EQ(accounts.byId(a.id)->bonusAt, 200);
 
     RoundStore rounds(*file.db);
-    std::int64_t round = rounds.open(a.id, 1, 2, 10, 5);
-    EXPECT_GT(rounds.open(a.id, 1, 2, 10, 5), round);
+    std::int64_t round = rounds.open(a.id, 1, 2, 10, 5, 77);
+    EXPECT_GT(rounds.open(a.id, 1, 2, 10, 5, 77), round);
     EXPECT_TRUE(rounds.markPiece(round));
     EXPECT_FALSE(rounds.markPiece(round));
 

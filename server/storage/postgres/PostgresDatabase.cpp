@@ -106,14 +106,23 @@ bool PostgresDatabase::migrate()
                 current = version.integer(0);
             }
         }
-        if (current == 0) {
-            direct_.exec(Schema::postgres().c_str());
-            direct_.exec("INSERT INTO schema_version (version) VALUES (1)");
-        } else if (current != kSchemaVersion) {
+        if (current < 0 || current > kSchemaVersion) {
             serverLog(
                 "database schema version " + std::to_string(current) + " is not supported by this build");
             direct_.exec("ROLLBACK");
             return false;
+        }
+        if (current == 0) {
+            direct_.exec(Schema::postgres().c_str());
+            current = 1;
+        }
+        // Under the schema lock, in one transaction: every process sees the old schema or the new.
+        for (std::size_t step = std::size_t(current) - 1; step < Schema::upgrades().size(); ++step) {
+            direct_.exec(Schema::upgrades()[step].c_str());
+        }
+        if (current != kSchemaVersion) {
+            direct_.exec("DELETE FROM schema_version");
+            direct_.exec(("INSERT INTO schema_version (version) VALUES (" + std::to_string(kSchemaVersion) + ")").c_str());
         }
         direct_.exec("COMMIT");
     } catch (const DatabaseError&) {

@@ -166,14 +166,21 @@ bool SqliteDatabase::migrate()
         exec("CREATE INDEX IF NOT EXISTS audit_kind_at ON audit(kind, at)");
         return true;
     }
-    if (current != 0) {
+    if (current < 0 || current > kSchemaVersion) {
         serverLog("database schema version " + std::to_string(current) + " is not supported by this build");
         return false;
     }
     exec("BEGIN IMMEDIATE");
     try {
-        exec(Schema::sqlite());
-        exec("PRAGMA user_version=1");
+        if (current == 0) {
+            exec(Schema::sqlite());
+            current = 1;
+        }
+        // An older file is brought up to date in the same transaction: all steps or none.
+        for (std::size_t step = std::size_t(current) - 1; step < Schema::upgrades().size(); ++step) {
+            exec(Schema::upgrades()[step].c_str());
+        }
+        exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
         exec("CREATE INDEX IF NOT EXISTS audit_kind_at ON audit(kind, at)");
         exec("COMMIT");
     } catch (const DatabaseError&) {

@@ -28,9 +28,8 @@ public:
     /// Hits that make one power-item attempt.
     static constexpr int kHitsPerAttempt = 3;
 
-    /// Most opponents one round creates. The count comes from the server's configuration; a bad or
-    /// hostile value must not make the phone build millions of cards.
-    static constexpr int kMaxOpponents = 1000;
+    /// Most opponents one round creates (see AutoPlayer).
+    static constexpr int kMaxOpponents = AutoPlayer::kMaxOpponents;
 
     /// Creates `opponents` opponents (none for 0 or less, at most kMaxOpponents). `itemWeights` are the server's six
     /// weights of the kinds the opponents use, in the order coins, chips, single cell, double cell,
