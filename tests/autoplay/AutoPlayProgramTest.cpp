@@ -1,5 +1,6 @@
 // `pellamor --autoplay 2` against the server program, both as a player starts them: the table it
-// prints and the account it reports are the server's own figures.
+// prints and the account it reports are the server's own figures, and the server paid its honest
+// rounds as reported.
 #include "tests/server_e2e/ServerProgram.h"
 #include "tests/server_e2e/TestCertificates.h"
 
@@ -80,7 +81,7 @@ TEST(AutoPlayProgram, TwoRoundsPrintTheServersFigures)
     const std::string database = dir + "/pellamor.db";
     std::ofstream(dir + "/config.json") << "{\"port\": 0, \"threads\": 2, \"database\": \"" << database
                                         << "\", \"cert_file\": \"" << certs.certFile << "\", \"key_file\": \""
-                                        << certs.keyFile << "\", \"receipt_check\": \"accept_any\"}";
+                                        << certs.keyFile << "\", \"receipt_check\": \"accept_any\", \"round_time_limit\": false}";
     ServerProgram server(dir + "/config.json", dir + "/server.log");
     ASSERT_GT(server.port(), 0);
 
@@ -124,6 +125,9 @@ TEST(AutoPlayProgram, TwoRoundsPrintTheServersFigures)
                       + user + " GROUP BY r.id ORDER BY r.id"),
         printed);
     EXPECT_NE(out.find("the last round's figures agree with the server's account"), std::string::npos);
+    // The rounds played by themselves are honest: the server paid each as reported (it plays on a
+    // virtual clock, so this server leaves out the time limit; the seed still bounds each report).
+    EXPECT_EQ(rows(database, "SELECT COUNT(*) FROM audit WHERE kind = 'report_clamped'"), "0\n");
 
     // A picture of each screen passed through: the login, the lobby, cards, the round, the rewards.
     std::vector<std::string> pictures;

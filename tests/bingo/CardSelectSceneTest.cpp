@@ -2,6 +2,7 @@
 
 #include "bingo/CardSelectScene.h"
 #include "bingo/PendingRoundReport.h"
+#include "deal/RoundDeal.h"
 #include "engine/platform/UrlOpener.h"
 
 #include <algorithm>
@@ -95,6 +96,25 @@ TEST_F(CardSelectTest, TheCountdownStartsOnlyAfterTheReplyAndLastsSevenToSixteen
         EXPECT_NEAR(roundStarted.at - replied, seconds, 0.1);
         const auto effects = screentest::effectsPlayed(*harness->audio);
         EXPECT_EQ(std::count(effects.begin(), effects.end(), "sounds/countdown.mp3"), 3); // at 3, 2 and 1
+        TearDown();
+    }
+}
+
+// A purchase reply with the round's seed: the countdown is the seed's (the server knows when the
+// first number falls), whatever the device's random source holds, and the round keeps the seed.
+TEST_F(CardSelectTest, ADealtRoundsCountdownComesFromItsSeed)
+{
+    for (std::uint64_t seed : { 5ULL, 8008135ULL, 4503599627370495ULL }) {
+        SCOPED_TRACE(seed);
+        SetUp();
+        open(1, { 0, 0 });
+        ASSERT_TRUE(tapCard(1));
+        harness->driver.advance(1);
+        ASSERT_TRUE(harness->transport->reply("getGameInfo", 200,
+            roundflow::reply(7, R"(,"config_packet":{"player_count":20,"round":99,"seed":)" + std::to_string(seed) + "}")));
+        harness->driver.advanceFrames(1);
+        EXPECT_EQ(UserData::getInstance()->roundSeed, std::optional<std::uint64_t>(seed));
+        EXPECT_EQ(screen->countdown, RoundDeal::countdown(RoundStreams::seeded(seed)));
         TearDown();
     }
 }

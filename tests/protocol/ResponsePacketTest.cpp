@@ -293,6 +293,27 @@ TEST_F(ResponsePacketTest, ConfigIntegersMustBeJsonIntegers)
     EXPECT_EQ(parseWith(R"("config_packet":{"player_count":0})").config.round, 0);
 }
 
+// The round's seed is a whole number of at most 53 bits; anything else leaves the round to draw on
+// the device, as with an older server that sends none.
+TEST_F(ResponsePacketTest, TheRoundsSeedIsAWholeNumberOfAtMost53Bits)
+{
+    const std::vector<std::pair<std::string, std::optional<std::uint64_t>>> cases = {
+        { "0", 0 },
+        { "9007199254740991", 9007199254740991ULL },
+        { "9007199254740992", std::nullopt },
+        { "-1", std::nullopt },
+        { "12.5", std::nullopt },
+        { R"("77")", std::nullopt },
+        { "null", std::nullopt },
+    };
+    for (const auto& [value, expected] : cases) {
+        EXPECT_EQ(parseWith(R"("config_packet":{"player_count":30,"round":5,"seed":)" + value + "}").config.seed,
+            expected)
+            << value;
+    }
+    EXPECT_FALSE(parseWith(R"("config_packet":{"player_count":30,"round":5})").config.seed);
+}
+
 TEST_F(ResponsePacketTest, PowerItemWeightsKeepTheirPositions)
 {
     const std::vector<std::pair<std::string, std::vector<int>>> cases = {
