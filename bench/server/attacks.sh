@@ -2,8 +2,11 @@
 # The attacks of a hostile player, end to end over HTTPS against the local server as the README
 # starts it (server/start-local.sh, in a data folder of its own): another player's inbox, gifts and
 # messages without a session and with another player's session, a gift to a stranger, TLS 1.1, two
-# Content-Length headers, an encoded NUL, and the database files' modes. Prints each answer and the
-# victim's chips, coins, inbox rows and sends before and after. Needs a build (BUILD, default build).
+# Content-Length headers, an encoded NUL, and the database files' modes; then a forged round report
+# (the most in every field, one card in the first hotel) right after its purchase and after the
+# round's whole time, on a second start of the server whose clock runs 40 times faster (libfaketime).
+# Prints each answer and the victim's chips, coins, inbox rows and sends before and after, and what
+# each forged report was paid. Needs a build (BUILD, default build).
 #   bash bench/server/attacks.sh
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -49,6 +52,24 @@ echo | openssl s_client -connect 127.0.0.1:$port -tls1_1 -cipher 'DEFAULT:@SECLE
 curl -s -o /dev/null -w "%{http_code} (curl rc %{exitcode})\n" --cacert "$ca" -X POST -H "Content-Length: 1" -H "Content-Length: 30" -d x "$url/notice/checkMaintenanceData" --max-time 3
 curl -s -o /dev/null -w "images/fb9002.png%%00.png: %{http_code}\n" --cacert "$ca" "$url/images/fb9002.png%00.png"
 stat -c '%a %n' "$work"/data/pellamor-server "$work"/data/pellamor-server/pellamor-*.db*
+kill "$PELLAMOR_SERVER_PID"
+wait "$PELLAMOR_SERVER_PID" 2>/dev/null
+echo "== a forged round report: 2147483647 in every field, one card in the first hotel"
+export FAKETIME="+0 x40" LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+eval "$(BUILD=${BUILD:-build} PORT=8444 bash server/start-local.sh 2>/dev/null)"
+unset FAKETIME LD_PRELOAD
+url=$PELLAMOR_SERVER_URL
+db=$(ls "$work"/data/pellamor-server/pellamor-8444.db)
+most=2147483647
+for wait in 0 440; do
+  rm -f "$(jar forger)"
+  id=$(login forger "dev-forger-$wait" "" | sed -n 's/.*"user_id":"\{0,1\}\([0-9]*\).*/\1/p')
+  round=$(call forger /user_new/getGameInfo playInfo "$id::1::1::1.3.3" | sed -n 's/.*"round":\([0-9]*\).*/\1/p')
+  sleep $((wait / 40))
+  call forger /user_new/finishGame finishInfo "$id::$most::$most::$most::$most::0::0::0::0::0::0::-1::$round" >/dev/null
+  echo "reported $wait s (server time) after the purchase: paid $(sqlite3 "$db" "SELECT 'xp ' || xp || ', coins ' || coins || ', chips ' || chips || ', keys ' || keys FROM reports WHERE round_id = $round")"
+  sqlite3 "$db" "SELECT detail FROM audit WHERE kind = 'report_clamped' AND round_id = $round"
+done
 kill "$PELLAMOR_SERVER_PID"
 wait "$PELLAMOR_SERVER_PID" 2>/dev/null
 rm -rf "$work"

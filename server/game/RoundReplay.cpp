@@ -22,6 +22,7 @@ constexpr int kCalls = kHighestNumber;
 // most (a whole card of daubs and every bonus item), which the calls cap anyway.
 constexpr std::int64_t kReplayedChanges = 64;
 constexpr int kPowerKinds = 6;
+constexpr int kEarliestEnd = 5;
 enum PowerKind { kCoins, kChips, kSingle, kDouble, kInstant, kChest };
 
 // When each number is called: its index in the call order.
@@ -201,7 +202,9 @@ RoundReplay::Limits RoundReplay::of(const Round& round, std::uint64_t seed, cons
     const int countdown = RoundDeal::countdown(streams);
     Limits limits;
     limits.callsByTime = elapsedSeconds ? callsByTime(*elapsedSeconds, countdown) : kCalls;
-    limits.callsByEnd = callsByEnd(streams, called, hotel);
+    // A pattern takes four called cells at least, and its report a call more: the opponents cannot
+    // end a round before its fifth number, so a report that early need not deal their cards.
+    limits.callsByEnd = limits.callsByTime <= kEarliestEnd ? kCalls : callsByEnd(streams, called, hotel);
     limits.calls = std::min(limits.callsByTime, limits.callsByEnd);
     const int calls = limits.calls;
 
