@@ -1,9 +1,12 @@
 // One simulated frame of a running round: four cards, 30 simulated opponents, numbers called every
 // 5 s, the opponents' 0.5 s tick, actions and drawing. The counter "budget_fraction" is the frame's
-// time over the 1/60 s frame budget (1.0 = the whole frame). Drawn once with the null renderer (the
+// time over the 1/60 s frame budget (1.0 = the whole frame); "allocs_per_frame" the allocations of
+// the C allocator per frame after the warm-up. Drawn once with the null renderer (the
 // round's own work and the tree walk) and once with SDL2's software renderer at 1136x640, each with 30
 // and with 1,000 opponents (the players list then holds thousands of rows); and a whole round on each
 // renderer as a multiple of real time.
+
+#include "AllocationCounter.h"
 
 #include "app/ScreenRegistry.h"
 #include "bingo/GameScene.h"
@@ -74,16 +77,20 @@ void roundFrame(benchmark::State& state, bool draw, int opponents = 30)
     GameScene* round = buildRound(draw, opponents);
     engine::Director& director = engine::Director::getInstance();
     std::chrono::steady_clock::duration stepping {};
+    std::uint64_t allocated = 0;
     for (auto _ : state) {
+        const std::uint64_t before = allocations::count();
         const auto start = std::chrono::steady_clock::now();
         director.step(kFrame);
         stepping += std::chrono::steady_clock::now() - start;
+        allocated += allocations::count() - before;
         if (!round->isRoundRunning() || director.getTime() > kRoundSpan) {
             state.PauseTiming();
             round = buildRound(draw, opponents);
             state.ResumeTiming();
         }
     }
+    state.counters["allocs_per_frame"] = double(allocated) / double(state.iterations());
     // Time spent in frames over the virtual time they stood for: 0.01 = 1 % of the frame budget.
     state.counters["budget_fraction"] = std::chrono::duration<double>(stepping).count()
         / (static_cast<double>(state.iterations()) * kFrame);
@@ -119,17 +126,24 @@ void wholeRound(benchmark::State& state, bool draw)
     engine::Log::setQuiet(true);
     double virtualSeconds = 0;
     std::chrono::steady_clock::duration wall {};
+    std::uint64_t allocated = 0;
+    std::uint64_t frames = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         GameScene* round = buildRound(draw);
         engine::Director& director = engine::Director::getInstance();
+        const std::uint64_t before = allocations::count();
         while (round->isRoundRunning() && director.getTime() < kRoundSpan) {
             director.step(kFrame);
+            ++frames;
         }
+        allocated += allocations::count() - before;
         wall += std::chrono::steady_clock::now() - start;
         virtualSeconds += director.getTime();
     }
     state.counters["times_real_time"] = virtualSeconds / std::chrono::duration<double>(wall).count();
+    // After the warm-up (buildRound runs the round's first kWarmUp seconds), to its end.
+    state.counters["allocs_per_frame"] = frames ? double(allocated) / double(frames) : 0.0;
     engine::Director::resetInstance();
     UserData::resetInstance();
     engine::AssetLocator::setFileSystem(nullptr);
