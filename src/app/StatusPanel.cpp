@@ -28,7 +28,8 @@ constexpr float kDefaultPictureScale = 0.9354839f;
 constexpr float kPlayerPictureScale = 1.16f;
 constexpr int kDefaultPictureTag = 0;
 constexpr int kPlayerPictureTag = 1;
-constexpr float kLevelFontSize = 24;
+constexpr float kLevelFontSize = 22;
+constexpr float kExpFontSize = 20;
 constexpr float kMoneyFontSize = 32;
 constexpr float kNoteFontSize = 20;
 constexpr float kArrivedSeconds = 4;
@@ -118,7 +119,9 @@ void StatusPanel::buildLevelBar(float top)
     if (!levelBar) {
         return;
     }
-    levelBar->setPosition(169, top - 47);
+    // The level star overhangs the bar's left end: the bar stands far enough in for the star to keep
+    // a margin from the window's edge.
+    levelBar->setPosition(177, top - 47);
     addTo(*contentNode, levelBar, "levelBar");
 
     pictureImage = engine::Sprite::createFromFile(kDefaultPicture);
@@ -139,7 +142,12 @@ void StatusPanel::buildLevelBar(float top)
     expBar->setPercentage(100);
     addTo(*levelBar, expBar, "expBar");
 
-    expLabel = boldLabel("", kMoneyFontSize, engine::Vec2(0, 0.5f), engine::Vec2(104, 50));
+    // The experience sits on the bar itself, green when filled: white with a dark outline reads on
+    // both the green and the dark part.
+    expLabel = boldLabel("", kExpFontSize, engine::Vec2(0, 0.5f), engine::Vec2(108, 50));
+    if (expLabel) {
+        expLabel->setOutline(engine::Rgba(40, 15, 2, 255), 2);
+    }
     addTo(*levelBar, expLabel, "expLabel");
 
     nameLabel = engine::Label::createSystem("", "DroidSans", 20);
@@ -148,7 +156,8 @@ void StatusPanel::buildLevelBar(float top)
     nameLabel->setTextColor(engine::Rgba(40, 15, 2, 255));
     addTo(*levelBar, nameLabel, "nameLabel");
 
-    levelLabel = boldLabel("", kLevelFontSize, engine::Vec2(0.5f, 0.5f), engine::Vec2(20, 50));
+    // The level number in the middle of its star.
+    levelLabel = boldLabel("", kLevelFontSize, engine::Vec2(0.5f, 0.5f), engine::Vec2(22, 38));
     levelLabel->setTextColor(engine::Rgba(86, 51, 0, 255));
     addTo(*levelBar, levelLabel, "levelLabel");
 }

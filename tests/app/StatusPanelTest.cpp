@@ -67,15 +67,13 @@ TEST_F(StatusPanelTest, TheLevelStripAndTheMoneyButtonsSitAlongTheTopOfTheConten
         const char* path;
         engine::Vec2 at;
     } places[] = {
-        { "levelBar", { 169, top - 47 } },
+        { "levelBar", { 177, top - 47 } },
         { "coinsButton", { 465, top - 37 } },
         { "chipsButton", { 715, top - 37 } },
         { "levelBar/picture", { 70, 36 } },
         { "levelBar/levelIcon", { 22, 38 } },
         { "levelBar/expBar", { 100, 50 } },
-        { "levelBar/expLabel", { 104, 50 } },
         { "levelBar/nameLabel", { 110, 20 } },
-        { "levelBar/levelLabel", { 20, 50 } },
         { "coinsButton/label", { 195, 27 } },
         { "chipsButton/label", { 165, 27 } },
     };
@@ -93,6 +91,31 @@ TEST_F(StatusPanelTest, TheLevelStripAndTheMoneyButtonsSitAlongTheTopOfTheConten
     EXPECT_FALSE(harness.logContains("Missing asset"));
 }
 
+// The level number stays inside its star and the experience on its bar, whatever their length.
+TEST_F(StatusPanelTest, TheLevelSitsInItsStarAndTheExperienceOnItsBar)
+{
+    for (const char* user : { R"("level":"7","exp":"80")", R"("level":"99","exp":"1460","min_exp":"100","max_exp":"9000")",
+             R"("level":"100","exp":"9999999","min_exp":"100","max_exp":"99999999")" }) {
+        SCOPED_TRACE(user);
+        receive(user);
+        const engine::Rect star = panel->levelIcon->getBoundingBox();
+        const engine::Rect level = panel->levelLabel->getBoundingBox();
+        EXPECT_GE(level.getMinX(), star.getMinX());
+        EXPECT_LE(level.getMaxX(), star.getMaxX());
+        EXPECT_GE(level.getMinY(), star.getMinY());
+        EXPECT_LE(level.getMaxY(), star.getMaxY());
+        const engine::Rect bar = panel->expBar->getBoundingBox();
+        const engine::Rect exp = panel->expLabel->getBoundingBox();
+        EXPECT_GE(exp.getMinX(), bar.getMinX());
+        EXPECT_LE(exp.getMaxX(), bar.getMaxX());
+        EXPECT_NEAR(exp.getMidY(), bar.getMidY(), 1);
+        EXPECT_LE(exp.size.height, bar.size.height + 12); // the line's ascent and descent over a 20-high bar
+        EXPECT_GT(panel->expLabel->getOutlineWidth(), 0);
+    }
+    // The star keeps a margin from the window's left edge.
+    EXPECT_GT(panel->levelIcon->localToWorld(engine::Vec2()).x, 0);
+}
+
 TEST_F(StatusPanelTest, LabelsShowTheRecordAndLongNumbersShrinkTheirLabelOnlyOnce)
 {
     struct Case {
@@ -105,7 +128,7 @@ TEST_F(StatusPanelTest, LabelsShowTheRecordAndLongNumbersShrinkTheirLabelOnlyOnc
     };
     const std::vector<Case> cases = {
         { R"("facebook_name":"Ann","level":"99","coins":"999999","chips":"10000","exp":"150","min_exp":"100","max_exp":"200")",
-            "Ann", 24, 1, 1, 50 },
+            "Ann", 22, 1, 1, 50 },
         { R"("apple_user":"x","level":"100","coins":"1000000","chips":"10001")", "Apple Signed in", 20,
             0.73333335f, 0.76666665f, 100 },
         // Back to small numbers: no label is scaled back.
