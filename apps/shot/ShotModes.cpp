@@ -1,6 +1,7 @@
 #include "ShotModes.h"
 
 #include "AssetsShot.h"
+#include "CardSelectShot.h"
 #include "DesktopLaunch.h"
 #include "FrameShot.h"
 #include "GalleryScene.h"
@@ -203,6 +204,15 @@ int roundFlow(const ShotRequest& request)
             RoundFlowShot::settleSeconds, nullptr });
 }
 
+int cardSelect(const ShotRequest& request)
+{
+    return drawScene(request,
+        { [](engine::Director& director, const ShotRequest& r) {
+             return CardSelectShot::create(r.mode, scriptedServer(director, r));
+         },
+            CardSelectShot::settleSeconds, CardSelectShot::afterFirstFrame });
+}
+
 int startUp(const ShotRequest& request)
 {
     return drawScene(request,
@@ -255,6 +265,7 @@ const std::vector<ShotMode>& ShotModes::all()
             "pellamor-shot event|promotion|connect OUT.png [WIDTHxHEIGHT]", offers },
         { { "summary", "rewards", "levelup", "collection" }, 0,
             "pellamor-shot summary|rewards|levelup|collection OUT.png [WIDTHxHEIGHT]", roundFlow },
+        { { "cards", "countdown" }, 0, "pellamor-shot cards|countdown OUT.png [WIDTHxHEIGHT]", cardSelect },
         { { "loading", "login", "reward" }, 0, "pellamor-shot loading|login|reward OUT.png [WIDTHxHEIGHT]",
             startUp },
         { { "lobby1", "lobby30", "dailybonus", "tutorialoffer" }, 0,

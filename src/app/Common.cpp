@@ -158,6 +158,17 @@ void Common::startIndicator()
     indicator = plate;
 }
 
+void Common::hideIndicatorPicture()
+{
+    if (!indicator) {
+        return;
+    }
+    indicator->setOpacity(0);
+    for (const engine::RefPtr<engine::Node>& child : indicator->getChildren()) {
+        child->setVisible(false);
+    }
+}
+
 void Common::stopIndicator()
 {
     if (indicator) {

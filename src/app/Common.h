@@ -72,6 +72,10 @@ public:
     /// Removes the busy indicator if it is shown.
     void stopIndicator() override;
 
+    /// Keeps the busy indicator's hold on every touch but stops drawing it: for a screen that shows
+    /// its own progress where the indicator stands (the countdown before a round).
+    void hideIndicatorPicture();
+
     /// Plays music looped at the volume `StaticVars::s_bgmVolume` unless "isMusicOn" is stored false.
     /// A new non-empty path is remembered even then, so switching music on later plays it; an empty
     /// path replays the remembered music.

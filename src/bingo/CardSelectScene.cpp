@@ -493,8 +493,18 @@ void CardSelectScene::refreshClock()
             banner->setName("clockBanner");
             banner->setPosition(-374, winHeight / 2 - 60);
             const engine::Size size = banner->getContentSize();
+            // The band's picture is see-through; two more beneath it keep the card tiles from showing
+            // through the digits.
+            for (int layer = 0; layer < 2; ++layer) {
+                if (auto under = engine::Sprite::createFromFile("images/CommonImages/black_bg.png")) {
+                    under->setPosition(size.width / 2, size.height / 2);
+                    banner->addChild(under, -1);
+                }
+            }
+            // The clock picture stands beside the digits, not behind them.
             if (auto timer = engine::Sprite::createFromFile("images/CardSelectImages/timer.png")) {
-                timer->setPosition(size.width / 2, size.height / 2);
+                timer->setPosition(size.width / 2 - 165, 80);
+                timer->setScale(0.8f);
                 banner->addChild(timer);
             }
             if (auto text = panelkit::label("Game Starts in:", panelkit::kItalicFont, 36)) {
@@ -510,6 +520,8 @@ void CardSelectScene::refreshClock()
                 engine::MoveTo::create(0.3f, engine::Vec2(safeWidth / 2 - 45, winHeight / 2 - 60)),
                 engine::MoveTo::create(0.1f, engine::Vec2(safeWidth / 2 - 90, winHeight / 2 - 60))));
             contentNode->addChild(banner, 200);
+            // The banner tells the wait; the indicator still holds every touch until the round.
+            hideIndicatorPicture();
         }
     }
     if (clockLabel) {

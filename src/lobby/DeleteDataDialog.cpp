@@ -2,7 +2,10 @@
 
 #include "app/Common.h"
 #include "app/PanelKit.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "lobby/SettingsWidgets.h"
 
 using namespace settingswidgets;
@@ -50,6 +53,21 @@ bool DeleteDataDialog::build(const engine::Size& areaSize, DeleteCallback onDele
         }
     });
     return true;
+}
+
+void DeleteDataDialog::showWrongWord()
+{
+    // The line that asks for the word turns orange and pulses, so a wrong word is seen.
+    auto* line = dynamic_cast<engine::Label*>(childAtPath("panel/typeText"));
+    if (!line) {
+        return;
+    }
+    Common::playEffectSound("sounds/m_bad_bingo.mp3");
+    line->setTextColor(kOrange);
+    line->stopAllActions();
+    line->setScale(1);
+    line->runAction(engine::Sequence::create(engine::ScaleTo::create(0.12f, 1.12f), engine::ScaleTo::create(0.12f, 1.0f),
+        engine::ScaleTo::create(0.12f, 1.12f), engine::ScaleTo::create(0.12f, 1.0f)));
 }
 
 void DeleteDataDialog::showFailure(const std::string& reason)

@@ -27,6 +27,8 @@ public:
 
     /// Shows the failure popup over the dialog; its "Close" removes it.
     void showFailure(const std::string& reason);
+    /// A word other than "delete" was typed: the line asking for it turns orange and pulses.
+    void showWrongWord();
 
 protected:
     DeleteDataDialog() = default;

@@ -55,6 +55,9 @@ void SettingsDialog::close()
     }
     engine::RefPtr<SettingsDialog> keep(this); // holds the tapped button until its tap is over
     removeFromParent();
+    if (std::function<void()> onClose = std::move(onClose_)) {
+        onClose();
+    }
 }
 
 void SettingsDialog::showMessage(const std::string& name, const std::string& text, const MessageStyle& style)

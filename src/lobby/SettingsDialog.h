@@ -20,6 +20,9 @@ public:
     static constexpr float kPanelWidth = 660;
     static constexpr float kPanelHeight = 436;
 
+    /// Runs when the dialog closes by its own buttons (the popup under it shows itself again).
+    void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
+
 protected:
     /// How a dialog's message popup looks: its panel picture with the 9-slice centre, size, text
     /// size and colour, and its one button.
@@ -53,4 +56,5 @@ protected:
 
 private:
     std::vector<engine::RefPtr<engine::EditBox>> boxes_;
+    std::function<void()> onClose_;
 };

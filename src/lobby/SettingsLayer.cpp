@@ -317,10 +317,30 @@ void SettingsLayer::showRestore()
 {
     auto dialog = RestoreDialog::create(contentNode->getContentSize(),
         [this](const std::string& supportId, const std::string& level) { requestRestore(supportId, level); });
-    if (dialog) {
-        // In the content area below the busy indicator, so a request on the way blocks the dialog too.
-        contentNode->addChild(dialog, kDialogZOrder, "restore");
+    openDialog(dialog, "restore");
+}
+
+void SettingsLayer::openDialog(const engine::RefPtr<SettingsDialog>& dialog, const char* name)
+{
+    if (!dialog) {
+        return;
     }
+    // In the content area below the busy indicator, so a request on the way blocks the dialog too.
+    contentNode->addChild(dialog, kDialogZOrder, name);
+    // The dialog on top brings its own dim layer and close button: this popup's step back until
+    // it closes, so the window is dimmed once and one close button shows.
+    const std::uint8_t dim = getOpacity();
+    setOpacity(0);
+    engine::Node* closeButton = panel_->childNamed("close");
+    if (closeButton) {
+        closeButton->setVisible(false);
+    }
+    dialog->setOnClose([this, dim, closeButton] {
+        setOpacity(dim);
+        if (closeButton) {
+            closeButton->setVisible(true);
+        }
+    });
 }
 
 bool SettingsLayer::requestRestore(const std::string& supportId, const std::string& level)
@@ -356,14 +376,15 @@ void SettingsLayer::showDeleteConfirm()
 {
     auto dialog = DeleteDataDialog::create(
         contentNode->getContentSize(), [this](const std::string& word) { requestDelete(word); });
-    if (dialog) {
-        contentNode->addChild(dialog, kDialogZOrder, "deleteData");
-    }
+    openDialog(dialog, "deleteData");
 }
 
 bool SettingsLayer::requestDelete(const std::string& word)
 {
     if (!isDeleteWord(word)) {
+        if (auto* dialog = dynamic_cast<DeleteDataDialog*>(contentNode->childNamed("deleteData"))) {
+            dialog->showWrongWord();
+        }
         return false;
     }
     const std::string fields

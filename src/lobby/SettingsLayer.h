@@ -18,6 +18,8 @@ class NineSliceSprite;
 /// notification switches, the privacy policy, the Support ID and the version. The switches are
 /// written to the key-value store at once; account actions go to the server and then start the game
 /// over at the loading scene. Callers add it at z-order 1000. Main thread only.
+class SettingsDialog;
+
 class SettingsLayer : public Common {
 public:
     /// Run when the close button removes the popup (may be empty).
@@ -39,6 +41,7 @@ public:
     void onHttpRequestCompleted_RestoreUser(engine::HttpClient* client, engine::HttpResponse* response);
     /// Opens the deletion dialog.
     void showDeleteConfirm();
+    void openDialog(const engine::RefPtr<SettingsDialog>& dialog, const char* name);
     /// The deletion reply: "Data Deleted" and a restart, or the failure popup with the server's reason.
     void onHttpRequestCompleted_DeleteUserData(engine::HttpClient* client, engine::HttpResponse* response);
 

@@ -240,6 +240,31 @@ TEST_F(SettingsTest, CloseRunsTheCallbackOnceAfterTheRemovalAndPrivacyOpensThePo
     EXPECT_EQ(harness.driver.find("SettingsLayer"), nullptr);
 }
 
+// A dialog over the settings brings the one dim layer and the one close button on show; the
+// settings come back as they were when it closes.
+TEST_F(SettingsTest, ADialogOverTheSettingsShowsOneDimLayerAndOneCloseButton)
+{
+    for (const char* opening : { "account/Restore", "Delete Data" }) {
+        SCOPED_TRACE(opening);
+        SettingsLayer* layer = open();
+        ASSERT_NE(layer, nullptr);
+        const std::uint8_t dim = layer->getOpacity();
+        EXPECT_GT(dim, 0);
+        ASSERT_TRUE(harness.driver.tap(panel(opening)));
+        harness.driver.advance(0.5);
+        EXPECT_EQ(layer->getOpacity(), 0);
+        EXPECT_FALSE(panel("close")->isVisible());
+        engine::Node* dialog = harness.driver.find(std::string(opening) == "Delete Data" ? "deleteData" : "restore");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_GT(dialog->getOpacity(), 0);
+        ASSERT_TRUE(harness.driver.tap(dialog->childNamed("panel")->childNamed("CANCEL")));
+        EXPECT_EQ(layer->getOpacity(), dim);
+        EXPECT_TRUE(panel("close")->isVisible());
+        ASSERT_TRUE(harness.driver.tap(panel("close")));
+        harness.driver.advance(0.5);
+    }
+}
+
 TEST_F(SettingsTest, RestoreSendsOnlyANineDigitSupportIdWithALevel)
 {
     open();
@@ -317,8 +342,13 @@ TEST_F(SettingsTest, DeleteNeedsTheWordInAnyCaseAndNothingAround)
         harness.transport->fail("deleteUserData", "dropped");
         harness.driver.advance(0.1);
         const std::size_t before = harness.transport->sent().size();
+        auto* ask = dynamic_cast<engine::Label*>(harness.driver.find("deleteData/panel/typeText"));
+        ASSERT_NE(ask, nullptr);
+        ask->setTextColor(engine::Rgba(43, 43, 43, 255));
         EXPECT_EQ(layer->requestDelete(c.word), c.sends);
         EXPECT_EQ(harness.transport->sent().size(), before + (c.sends ? 1 : 0));
+        // A wrong word is told: the line asking for the word turns orange.
+        EXPECT_EQ(ask->getTextColor() == engine::Rgba(255, 127, 0, 255), !c.sends);
     }
 }
 
