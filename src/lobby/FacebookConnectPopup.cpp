@@ -79,24 +79,25 @@ bool FacebookConnectPopup::build(const engine::Size& windowSize)
 void FacebookConnectPopup::addTexts(engine::Node& panel)
 {
     panelkit::place(panel, centredText("Connecting with Facebook will allow:", 32), 370, 379, "allow", 1);
+    // The band holds each benefit's picture and both lines of its text.
     panelkit::place(panel, engine::Sprite::createFromFile("images/ConnectImages/highlight_bar_FB.png"), 370,
-        239, "highlight", 1);
+        250, "highlight", 1);
     const struct {
         const char* icon;
         float iconX, iconY;
         const char* text;
         float textX;
     } benefits[] = {
-        { "images/ConnectImages/icon_FB_1.png", 153, 267, "Invite & Play\nwith friends!", 153 },
-        { "images/ConnectImages/icon_FB_2.png", 366.5f, 268.5f, "Receive &\nSend Gift!", 370 },
-        { "images/ConnectImages/icon_FB_3.png", 585.5f, 265, "More\nRewards!", 586 },
+        { "images/ConnectImages/icon_FB_1.png", 153, 293, "Invite & Play\nwith friends!", 153 },
+        { "images/ConnectImages/icon_FB_2.png", 366.5f, 294.5f, "Receive &\nSend Gift!", 370 },
+        { "images/ConnectImages/icon_FB_3.png", 585.5f, 291, "More\nRewards!", 586 },
     };
     for (int i = 0; i < 3; ++i) {
         const auto& benefit = benefits[i];
         panelkit::place(panel, engine::Sprite::createFromFile(benefit.icon), benefit.iconX, benefit.iconY,
             "icon" + std::to_string(i + 1), 1);
         panelkit::place(
-            panel, centredText(benefit.text, 27), benefit.textX, 192, "benefit" + std::to_string(i + 1), 1);
+            panel, centredText(benefit.text, 27), benefit.textX, 200, "benefit" + std::to_string(i + 1), 1);
     }
 }
 
@@ -112,7 +113,8 @@ void FacebookConnectPopup::addButtons(engine::Node& panel)
             tapped.setEnabled(false);
             removeFromParent();
         });
-        panelkit::place(panel, close, kPanelWidth + 50, kPanelHeight - 35, "close", 1);
+        // On the panel's corner, as on every popup, clear of the lobby's buttons.
+        panelkit::place(panel, close, kPanelWidth - 24, kPanelHeight - 24, "close", 1);
     }
     if (auto facebook = engine::Button::create("images/LoadingImages/btn_facebook.png")) {
         facebook->setPressZoom(-0.1f);

@@ -88,15 +88,6 @@ engine::RefPtr<engine::Label> makeLabel(
     return label;
 }
 
-engine::RefPtr<engine::Label> systemLabel(const std::string& text, const char* font, float size)
-{
-    auto label = engine::Label::createSystem(text, font, size);
-    if (label) {
-        label->setTextColor(engine::Rgba(kDark, 255));
-    }
-    return label;
-}
-
 // A text starting at x, centred on y.
 void placeLeft(engine::Node& parent, const engine::RefPtr<engine::Label>& label, float x, float y,
     const std::string& name)
@@ -173,8 +164,17 @@ engine::Services& services()
     return engine::Director::getInstance().services();
 }
 
-// Shows a stored picture file on the sprite: its top-left 50 x 50 pixels, filling the sprite's own
-// picture less its 2-point border. A file that is not a picture leaves the sprite as it was.
+// The side of a picture's top-left square: a profile picture is square, 50 pixels on Facebook; a
+// larger or oblong one is shown whole across, not cut to its corner.
+float squareSide(const engine::Sprite& picture)
+{
+    const engine::Size size = picture.getContentSize();
+    const float side = std::min(size.width, size.height);
+    return side > 0 ? side : kPictureSide;
+}
+
+// Shows a stored picture file on the sprite: its top-left square, filling the sprite's own picture
+// less its 2-point border. A file that is not a picture leaves the sprite as it was.
 void showDownloadedPicture(engine::Sprite& sprite, const std::string& file)
 {
     engine::RefPtr<engine::Texture> texture = engine::TextureCache::shared().load(file);
@@ -183,8 +183,9 @@ void showDownloadedPicture(engine::Sprite& sprite, const std::string& file)
     }
     const float width = sprite.getContentSize().width;
     sprite.setFrame(engine::SheetFrame::wholePicture(file, texture));
-    sprite.showTextureRect(engine::Rect(0, 0, kPictureSide, kPictureSide));
-    sprite.setScale((width - 4) / kPictureSide);
+    const float side = squareSide(sprite);
+    sprite.showTextureRect(engine::Rect(0, 0, side, side));
+    sprite.setScale((width - 4) / side);
 }
 
 } // namespace
@@ -398,7 +399,8 @@ engine::RefPtr<engine::Node> SocialLayer::friendRow(int index, float y)
     row->setName("friend" + std::to_string(index));
     row->setPosition(355, y);
     addPicture(*row, friendData.pictureUrl);
-    placeLeft(*row, systemLabel(friendName(friendData), "DroidSans", 24), 118, 58, "name");
+    // The game's own lettering, as on every other panel.
+    placeLeft(*row, makeLabel(friendName(friendData), kItalicFont, 25, kDark), 118, 58, "name");
     placeLeft(*row, makeLabel(levelText(friendData), kBoldFont, 22, kLevelColor), 118, 26, "level");
     // A friend already sent something since the list came keeps both buttons off.
     const bool sent = friendData.flags[kSentFlag] != 0;
@@ -500,7 +502,7 @@ bool SocialLayer::addInboxRow(engine::ScrollView& list, int index, float y)
     rows_.push_back(row);
     list.addContent(row);
     addPicture(*row, message.facebookPic);
-    placeLeft(*row, systemLabel(message.facebookName, "Arial Rounded MT Bold", 24), 118, 58, "name");
+    placeLeft(*row, makeLabel(message.facebookName, kItalicFont, 25, kDark), 118, 58, "name");
     const InboxKind* kind = inboxKind(message.type);
     placeLeft(
         *row, makeLabel(kind ? kind->text : "Undefined inbox type", kItalicFont, 24, kDark), 118, 26, "text");
@@ -523,7 +525,9 @@ void SocialLayer::addPicture(engine::Node& row, const std::string& url)
     if (!file.empty() && engine::FileSystem::exists(file)) {
         auto picture = engine::Sprite::createFromFile(file);
         if (picture && !picture->isPlaceholder()) {
-            picture->setScale(kCachedPictureScale);
+            const float side = squareSide(*picture);
+            picture->showTextureRect(engine::Rect(0, 0, side, side));
+            picture->setScale(kCachedPictureScale * kPictureSide / side);
             place(row, picture, 56, 45, "picture", 1);
             return;
         }

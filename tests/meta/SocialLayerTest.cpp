@@ -402,7 +402,10 @@ TEST_F(SocialLayerTest, PicturesComeFromTheCacheOrAreDownloadedExceptGifsAndUnsa
         return dynamic_cast<engine::Sprite*>(
             harness.driver.find("friend" + std::to_string(row) + "/picture"));
     };
-    EXPECT_FLOAT_EQ(picture(0)->getScale(), 1.36f);
+    // Whatever its size, a picture fills its slot: 68 points across (the default picture's 72 less
+    // its border), 1.36 times a 50-pixel Facebook square.
+    auto shownWidth = [&](int row) { return picture(row)->getContentSize().width * picture(row)->getScale(); };
+    EXPECT_FLOAT_EQ(shownWidth(0), 68);
     for (int row = 1; row < 5; ++row) {
         EXPECT_NE(pictureOf(picture(row)).find("nopic.png"), std::string::npos) << row;
     }
@@ -413,7 +416,7 @@ TEST_F(SocialLayerTest, PicturesComeFromTheCacheOrAreDownloadedExceptGifsAndUnsa
     harness.driver.advanceFrames(1);
     EXPECT_TRUE(engine::FileSystem::exists(folder + "fresh.png"));
     EXPECT_NE(pictureOf(picture(1)).find("fresh.png"), std::string::npos);
-    EXPECT_FLOAT_EQ(picture(1)->getScale(), (72 - 4) / 50.0f);
+    EXPECT_FLOAT_EQ(shownWidth(1), 72 - 4);
 }
 
 TEST_F(SocialLayerTest, TheCloseButtonRemovesThePopupAndThenCallsBack)
