@@ -6,6 +6,9 @@
 #include "app/Modal.h"
 #include "app/Popup.h"
 #include "app/ScreenRegistry.h"
+#include "engine/core/Director.h"
+#include "engine/core/Services.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/render/NineSliceSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -127,6 +130,9 @@ void FacebookConnectPopup::addButtons(engine::Node& panel)
                         button->setTouchable(true);
                         return;
                     }
+                    engine::KeyValueStore& store = engine::Director::getInstance().services().keyValueStore();
+                    store.setBool(kJustConnectedKey, true);
+                    store.flush();
                     ScreenRegistry::restartStartUp();
                 });
         });

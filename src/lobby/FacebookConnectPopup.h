@@ -13,6 +13,10 @@ public:
     static constexpr float kPanelWidth = 740;
     static constexpr float kPanelHeight = 535;
 
+    /// Stored true when a Facebook login from the popup restarts the game; the lobby tells the
+    /// player once and clears it.
+    static constexpr const char* kJustConnectedKey = "facebookJustConnected";
+
     /// The popup, centred in a window of `windowSize`; null if its panel cannot be built.
     static engine::RefPtr<FacebookConnectPopup> create(const engine::Size& windowSize);
 

@@ -7,6 +7,7 @@
 #include "app/ScreenRegistry.h"
 #include "app/ServerRequest.h"
 #include "app/StatusPanel.h"
+#include "app/Toast.h"
 #include "data/StaticVars.h"
 #include "engine/core/Director.h"
 #include "engine/core/RandomSource.h"
@@ -18,6 +19,7 @@
 #include "host/NativeHelper.h"
 #include "host/NotificationSchedule.h"
 #include "lobby/ChipPayout.h"
+#include "lobby/FacebookConnectPopup.h"
 #include "lobby/LobbyEvents.h"
 #include "lobby/LobbyRules.h"
 #include "lobby/MoreGamesColumn.h"
@@ -532,6 +534,25 @@ void MainScene::onEnter()
 {
     Common::onEnter();
     playBackgroundMusic("sounds/bgm_main.mp3");
+    tellFacebookConnected();
+}
+
+// The connect popup restarts the game logged in with Facebook; the lobby that follows says so once,
+// with the name the account now shows.
+void MainScene::tellFacebookConnected()
+{
+    engine::KeyValueStore& store = services().keyValueStore();
+    if (!store.getBool(FacebookConnectPopup::kJustConnectedKey, false)) {
+        return;
+    }
+    store.setBool(FacebookConnectPopup::kJustConnectedKey, false);
+    store.flush();
+    const PlayerData& player = UserData::getInstance()->playerData;
+    if (player.facebookId.empty() || !contentNode) {
+        return;
+    }
+    Toast::show(*contentNode,
+        player.facebookName.empty() ? "Connected to Facebook" : "Connected to Facebook as " + player.facebookName);
 }
 
 void MainScene::onExit()

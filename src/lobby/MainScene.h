@@ -79,6 +79,7 @@ public:
     std::vector<engine::RefPtr<engine::Button>> promotionButtons;
 
 private:
+    void tellFacebookConnected();
     MainScene() = default;
     bool init() override;
     void readSwitches();

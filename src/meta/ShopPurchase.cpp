@@ -5,6 +5,7 @@
 #include "app/RequestSender.h"
 #include "app/ScreenRegistry.h"
 #include "app/ServerRequest.h"
+#include "app/Toast.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/Locale.h"
 #include "host/NativeHelper.h"
 #include "host/PendingPurchaseReports.h"
+#include "meta/PurchaseNote.h"
 #include "meta/RoundTallyMerge.h"
 #include "meta/ShopProducts.h"
 #include "profile/UserData.h"
@@ -188,6 +190,7 @@ void ShopPurchase::onPurchaseAnswer(
 void ShopPurchase::takeOver(ResponsePacket& packet, bool fromCoins)
 {
     UserData* profile = UserData::getInstance();
+    const PlayerData before = profile->playerData;
     if (ScreenRegistry::roundInProgress()) {
         mergeRoundTallies(packet.playerData, profile->rewardData);
     }
@@ -196,6 +199,11 @@ void ShopPurchase::takeOver(ResponsePacket& packet, bool fromCoins)
         profile->refreshNumber();
     }
     Common::playEffectSound(kBuySound);
+    // The player sees what the tap bought: a purchase is over in one tap.
+    const std::string note = PurchaseNote::of(before, profile->playerData);
+    if (!note.empty() && screen_.contentNode) {
+        Toast::show(*screen_.contentNode, note);
+    }
     if (steps_.purchased) {
         steps_.purchased(fromCoins);
     }

@@ -12,6 +12,7 @@
 #include "engine/ui/Label.h"
 #include "host/NativeHelper.h"
 #include "lobby/EventPopup.h"
+#include "lobby/FacebookConnectPopup.h"
 #include "lobby/LobbyEvents.h"
 #include "lobby/MoreGamesColumn.h"
 #include "profile/UserData.h"
@@ -347,6 +348,21 @@ TEST_F(LobbyEventsTest, EveryBranchOfThePurchaseAnswer)
             popup->removeFromParent();
         }
     }
+}
+
+// The connect popup's sign-in, with a token, starts over and leaves word for the lobby that
+// follows to say whose account it now is.
+TEST_F(LobbyEventsTest, AConnectFromThePopupIsRememberedForTheLobbyToTell)
+{
+    auto button = engine::Button::create("images/CommonImages/btn_close.png");
+    events->menuActionSocial(*button, [] {});
+    harness.driver.advance(0.5);
+    ASSERT_NE(find("facebookConnect/panel/facebook"), nullptr);
+    EXPECT_FALSE(harness.store().getBool(FacebookConnectPopup::kJustConnectedKey, false));
+    ASSERT_TRUE(harness.driver.tap("facebookConnect/panel/facebook"));
+    NativeHelper::onLoginFacebook("TOKEN-C");
+    EXPECT_EQ(restarts, 1);
+    EXPECT_TRUE(harness.store().getBool(FacebookConnectPopup::kJustConnectedKey, false));
 }
 
 TEST_F(LobbyEventsTest, TheSocialButtonOpensTheSocialPopupOrOffersTheFacebookSignIn)

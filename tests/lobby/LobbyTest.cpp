@@ -4,9 +4,11 @@
 #include "LobbySupport.h"
 
 #include "app/SceneSwitch.h"
+#include "app/Toast.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "lobby/FacebookConnectPopup.h"
 #include "lobby/LobbyRules.h"
 
 namespace {
@@ -126,6 +128,26 @@ TEST_F(LobbyTest, TheMessageBadgeFollowsTheCount)
     EXPECT_EQ(lobby->messageCountLabel->getText(), "3");
     EXPECT_FLOAT_EQ(lobby->messageCountLabel->getScale(), 0.8f);
     EXPECT_FLOAT_EQ(lobby->messageBadge->getContentSize().width, small);
+}
+
+// After a Facebook login from the connect popup the lobby says once whose account it now is.
+TEST_F(LobbyTest, TheLobbyAfterAFacebookConnectTellsItOnce)
+{
+    UserData& profile = *UserData::getInstance();
+    profile.playerData.facebookId = "9001";
+    profile.playerData.facebookName = "Ada Player";
+    harness->store().setBool(FacebookConnectPopup::kJustConnectedKey, true);
+    MainScene* lobby = runLobby();
+    ASSERT_NE(lobby, nullptr);
+    auto* told = dynamic_cast<engine::Label*>(lobby->contentNode->childAtPath("toast/text"));
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->getText(), "Connected to Facebook as Ada Player");
+    EXPECT_FALSE(harness->store().getBool(FacebookConnectPopup::kJustConnectedKey, true));
+    harness->driver.advance(Toast::kShownSeconds + 1);
+    EXPECT_EQ(lobby->contentNode->childNamed("toast"), nullptr);
+    lobby->onExit();
+    lobby->onEnter();
+    EXPECT_EQ(lobby->contentNode->childNamed("toast"), nullptr);
 }
 
 TEST_F(LobbyTest, ArrivingOpensTheReadyBonusOrNowAndThenChecksTheEvent)

@@ -202,6 +202,8 @@ TEST_F(ShopLayerTest, APowerPackPulsesExactlyTheItemsWhoseCountsRose)
     EXPECT_EQ(UserData::getInstance()->playerData.coins, 100);
     EXPECT_EQ(effectCount("sounds/buy_success.mp3"), 1);
     EXPECT_FALSE(busy());
+    // One tap bought it: the toast says what came.
+    EXPECT_EQ(text("ShopLayer/content/toast/text"), "+3 Power Items");
     // The pulse takes its first step in the frame that delivers the reply.
     harness.driver.advance(0.3 - 1.0 / 60);
     EXPECT_NEAR(content("inventory/item1")->getScale(), 1.6f, 1e-3);
@@ -218,6 +220,7 @@ TEST_F(ShopLayerTest, AKeyPackPulsesTheKeyCount)
     harness.driver.advanceFrames(1);
     engine::Node* count = content("keyBox/keyCount");
     EXPECT_EQ(text("ShopLayer/content/panel/tabContent/keyBox/keyCount"), "8");
+    EXPECT_EQ(text("ShopLayer/content/toast/text"), "+5 Keys");
     harness.driver.advance(0.3 - 1.0 / 60);
     EXPECT_NEAR(count->getScale(), 2.0f, 1e-3);
     harness.driver.advance(0.3);
