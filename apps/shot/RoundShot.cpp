@@ -75,8 +75,8 @@ void setUpProfile()
 
 } // namespace
 
-bool RoundShot::render(
-    const std::string& path, int width, int height, const std::optional<engine::Rect>& safeArea)
+bool RoundShot::render(const std::string& path, int width, int height,
+    const std::optional<engine::Rect>& safeArea, bool atStart)
 {
     engine::Director& director = engine::Director::getInstance();
     const engine::Size frame(static_cast<float>(width), static_cast<float>(height));
@@ -98,6 +98,17 @@ bool RoundShot::render(
     director.runFirstScene(scene);
     CardObject& winner = *round->getCards()[0];
     CardObject& frozen = *round->getCards()[1];
+    if (atStart) {
+        // The second call: the players list before its first bingo, a gain rising off a daub.
+        advance(8.4);
+        daubCalled(*round, winner);
+        daubCalled(*round, frozen);
+        advance(0.3);
+        const bool saved = engine::Screenshot::captureRunningScene(path);
+        UserData::resetInstance();
+        engine::Director::resetInstance();
+        return saved;
+    }
     while (round->isRoundRunning() || director.getTime() < 1) {
         advance(0.5);
         daubCalled(*round, winner);

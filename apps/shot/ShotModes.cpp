@@ -168,7 +168,7 @@ int round(const ShotRequest& request)
 {
     ShotAssets assets;
     const bool saved = RoundShot::render(request.out.c_str(), static_cast<int>(request.size.width),
-        static_cast<int>(request.size.height), request.safeArea);
+        static_cast<int>(request.size.height), request.safeArea, request.mode == "roundstart");
     return written(saved, request);
 }
 
@@ -256,9 +256,9 @@ int assets(const ShotRequest& request)
 const std::vector<ShotMode>& ShotModes::all()
 {
     static const std::vector<ShotMode> modes = {
-        { { "gallery" }, 0, "pellamor-shot gallery|frame|round OUT.png [WIDTHxHEIGHT]", gallery },
+        { { "gallery" }, 0, "pellamor-shot gallery|frame|round|roundstart OUT.png [WIDTHxHEIGHT]", gallery },
         { { "frame" }, 0, "", frame },
-        { { "round" }, 0, "", round },
+        { { "round", "roundstart" }, 0, "", round },
         { { "shop" }, '4', "pellamor-shot shop 1|2|3|4 OUT.png [WIDTHxHEIGHT]", shop },
         { { "social" }, '3', "pellamor-shot social 1|2|3 OUT.png [WIDTHxHEIGHT]", offers },
         { { "event", "promotion", "connect" }, 0,

@@ -90,6 +90,13 @@ void PlayerStatusLayer::addLowerFrame(float w, float h)
     winners_->setAnchor(Vec2(0.5f, 0.5f));
     winners_->setPosition(Vec2(w / 2, 88));
     frame->addChild(winners_);
+    // Until the first bingo the list would be an empty white box: it says what will come there.
+    noWinners_ = panelkit::label("No bingos yet", kItalic, 18, Rgba { 120, 120, 140, 255 }, Vec2(0.5f, 0.5f),
+        Vec2(w / 2, 88));
+    if (noWinners_) {
+        noWinners_->setName("noWinners");
+        frame->addChild(noWinners_);
+    }
 }
 
 void PlayerStatusLayer::setBingosLeftCount(int left, bool half)
@@ -146,6 +153,9 @@ int PlayerStatusLayer::addPlayer(int rowKind)
     row->addChild(suffix);
     row->addChild(panelkit::label("Bingo!", kItalic, 16, kRowText, Vec2(0, 0.5f), Vec2(102, 26)));
     row->setName(mine ? "me" : "opponent");
+    if (noWinners_) {
+        noWinners_->setVisible(false);
+    }
     winners_->appendItem(row);
     winners_->showBottom();
     return static_cast<int>(winners_->getItemCount());

@@ -37,4 +37,5 @@ private:
     engine::RefPtr<engine::Label> bingosLeft_;
     engine::RefPtr<engine::Label> playerCount_;
     engine::RefPtr<engine::ListView> winners_;
+    engine::RefPtr<engine::Label> noWinners_; // in the empty list until its first row
 };

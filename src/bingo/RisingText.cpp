@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kTextZ = 50;
 constexpr float kTextSize = 25;
+constexpr float kRise = 70; // fading as it goes, over about one row of cells
 
 RisingText::Observer& sharedObserver()
 {
@@ -38,10 +39,11 @@ void RisingText::show(
         return;
     }
     label->setTextColor(color);
-    label->setOutline(Rgba { 64, 64, 64, 255 }, 1);
+    // A dark outline keeps a pale gain readable on the white cells it rises over.
+    label->setOutline(Rgba { 20, 36, 80, 255 }, 2);
     label->setAnchor(Vec2(0.5f, 0.5f));
     label->setPosition(position);
     parent.addChild(label, kTextZ);
     label->runAction(Sequence::create(ScaleTo::create(0.25f, 1.2f), ScaleTo::create(0.25f, 1.0f),
-        Spawn::create(MoveBy::create(1.0f, Vec2(0, 100)), FadeOut::create(1.0f)), RemoveSelf::create()));
+        Spawn::create(MoveBy::create(1.0f, Vec2(0, kRise)), FadeOut::create(1.0f)), RemoveSelf::create()));
 }

@@ -92,9 +92,14 @@ TEST(PlayerStatusLayer, RowsCountEveryBingoWithLastDigitSuffixes)
     } rows[] = { { 0, "1", "st" }, { 2, "2", "nd" }, { 1, "3", "rd" }, { 10000, "4", "th" }, { 0, "5", "th" },
         { 0, "6", "th" }, { 0, "7", "th" }, { 0, "8", "th" }, { 0, "9", "th" }, { 0, "10", "th" },
         { 10000, "11", "st" }, { 0, "12", "nd" }, { 0, "13", "rd" } };
+    // Before the first bingo the list says what will come, so the panel is no empty box.
+    engine::Node* waiting = panel->findDescendant("noWinners");
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_TRUE(waiting->isVisible());
     int expected = 0;
     for (const auto& row : rows) {
         EXPECT_EQ(panel->addPlayer(row.kind), ++expected);
+        EXPECT_FALSE(waiting->isVisible());
         engine::Node* item = panel->getWinnersList()->itemAt(static_cast<std::size_t>(expected - 1));
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->getName(), row.kind == 10000 ? "me" : "opponent");
