@@ -116,11 +116,16 @@ bool runTutorial(int step, engine::Director& director)
         }
         steps(director, 1.0);
     }
-    if (step >= 8) {
+    // Step 5 offers the card change, 6 the BINGO, 8 the end.
+    if (step >= 5) {
         tutorial->menuActionItem(tutorial->powerButton());
         steps(director, 0.5);
+    }
+    if (step >= 6) {
         tutorial->card()->changeCard();
         steps(director, 0.8);
+    }
+    if (step >= 8) {
         tutorial->card()->checkBingo(tutorial->card()->bingoButton());
         steps(director, 2.6);
     }

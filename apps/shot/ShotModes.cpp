@@ -274,8 +274,9 @@ const std::vector<ShotMode>& ShotModes::all()
             "pellamor-shot settings|settings-facebook|restore|restore-invalid|delete|delete-failed OUT.png "
             "[WIDTHxHEIGHT]",
             meta },
-        { { "tutorial0", "tutorial1", "tutorial2", "tutorial3", "tutorial4", "tutorial8" }, 0,
-            "pellamor-shot tutorial0|1|2|3|4|8 OUT.png [WIDTHxHEIGHT]", meta },
+        { { "tutorial0", "tutorial1", "tutorial2", "tutorial3", "tutorial4", "tutorial5", "tutorial6",
+              "tutorial8" },
+            0, "pellamor-shot tutorial0|1|2|3|4|5|6|8 OUT.png [WIDTHxHEIGHT]", meta },
         { { "assets" }, 0, "pellamor-shot assets OUT.png [WIDTHxHEIGHT]", assets },
     };
     return modes;

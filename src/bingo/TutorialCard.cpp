@@ -46,17 +46,6 @@ RefPtr<TutorialCard> TutorialCard::create(const engine::Rect& rect, TutorialScen
     return card->initFace(rect) && card->build(scene) ? card : nullptr;
 }
 
-RefPtr<TutorialCard> TutorialCard::createEmptyCard(const engine::Rect& rect)
-{
-    RefPtr<TutorialCard> card(new TutorialCard());
-    if (!card->initFace(rect)) {
-        return nullptr;
-    }
-    card->isEmpty_ = true;
-    card->addBoard(true, 1);
-    return card;
-}
-
 bool TutorialCard::build(TutorialScene* scene)
 {
     scene_ = scene;
@@ -135,9 +124,6 @@ void TutorialCard::checkBingo(engine::Node*)
 
 void TutorialCard::callBingo()
 {
-    if (isEmpty_) {
-        return;
-    }
     setEnable(false);
     engine::Services& services = engine::Director::getInstance().services();
     Common::playEffectSound(
@@ -164,9 +150,6 @@ void TutorialCard::callBingo()
 
 void TutorialCard::setEnable(bool enable)
 {
-    if (isEmpty_) {
-        return;
-    }
     for (auto& cell : cells_) {
         if (cell) {
             cell->setTouchable(enable);
@@ -187,7 +170,7 @@ void TutorialCard::enableCell(int index)
 
 void TutorialCard::setItem(ItemType item)
 {
-    if (item != ItemType::SingleCell || isEmpty_) {
+    if (item != ItemType::SingleCell) {
         return;
     }
     TutorialCell& target = *cells_[kPowerItemCell];

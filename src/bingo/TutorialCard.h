@@ -35,8 +35,6 @@ public:
 
     /// The playable card in `rect` of its parent, run by `scene`.
     static engine::RefPtr<TutorialCard> create(const engine::Rect& rect, TutorialScene* scene);
-    /// The empty board.
-    static engine::RefPtr<TutorialCard> createEmptyCard(const engine::Rect& rect);
 
     /// A cell's tap: counts only when its number is the one just called.
     void onCellDaubed(TutorialCell& cell);
@@ -57,7 +55,6 @@ public:
     TutorialCell* cell(int index) const { return cells_[static_cast<std::size_t>(index)].get(); }
     engine::Button* bingoButton() const { return bingoButton_.get(); }
     engine::Button* changeButton() const { return changeButton_.get(); }
-    bool isEmpty() const { return isEmpty_; }
     bool hasBingo() const { return hasBingo_; }
     /// The cells as the claim rules see them.
     CardCells cellStates() const;
@@ -67,8 +64,6 @@ protected:
 
 private:
     bool build(TutorialScene* scene);
-
-    bool isEmpty_ = false;
     bool hasBingo_ = false;
     TutorialScene* scene_ = nullptr;
     std::array<engine::RefPtr<TutorialCell>, kCardCells> cells_;

@@ -209,9 +209,8 @@ void TutorialScene::buildCards()
     if (card_) {
         area->addChild(card_, 0, "card");
     }
-    if (auto empty = TutorialCard::createEmptyCard(engine::Rect(392, 10, 372, 505))) {
-        area->addChild(empty, 0, "emptyCard");
-    }
+    // The right half holds the guide's bubbles; an empty card board behind them would only be a
+    // translucent box with nothing in it.
 }
 
 void TutorialScene::buildGuides()
@@ -305,6 +304,17 @@ void TutorialScene::pointAt(Vec2 at, bool mirrored)
     arrow_->runAction(pulse);
 }
 
+// The arrow comes from the left to the BINGO button's left end: pointing left from its right end,
+// it would lie over CHANGE.
+void TutorialScene::pointAtBingo()
+{
+    engine::Button* bingo = card_->bingoButton();
+    const Vec2 centre = contentNode->worldToLocal(bingo->localToWorld(
+        Vec2(bingo->getContentSize().width / 2, bingo->getContentSize().height / 2)));
+    const float halfWidth = bingo->getContentSize().width * bingo->getScale() / 2;
+    pointAt(Vec2(centre.x - halfWidth + 6, centre.y), true);
+}
+
 void TutorialScene::callAndEnable(int cell)
 {
     callNumber();
@@ -362,7 +372,7 @@ void TutorialScene::nextStep()
     case 6:
         card_->bingoButton()->setTouchable(true);
         showPopup(600, 220, "You have a Bingo!\nTap BINGO to win this round!");
-        pointAt(design(270, 40), false);
+        pointAtBingo();
         break;
     case 7:
         popup_->setVisible(false);

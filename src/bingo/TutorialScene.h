@@ -86,6 +86,7 @@ private:
     void buildGuides();
     engine::Vec2 design(float x, float y) const;
     void showPopup(float x, float y, const std::string& text);
+    void pointAtBingo();
     void pointAt(engine::Vec2 at, bool mirrored);
     void showShadow(float x, float y);
     engine::RefPtr<engine::NineSliceSprite> board(float height, int tag);
