@@ -517,7 +517,12 @@ void MainScene::firstRun()
     if (StaticVars::tutorialState != 0) {
         return;
     }
-    if (auto offer = TutorialOffer::create(safeWidth)) {
+    const auto firstHotel = [this] {
+        engine::Node* hotel = hotelScroll ? hotelScroll->findDescendant("hotel0") : nullptr;
+        return hotel ? hotel->localToWorld(engine::Vec2(hotel->getContentSize().width / 2, hotel->getContentSize().height / 2))
+                     : engine::Vec2();
+    };
+    if (auto offer = TutorialOffer::create(safeWidth, firstHotel)) {
         offer->setPosition(safeWidth / 2, winHeight / 2);
         contentNode->addChild(offer, kTutorialOfferZOrder);
     }

@@ -38,9 +38,10 @@ engine::RefPtr<engine::Button> offerButton(const char* picture, const char* titl
 
 } // namespace
 
-engine::RefPtr<TutorialOffer> TutorialOffer::create(float safeWidth)
+engine::RefPtr<TutorialOffer> TutorialOffer::create(float safeWidth, HotelPoint firstHotel)
 {
     engine::RefPtr<TutorialOffer> offer(new TutorialOffer());
+    offer->firstHotel_ = std::move(firstHotel);
     return offer->build(safeWidth) ? offer : nullptr;
 }
 
@@ -107,9 +108,12 @@ void TutorialOffer::pointAtFirstHotel()
     StaticVars::tutorialState = 1;
     const LobbyRules::Point first = LobbyRules::hotelPosition(0);
     const float streetBottom = LobbyRules::kStreetHeight / 2;
+    const engine::Vec2 unscrolled(first.x - safeWidth_ / 2, first.y - streetBottom);
+    // On the street's own hotel wherever the street stands (a frame with side insets moves it).
+    const engine::Vec2 at = firstHotel_ ? worldToLocal(firstHotel_()) : unscrolled;
     if (auto hotel = engine::Button::create("images/MainImages/hotel_1.png")) {
         hotel->setPressZoom(0.05f);
-        hotel->setPosition(first.x - safeWidth_ / 2, first.y - streetBottom);
+        hotel->setPosition(at);
         hotel->setName("hotel");
         hotel->setClickCallback([](engine::Button& tapped) {
             Common::playEffectSound(panelkit::kClickSound);
@@ -120,7 +124,8 @@ void TutorialOffer::pointAtFirstHotel()
     }
     if (auto arrow = engine::Sprite::createFromFile("images/TutorialImages/tutorial_arrow.png")) {
         arrow->setAnchor(engine::Vec2(0, 0.5f));
-        arrow->setPosition(580 - safeWidth_ / 2, 360 - streetBottom);
+        // To the hotel's right, as far from it as on the unscrolled street.
+        arrow->setPosition(at + engine::Vec2(580 - first.x, 360 - first.y));
         arrow->setName("arrow");
         arrow->runAction(engine::Repeat::create(
             engine::Sequence::create(engine::Spawn::create(engine::ScaleTo::create(0.3f, 0.8f, 1.3f),

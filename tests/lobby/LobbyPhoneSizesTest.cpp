@@ -57,6 +57,19 @@ TEST_F(LobbyTest, TheLobbyAndItsPopupsBuildAndDrawAtPhoneSizes)
             }
             if (shown == Shown::TutorialOffer) {
                 expectOnScreen(harness->driver.find("tutorialOffer/box"), window, "offer");
+                // Continue draws the first hotel over the street's own, on every frame and inset.
+                ASSERT_TRUE(harness->driver.tap("tutorialOffer/box/Continue"));
+                engine::Node* drawn = harness->driver.find("tutorialOffer/hotel");
+                engine::Node* street = lobby->hotelScroll->findDescendant("hotel0");
+                ASSERT_NE(drawn, nullptr);
+                ASSERT_NE(street, nullptr);
+                const auto centre = [](engine::Node* node) {
+                    return node->localToWorld(
+                        engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
+                };
+                EXPECT_NEAR(centre(drawn).x, centre(street).x, 0.5f);
+                EXPECT_NEAR(centre(drawn).y, centre(street).y, 0.5f);
+                StaticVars::tutorialState = 0;
             }
         }
     }
