@@ -36,6 +36,7 @@ constexpr const char* kFacebookButton = "images/LoadingImages/btn_facebook.png";
 constexpr const char* kGuestButton = "images/LoadingImages/btn_guestlogin.png";
 constexpr const char* kClickSound = "sounds/click.mp3";
 constexpr float kStatusY = 110;
+constexpr float kIndicatorY = 185; // over the clouds, under the logo's ribbon, above the status line
 constexpr float kCloudRiseSeconds = 1.3f;
 
 engine::Services& services()
@@ -85,6 +86,15 @@ bool LoadingScene::build(bool withAutoLogin)
     pendingImageCount = 0;
     checkServerAndUpdate();
     return true;
+}
+
+void LoadingScene::startIndicator()
+{
+    Common::startIndicator();
+    if (indicator) {
+        indicator->setPosition(safeWidth / 2, kIndicatorY);
+        indicator->setScale(0.8f);
+    }
 }
 
 void LoadingScene::addArtwork()

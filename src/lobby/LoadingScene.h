@@ -30,6 +30,9 @@ class ResponsePacket;
 ///         → onHttpRequestCompleted_CheckReward → getReward | the waiting step → the lobby
 class LoadingScene : public Common {
 public:
+    /// The busy indicator, between the logo and the status line rather than over the logo.
+    void startIndicator() override;
+
     /// The timer key of the waiting step before the lobby opens.
     static constexpr const char* kWaitKey = "ResourceLoading";
     static constexpr const char* kStatusFont = "fonts/NotoSansDisplay-BoldItalic.ttf";

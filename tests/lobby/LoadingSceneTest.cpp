@@ -33,6 +33,17 @@ TEST_F(LoadingSceneTest, ShowsTheArtworkRaisesTheCloudAndSendsTheServerCheckOnce
     EXPECT_FLOAT_EQ(cloud->getPosition().y, 0);
     EXPECT_EQ(scene->statusLabel->getText(), "Loading...");
     EXPECT_TRUE(scene->indicator) << "the busy indicator shows while the check is on the way";
+    // Between the logo and the status line, covering neither.
+    const auto worldBox = [](engine::Node& node) {
+        const engine::Vec2 low = node.localToWorld(engine::Vec2());
+        const engine::Vec2 high = node.localToWorld(engine::Vec2(node.getContentSize().width, node.getContentSize().height));
+        return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    };
+    if (scene->indicator) {
+        const engine::Rect spinner = worldBox(*scene->indicator);
+        EXPECT_FALSE(spinner.intersectsRect(worldBox(*title)));
+        EXPECT_FALSE(spinner.intersectsRect(worldBox(*scene->statusLabel)));
+    }
 
     ASSERT_EQ(sentTo("/notice/checkMaintenanceData"), 1);
     const auto& check = harness.transport->sent().front();
