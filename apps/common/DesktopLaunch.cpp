@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Services.h"
 #include "engine/platform/AssetLocator.h"
+#include "host/NativeHelper.h"
 #include "profile/UserData.h"
 
 #include <cstdio>
@@ -48,6 +49,7 @@ void DesktopLaunch::useAssets(engine::Services& services, const std::string& fol
 
 void DesktopLaunch::tearDown()
 {
+    NativeHelper::reset(); // the host and the services go with the launch
     StatusPanel::resetShared();
     UserData::resetInstance();
     engine::Director::resetInstance();

@@ -12,6 +12,7 @@
 #include "RoundShot.h"
 #include "ShopShot.h"
 #include "ShotFolder.h"
+#include "ShotHost.h"
 #include "SocialShot.h"
 #include "StartUpShot.h"
 
@@ -30,6 +31,7 @@
 #include "engine/testing/FakeClock.h"
 #include "engine/testing/FakeRandomSource.h"
 #include "engine/testing/ScriptedHttpTransport.h"
+#include "host/NativeHelper.h"
 
 #include <functional>
 #include <memory>
@@ -52,7 +54,10 @@ std::unique_ptr<engine::Services> offlineServices()
 // The game's own design-resolution rule and launch sheets, for the game's screens.
 void gameSetUp(engine::Director& director, const ShotRequest& request)
 {
+    static ShotHost host;
     director.setServices(offlineServices());
+    NativeHelper::setHost(&host);
+    NativeHelper::setServices(&director.services());
     DesktopLaunch::useAssets(director.services(), DesktopLaunch::assetFolder());
     const engine::Size design = GameApp::designSizeFor(director.getFrameSize());
     director.setDesignResolution(design.width, design.height, engine::FitPolicy::NoBorder);

@@ -7,6 +7,42 @@
 
 #include <string>
 
+namespace {
+
+// The request's path, without the server and without its query (the payload stays out of the log).
+std::string pathOf(const engine::HttpResponse& response)
+{
+    if (!response.request()) {
+        return {};
+    }
+    std::string url = response.request()->url();
+    if (const std::size_t query = url.find('?'); query != std::string::npos) {
+        url.resize(query);
+    }
+    if (const std::size_t scheme = url.find("://"); scheme != std::string::npos) {
+        const std::size_t path = url.find('/', scheme + 3);
+        url = path == std::string::npos ? std::string() : url.substr(path);
+    }
+    return url;
+}
+
+} // namespace
+
+// "Error in response", with what is needed to find the fault: which request, and what came back.
+std::string ReplyCheck::responseError(const engine::HttpResponse& response, const ResponsePacket* packet)
+{
+    std::string text = "Error in response";
+    const std::string path = pathOf(response);
+    if (!path.empty()) {
+        text += " from " + path;
+    }
+    if (!packet) {
+        return text + ": not a reply document";
+    }
+    text += ": status " + std::to_string(packet->status);
+    return packet->message.empty() ? text : text + " (" + packet->message + ")";
+}
+
 ReplyCheck::Result ReplyCheck::check(
     const engine::HttpResponse* response, bool requireUser, bool logInvalidUser)
 {
@@ -20,7 +56,7 @@ ReplyCheck::Result ReplyCheck::check(
     }
     std::unique_ptr<ResponsePacket> packet = ResponsePacket::create(response->body());
     if (!packet || packet->status != 0) {
-        engine::Log::print("%s", "Error in response");
+        engine::Log::print("%s", responseError(*response, packet.get()).c_str());
         result.failure = ReplyFailure::Response;
         return result;
     }

@@ -49,6 +49,10 @@ public:
     /// Runs the checks and logs what failed: "Error <code> in request" (a missing response counts as
     /// code 0, and the body is then never parsed), "Error in response", and "Invalid user_packet" when
     /// asked to.
+    /// The log line of a reply that is not a success: the request's path and the reply's status and
+    /// message, or that it was no reply document.
+    static std::string responseError(const engine::HttpResponse& response, const ResponsePacket* packet);
+
     static Result check(const engine::HttpResponse* response, bool requireUser, bool logInvalidUser);
 
     /// Shows the standard connection alert (warning icon, left open on the tap) with this callback.

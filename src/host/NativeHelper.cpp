@@ -46,12 +46,25 @@ struct HelperState {
     NativeHelper::ReportSender reportSender;
     // Methods already logged as unavailable: a host without a method hears of it once.
     std::set<std::string> reportedMethods;
+    // Inside a batch of planned notifications: how many so far (the batch logs them in one line).
+    int batchDepth = 0;
+    int batchCount = 0;
 };
 
 HelperState& state()
 {
     static HelperState s;
     return s;
+}
+
+// One line per planned notification, or a count for the batch it is part of.
+void notePlanned()
+{
+    if (state().batchDepth > 0) {
+        ++state().batchCount;
+        return;
+    }
+    engine::Log::line("Call scheduleNotification");
 }
 
 engine::RandomSource& randomService()
@@ -218,14 +231,14 @@ void NativeHelper::sendNotification(
 void NativeHelper::scheduleNotification(
     int id, std::int64_t delaySeconds, const std::string& title, const std::string& body)
 {
-    engine::Log::line("Call scheduleNotification");
+    notePlanned();
     sendNotification(id, delaySeconds, title, body);
 }
 
 void NativeHelper::scheduleNotification(
     int id, int year, int month, int day, const std::string& title, const std::string& body)
 {
-    engine::Log::line("Call scheduleNotification");
+    notePlanned();
     const std::int64_t now = clock().nowSeconds();
     const int hour = static_cast<int>(randomService().next() % 12) + 10;
     const std::int64_t target = getDateTime(year, month, day, hour, 0, 0, now);
@@ -235,6 +248,20 @@ void NativeHelper::scheduleNotification(
         return;
     }
     sendNotification(id, target - now, title, body);
+}
+
+NativeHelper::NotificationBatch::NotificationBatch()
+{
+    if (state().batchDepth++ == 0) {
+        state().batchCount = 0;
+    }
+}
+
+NativeHelper::NotificationBatch::~NotificationBatch()
+{
+    if (--state().batchDepth == 0 && state().batchCount > 0) {
+        engine::Log::print("Call scheduleNotification: %d notifications planned", state().batchCount);
+    }
 }
 
 void NativeHelper::unscheduleAllNotifications()

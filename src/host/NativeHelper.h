@@ -95,6 +95,15 @@ public:
     /// Plans a local notification on a calendar date at a random full hour from 10:00 to 21:00.
     static void scheduleNotification(
         int id, int year, int month, int day, const std::string& title, const std::string& body);
+    /// While one lives, the notifications planned are logged as one line with their count, when the
+    /// last batch ends, rather than a line each.
+    class NotificationBatch {
+    public:
+        NotificationBatch();
+        ~NotificationBatch();
+        NotificationBatch(const NotificationBatch&) = delete;
+        NotificationBatch& operator=(const NotificationBatch&) = delete;
+    };
     /// Cancels every planned local notification.
     static void unscheduleAllNotifications();
     /// Asks the player for the notification permission; without host support the answer is at once.

@@ -85,6 +85,7 @@ void scheduleNotifications()
     const bool on = store ? store->getBool(NotificationSchedule::kSwitchKey, true) : true;
     const float bonusDate = UserData::getInstance()->playerData.bonusDate;
     const engine::Clock& clock = NativeHelper::clock();
+    const NativeHelper::NotificationBatch batch;
     for (const PlannedNotification& n :
         NotificationSchedule::plan(on, bonusDate, clock.nowSeconds(), clock)) {
         if (n.isDated()) {

@@ -48,9 +48,11 @@ const std::vector<FailureCase> kFailures = {
     { "server error", 500, "<html>oops</html>", false, { "Error 500 in request" } },
     { "no reply at all", std::nullopt, "", false, { "Error 0 in request" } },
     { "redirect", 302, kValidReply, false, { "Error 302 in request" } },
-    { "not JSON", 200, "<html>oops</html>", false, { "protocol: Invalid data", "Error in response" } },
-    { "no result_packet", 200, R"({"user_packet":{"user_id":"12"}})", false, { "Error in response" } },
-    { "refused", 200, R"({"result_packet":{"status":3,"message":"no"}})", false, { "Error in response" } },
+    { "not JSON", 200, "<html>oops</html>", false,
+        { "protocol: Invalid data", "Error in response from /Pellamor/user_new/getGameInfo: not a reply document" } },
+    { "no result_packet", 200, R"({"user_packet":{"user_id":"12"}})", false, { "Error in response from /Pellamor/user_new/getGameInfo: status -1" } },
+    { "refused", 200, R"({"result_packet":{"status":3,"message":"no"}})", false,
+        { "Error in response from /Pellamor/user_new/getGameInfo: status 3 (no)" } },
     { "no player", 200, kNoUserReply, true, {} },
 };
 
@@ -131,7 +133,7 @@ TEST_F(ReplyCheckTest, WithTheBridgeInstalledAnUnreadableReplyLogsInvalidDataInT
     engine::HttpResponse response(nullptr, true, 200, "not json", "");
     EXPECT_FALSE(ReplyCheck::check(&response, false, false));
     ProtocolLogBridge::uninstall();
-    EXPECT_EQ(logged, (std::vector<std::string> { "Invalid data", "Error in response" }));
+    EXPECT_EQ(logged, (std::vector<std::string> { "Invalid data", "Error in response: not a reply document" }));
 }
 
 } // namespace

@@ -105,7 +105,9 @@ TEST_F(NotificationScheduleTest, PlansTheWholeTableInOrderWithItsTexts)
         EXPECT_EQ(std::get<std::string>(calls[k].arguments[3]), std::get<2>(expected[k]));
     }
     EXPECT_EQ(delayOf(100), 3600) << "the bonus countdown, truncated";
-    EXPECT_EQ(log.exactly("Call scheduleNotification"), 11);
+    // The whole plan is one line in the log, with its count, not a line per notification.
+    EXPECT_EQ(log.exactly("Call scheduleNotification: 11 notifications planned"), 1);
+    EXPECT_EQ(log.exactly("Call scheduleNotification"), 0);
 
     // The four yearly greetings fall on four different moments.
     std::set<std::int64_t> yearly;
