@@ -8,6 +8,7 @@
 #include "bingo/CellObject.h"
 #include "bingo/GameScene.h"
 #include "bingo/SummaryLayer.h"
+#include "data/NumberLabel.h"
 #include "deal/BingoClaim.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -32,6 +33,7 @@ constexpr double kRoundShotSeconds = 20;
 constexpr const char* kRatingTitle = "Rate this game";
 // Seconds a screen is given to come up before its picture is taken.
 constexpr double kSettleSeconds = 0.8;
+constexpr int kMostCountWaits = 8; // looks of kSettleSeconds while numbers count up
 
 // The screen the running scene shows (its first child), when it is of this class.
 template <typename Screen> Screen* runningScreen()
@@ -293,6 +295,25 @@ void SelfPlayer::bookRound()
     phase_ = Phase::Lobby;
 }
 
+namespace {
+
+// Whether a number on the screen is still counting up to its value (the rewards' tallies).
+bool countingUp(const engine::Node& node)
+{
+    if (const auto* number = dynamic_cast<const NumberLabel*>(&node);
+        number && number->isVisible() && number->getShownValue() != number->getTargetValue()) {
+        return true;
+    }
+    for (const engine::RefPtr<engine::Node>& child : node.getChildren()) {
+        if (countingUp(*child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool SelfPlayer::shoot(const std::string& name)
 {
     const std::string label = static_cast<int>(rows_.size()) >= wanted_
@@ -303,6 +324,12 @@ bool SelfPlayer::shoot(const std::string& name)
     int& looks = shotsTaken_[label];
     if (++looks > 2) {
         return false;
+    }
+    // A picture shows the counts as they end, not halfway up (for a few seconds at most).
+    engine::Scene* screen = engine::Director::getInstance().getRunningScene();
+    if (looks == 2 && screen && countingUp(*screen) && countWaits_[label]++ < kMostCountWaits) {
+        --looks;
+        return true;
     }
     if (looks == 2 && shot_) {
         shot_(label);

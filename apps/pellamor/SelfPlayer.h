@@ -52,6 +52,7 @@ private:
     int wanted_;
     Shot shot_;
     std::map<std::string, int> shotsTaken_; // looks at each screen of each round
+    std::map<std::string, int> countWaits_; // looks spent waiting for its numbers to stop counting
     std::vector<RoundRow> rows_;
     RoundRow current_;
     Phase phase_ = Phase::Lobby;
