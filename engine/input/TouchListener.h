@@ -33,6 +33,10 @@ public:
     /// A disabled listener hears nothing.
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
+    /// Marks a listener that claims a touch wherever it lands, not only on its node's box (a modal
+    /// layer): nothing drawn under it can be touched.
+    void setClaimsEverywhere(bool everywhere) { everywhere_ = everywhere; }
+    bool claimsEverywhere() const { return everywhere_; }
     /// The node it is attached to, or null.
     Node* getOwner() const { return owner_; }
 
@@ -43,6 +47,7 @@ private:
     Node* owner_ = nullptr;
     bool swallow_ = false;
     bool enabled_ = true;
+    bool everywhere_ = false;
 };
 
 } // namespace engine

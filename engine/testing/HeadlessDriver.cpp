@@ -174,7 +174,8 @@ std::string HeadlessDriver::whyNotTappable(Node* node) const
     // must be the node itself, inside it, or around it.
     for (const RefPtr<TouchListener>& listener : TouchDispatcher::listenersInTouchOrder(scene())) {
         Node* owner = listener->getOwner();
-        if (!owner || !listener->isSwallowing() || !shown(owner) || !worldBox(*owner).containsPoint(point)) {
+        if (!owner || !listener->isSwallowing() || !listener->isEnabled() || !shown(owner)
+            || (!listener->claimsEverywhere() && !worldBox(*owner).containsPoint(point))) {
             continue;
         }
         if (isWithin(owner, node) || isWithin(node, owner)) {

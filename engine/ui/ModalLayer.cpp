@@ -29,6 +29,7 @@ RefPtr<TouchListener> ModalLayer::makeModal(Node* node)
     }
     auto listener = TouchListener::create();
     listener->setSwallowing(true);
+    listener->setClaimsEverywhere(true);
     listener->onTouchBegan = [](Touch&) {
         return true;
     };

@@ -1,6 +1,7 @@
 #include "bingo/SummaryLayer.h"
 
 #include "app/Common.h"
+#include "app/Modal.h"
 #include "app/PanelKit.h"
 #include "app/Popup.h"
 #include "engine/actions/BackOutEase.h"
@@ -52,6 +53,9 @@ bool SummaryLayer::init(std::function<void()> callback, int place, int count, bo
     setContentSize(window);
     setColor(engine::Rgb(0, 0, 0));
     setOpacity(127);
+    // Like every popup over a screen, it keeps the touches from the round below: a tap beside its
+    // panel must not reach a card or the lobby button.
+    modalLayer(this);
     callback_ = std::move(callback);
     place_ = place;
     Common::playEffectSound("sounds/ranked.mp3");

@@ -182,21 +182,6 @@ void checkLabel(const std::vector<Drawn>& order, std::size_t at, const engine::R
 
 } // namespace
 
-engine::Rect worldBox(const engine::Node& node)
-{
-    const engine::Size size = node.getContentSize();
-    const engine::Vec2 corners[] = { node.localToWorld(engine::Vec2(0, 0)),
-        node.localToWorld(engine::Vec2(size.width, 0)), node.localToWorld(engine::Vec2(0, size.height)),
-        node.localToWorld(engine::Vec2(size.width, size.height)) };
-    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
-    for (const engine::Vec2& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    return engine::Rect(x0, y0, x1 - x0, y1 - y0);
-}
 
 std::vector<LayoutFault> findLayoutFaults(const engine::Node& root, const engine::Rect& window, float slack)
 {

@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Rect.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,20 @@ std::vector<LayoutFault> findLayoutFaults(
 std::string describe(const std::vector<LayoutFault>& faults);
 
 /// A node's content rectangle in world points.
-engine::Rect worldBox(const engine::Node& node);
+inline engine::Rect worldBox(const engine::Node& node)
+{
+    const engine::Size size = node.getContentSize();
+    const engine::Vec2 corners[] = { node.localToWorld(engine::Vec2(0, 0)),
+        node.localToWorld(engine::Vec2(size.width, 0)), node.localToWorld(engine::Vec2(0, size.height)),
+        node.localToWorld(engine::Vec2(size.width, size.height)) };
+    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+    for (const engine::Vec2& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return engine::Rect(x0, y0, x1 - x0, y1 - y0);
+}
 
 } // namespace screentest

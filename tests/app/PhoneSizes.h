@@ -14,15 +14,6 @@ struct PhoneSize {
     std::optional<engine::Rect> safe; // in design points
 };
 
-/// The phone sizes every screen is built at: the base size, a wide phone with a notch on the left,
-/// 4:3 and 16:9.
-inline const std::array<PhoneSize, 4> kPhoneSizes = { {
-    { { 1136, 640 }, std::nullopt },
-    { { 2400, 1080 }, engine::Rect(80, 0, 2400.0f / 1080 * 640 - 80, 640) },
-    { { 1024, 768 }, std::nullopt },
-    { { 1920, 1080 }, std::nullopt },
-} };
-
 /// The sweep every registered screen is drawn and checked at: the base size, 4:3, 16:9, 2:1 and a
 /// 20:9 phone with a 90-pixel inset on both sides (a notch on either edge, as the game's
 /// `--safe-inset 90,0,90,0`).

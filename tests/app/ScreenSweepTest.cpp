@@ -1,11 +1,10 @@
 // Every scene and popup the screen registry opens, built and drawn off-screen at every size of the
 // phone sweep: nothing may be missing, no text may be cut by its panel, leave the window or lie under
-// a picture (the layout check), and a scene's background reaches every edge of the window. A screen added to
+// a picture (the layout check), every button a player could tap on top lies in the safe area and is
+// not covered, and a scene's background reaches every edge of the window. A screen added to
 // the registry is swept with no change here.
 
-#include "LayoutCheck.h"
-#include "PhoneSizes.h"
-#include "ScreenTestSupport.h"
+#include "ScreenSweep.h"
 
 #include "app/Common.h"
 #include "app/SceneFactory.h"
@@ -170,8 +169,10 @@ TEST(ScreenSweep, EveryRegisteredScreenReadsWellAtEveryPhoneSize)
             engine::RefPtr<engine::Scene> scene = screen.scene ? screen.scene() : makeScene<Common>();
             ASSERT_TRUE(scene);
             harness.driver.runScene(scene);
+            engine::Node* popup = nullptr;
             if (screen.popup) {
-                ASSERT_NE(screen.popup(*scene->getChildren().front()), nullptr);
+                popup = screen.popup(*scene->getChildren().front());
+                ASSERT_NE(popup, nullptr);
             }
             harness.driver.advance(screen.seconds);
             const std::string shot = shotPath(harness, screen.name, size);
@@ -184,6 +185,17 @@ TEST(ScreenSweep, EveryRegisteredScreenReadsWellAtEveryPhoneSize)
             const auto faults = screentest::findLayoutFaults(*harness.driver.director().getRunningScene(),
                 engine::Rect(0, 0, window.width, window.height));
             EXPECT_TRUE(faults.empty()) << screentest::describe(faults);
+            // Every button a player could tap on what is on top (the popup, or its busy indicator
+            // while it loads) lies in the safe area, uncovered.
+            engine::Node* top = screentest::topLayer(*scene);
+            if (popup) {
+                bool onTop = false;
+                for (const engine::Node* n = top; n && !onTop; n = n->getParent()) {
+                    onTop = n == popup;
+                }
+                EXPECT_TRUE(onTop) << "the popup is not on top: \"" << top->getName() << "\" is";
+            }
+            screentest::expectTappablesReachable(harness.driver, top, screen.name, true);
             UserData::resetInstance();
         }
     }

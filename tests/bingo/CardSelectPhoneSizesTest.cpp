@@ -1,6 +1,7 @@
-// Card selection and the popups after a round, built and drawn off-screen at several phone sizes:
-// nothing may be missing and each panel must lie on the screen.
+// Card selection and the popups after a round, built and drawn off-screen at every sweep size:
+// nothing may be missing, each panel must lie on the screen and every button on top be reachable.
 
+#include "../app/ScreenSweep.h"
 #include "RoundFlowSupport.h"
 
 #include "bingo/CardSelectScene.h"
@@ -19,15 +20,6 @@ using roundflow::RoundFlowTest;
 
 TEST_F(RoundFlowTest, ScreensBuildAndDrawAtPhoneSizes)
 {
-    const struct {
-        engine::Size frame;
-        std::optional<engine::Rect> safe; // in design points
-    } sizes[] = {
-        { { 1136, 640 }, std::nullopt },
-        { { 2400, 1080 }, engine::Rect(80, 0, 2400.0f / 1080 * 640 - 80, 640) }, // a notch on the left
-        { { 1024, 768 }, std::nullopt }, // 4:3
-        { { 1920, 1080 }, std::nullopt }, // 16:9
-    };
     const std::function<engine::RefPtr<engine::Node>()> popups[] = {
         [] { return SummaryLayer::create({}, 3, 2, false); },
         [] { return RewardLayer::create({}, 0); },
@@ -35,8 +27,8 @@ TEST_F(RoundFlowTest, ScreensBuildAndDrawAtPhoneSizes)
         [] { return CollectionDetailLayer::create({}, 0, false); },
         [] { return CollectionDetailLayer::create({}, 0, true); },
     };
-    for (const auto& size : sizes) {
-        SCOPED_TRACE(size.frame.width);
+    for (const screentest::PhoneSize& size : screentest::kSweepSizes) {
+        SCOPED_TRACE(std::to_string(int(size.frame.width)) + "x" + std::to_string(int(size.frame.height)));
         for (std::size_t p = 0; p <= std::size(popups); ++p) {
             UserData::resetInstance();
             harness.reset();
@@ -54,22 +46,18 @@ TEST_F(RoundFlowTest, ScreensBuildAndDrawAtPhoneSizes)
             harness->driver.advance(2.5);
             EXPECT_TRUE(engine::Screenshot::captureRunningScene(harness->directory + "/screen.png")) << p;
             EXPECT_FALSE(harness->logContains("Missing asset")) << p;
-            const engine::Size window = harness->driver.director().getWindowSize();
             // The status panel sits partly off the left edge on purpose, so only the panels are checked.
             auto* collection = dynamic_cast<CollectionDetailLayer*>(popup.get());
             for (engine::Node* node : { harness->driver.find("panel"), harness->driver.find("frame"),
                      collection ? collection->contentNode->childNamed("picture") : nullptr }) {
-                if (!node) {
-                    continue;
+                if (node) {
+                    screentest::expectOnScreen(node, "popup " + std::to_string(p) + " / " + node->getName());
                 }
-                const engine::Vec2 low = node->localToWorld(engine::Vec2());
-                const engine::Vec2 high = node->localToWorld(
-                    engine::Vec2(node->getContentSize().width, node->getContentSize().height));
-                EXPECT_GE(low.x, -0.5f) << p;
-                EXPECT_LE(high.x, window.width + 0.5f) << p;
-                EXPECT_GE(low.y, -0.5f) << p;
-                EXPECT_LE(high.y, window.height + 0.5f) << p;
             }
+            // What a player can tap on top is reachable: the popup's buttons, or the screen's own (a
+            // collection piece being awarded offers no button yet).
+            screentest::expectTappablesReachable(harness->driver,
+                popup ? popup.get() : scene->getChildren().front().get(), "popup " + std::to_string(p), p == 4);
         }
     }
 }

@@ -1,6 +1,7 @@
-// The round screen built and drawn off-screen at several phone sizes: nothing may be missing and the
-// cards and the side panel must lie on the screen.
+// The round screen built and drawn off-screen at every sweep size: nothing may be missing, the cards
+// and the side panel must lie on the screen, and every button a player could tap be reachable.
 
+#include "../app/ScreenSweep.h"
 #include "RoundScreen.h"
 #include "compose/GameApp.h"
 #include "engine/render/Screenshot.h"
@@ -11,16 +12,8 @@ using namespace roundtest;
 
 TEST(GameScene, BuildsAndDrawsAtPhoneSizes)
 {
-    const struct {
-        engine::Size frame;
-        std::optional<engine::Rect> safe; // in design points
-    } sizes[] = {
-        { { 1136, 640 }, std::nullopt },
-        { { 2400, 1080 }, engine::Rect(80, 0, 2400.0f / 1080 * 640 - 80, 640) }, // a notch on the left
-        { { 1024, 768 }, std::nullopt }, // 4:3
-        { { 1920, 1080 }, std::nullopt }, // 16:9
-    };
-    for (const auto& size : sizes) {
+    for (const screentest::PhoneSize& size : screentest::kSweepSizes) {
+        SCOPED_TRACE(std::to_string(int(size.frame.width)) + "x" + std::to_string(int(size.frame.height)));
         RoundHarness harness(5, size.frame);
         const engine::Size design = GameApp::designSizeFor(size.frame);
         harness.driver.director().setDesignResolution(
@@ -34,17 +27,9 @@ TEST(GameScene, BuildsAndDrawsAtPhoneSizes)
         const std::string file = harness.directory + "/round.png";
         EXPECT_TRUE(engine::Screenshot::captureRunningScene(file)) << size.frame.width;
         EXPECT_FALSE(harness.logContains("Missing asset")) << size.frame.width;
-        const engine::Size window = harness.driver.director().getWindowSize();
-        for (engine::Node* node : { static_cast<engine::Node*>(round->getCardPages()),
-                 static_cast<engine::Node*>(round->getPlayerPanel()) }) {
-            const engine::Vec2 low = node->localToWorld(engine::Vec2());
-            const engine::Vec2 high = node->localToWorld(
-                engine::Vec2(node->getContentSize().width, node->getContentSize().height));
-            EXPECT_GE(low.x, -0.5f) << size.frame.width;
-            EXPECT_LE(high.x, window.width + 0.5f) << size.frame.width;
-            EXPECT_GE(low.y, -0.5f) << size.frame.width;
-            EXPECT_LE(high.y, window.height + 0.5f) << size.frame.width;
-        }
+        screentest::expectOnScreen(round->getCardPages(), "cards");
+        screentest::expectOnScreen(round->getPlayerPanel(), "players panel");
+        screentest::expectTappablesReachable(harness.driver, round, "round");
     }
 }
 

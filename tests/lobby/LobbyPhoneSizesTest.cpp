@@ -3,7 +3,7 @@
 
 #include "LobbySupport.h"
 
-#include "../app/PhoneSizes.h"
+#include "../app/ScreenSweep.h"
 
 #include "compose/GameApp.h"
 #include "engine/render/Screenshot.h"
@@ -13,24 +13,12 @@ namespace {
 
 using lobbytest::LobbyTest;
 
-void expectOnScreen(engine::Node* node, engine::Size window, const std::string& what)
-{
-    ASSERT_NE(node, nullptr) << what;
-    const engine::Vec2 low = node->localToWorld(engine::Vec2());
-    const engine::Vec2 high
-        = node->localToWorld(engine::Vec2(node->getContentSize().width, node->getContentSize().height));
-    EXPECT_GE(low.x, -0.5f) << what;
-    EXPECT_GE(low.y, -0.5f) << what;
-    EXPECT_LE(high.x, window.width + 0.5f) << what;
-    EXPECT_LE(high.y, window.height + 0.5f) << what;
-}
-
 TEST_F(LobbyTest, TheLobbyAndItsPopupsBuildAndDrawAtPhoneSizes)
 {
     enum class Shown { Lobby, DailyBonus, TutorialOffer };
-    for (const screentest::PhoneSize& size : screentest::kPhoneSizes) {
+    for (const screentest::PhoneSize& size : screentest::kSweepSizes) {
         for (Shown shown : { Shown::Lobby, Shown::DailyBonus, Shown::TutorialOffer }) {
-            SCOPED_TRACE(size.frame.width);
+            SCOPED_TRACE(std::to_string(int(size.frame.width)) + "x" + std::to_string(int(size.frame.height)));
             SCOPED_TRACE(static_cast<int>(shown));
             fresh(size.frame);
             harness->driver.director().setSafeArea(size.safe);
@@ -46,17 +34,22 @@ TEST_F(LobbyTest, TheLobbyAndItsPopupsBuildAndDrawAtPhoneSizes)
             const engine::Size window = harness->driver.director().getWindowSize();
             EXPECT_FLOAT_EQ(lobby->hotelScroll->getContentSize().width, window.width);
             EXPECT_FLOAT_EQ(lobby->hotelScroll->getContentSize().height, LobbyRules::kStreetHeight);
-            expectOnScreen(harness->driver.find("bonusTimer") ? harness->driver.find("bonusTimer")
-                                                              : harness->driver.find("bonus"),
-                window, "bonus corner");
+            screentest::expectOnScreen(harness->driver.find("bonusTimer") ? harness->driver.find("bonusTimer")
+                                                                          : harness->driver.find("bonus"),
+                "bonus corner");
             for (const char* button : { "share", "settings", "event", "social", "shop" }) {
-                expectOnScreen(harness->driver.find(button), window, button);
+                screentest::expectOnScreen(harness->driver.find(button), button);
+            }
+            if (shown == Shown::Lobby) {
+                screentest::expectTappablesReachable(harness->driver, lobby, "lobby");
             }
             if (shown == Shown::DailyBonus) {
-                expectOnScreen(harness->driver.find("dailyBonus/panel"), window, "bonus panel");
+                screentest::expectOnScreen(harness->driver.find("dailyBonus/panel"), "bonus panel");
+                screentest::expectTappablesReachable(harness->driver, harness->driver.find("dailyBonus"), "bonus");
             }
             if (shown == Shown::TutorialOffer) {
-                expectOnScreen(harness->driver.find("tutorialOffer/box"), window, "offer");
+                screentest::expectOnScreen(harness->driver.find("tutorialOffer/box"), "offer");
+                screentest::expectTappablesReachable(harness->driver, harness->driver.find("tutorialOffer"), "offer");
                 // Continue draws the first hotel over the street's own, on every frame and inset.
                 ASSERT_TRUE(harness->driver.tap("tutorialOffer/box/Continue"));
                 engine::Node* drawn = harness->driver.find("tutorialOffer/hotel");

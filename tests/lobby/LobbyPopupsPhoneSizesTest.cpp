@@ -2,7 +2,7 @@
 // drawn off-screen at several phone sizes: nothing may be missing, every panel lies on the screen and
 // the event's dim layer covers the whole window, notch included.
 
-#include "../app/PhoneSizes.h"
+#include "../app/ScreenSweep.h"
 #include "../app/ScreenTestSupport.h"
 
 #include "app/Common.h"
@@ -33,19 +33,6 @@ constexpr const char* kFriends = R"({"result_packet":{"status":0,"message":""},"
 constexpr const char* kInbox = R"({"result_packet":{"status":0,"message":""},"inbox_packet":[
     {"id":"1","from":"2","type":"gift","facebook_name":"Maya Lindqvist","facebook_pic":""}]})";
 
-// The world rectangle of a node lies within the window (half a point of rounding allowed).
-void expectOnScreen(const engine::Node* node, const engine::Size& window)
-{
-    ASSERT_NE(node, nullptr);
-    const engine::Vec2 low = node->localToWorld(engine::Vec2());
-    const engine::Vec2 high
-        = node->localToWorld(engine::Vec2(node->getContentSize().width, node->getContentSize().height));
-    EXPECT_GE(low.x, -0.5f);
-    EXPECT_LE(high.x, window.width + 0.5f);
-    EXPECT_GE(low.y, -0.5f);
-    EXPECT_LE(high.y, window.height + 0.5f);
-}
-
 void answer(SocialLayer& layer, const char* body, bool inbox)
 {
     auto response = engine::makeRef<engine::HttpResponse>(nullptr, true, 200, body, "");
@@ -60,13 +47,7 @@ TEST(LobbyPopups, EveryPopupBuildsAndDrawsAtPhoneSizes)
 {
     GameStateGuard guard; // puts the protocol log and the profile back, however the test ends
     ProtocolLog::setSink([](const std::string&) {});
-    for (const screentest::PhoneSize& size : screentest::kPhoneSizes) {
-        SCOPED_TRACE(size.frame.width);
-        screentest::ScreenHarness harness(size.frame);
-        const engine::Size design = GameApp::designSizeFor(size.frame);
-        harness.driver.director().setDesignResolution(
-            design.width, design.height, engine::FitPolicy::NoBorder);
-        harness.driver.director().setSafeArea(size.safe);
+    screentest::forEachSize(screentest::kSweepSizes, [](screentest::ScreenHarness& harness, const auto&) {
         NativeHelper::reset();
         NativeHelper::setServices(&harness.services());
         UserData::resetInstance();
@@ -105,9 +86,17 @@ TEST(LobbyPopups, EveryPopupBuildsAndDrawsAtPhoneSizes)
         ASSERT_NE(dim, nullptr);
         EXPECT_NEAR(dim->localToWorld(engine::Vec2()).x, 0, 0.5f);
         EXPECT_NEAR(dim->localToWorld(engine::Vec2(dim->getContentSize().width, 0)).x, window.width, 0.5f);
-        expectOnScreen(harness.driver.find("eventPopup/picture"), window);
-        expectOnScreen(harness.driver.find("promotionPopup0/picture"), window);
-        expectOnScreen(harness.driver.find("facebookConnect/panel"), window);
+        screentest::expectOnScreen(harness.driver.find("eventPopup/picture"), "event");
+        screentest::expectOnScreen(harness.driver.find("promotionPopup0/picture"), "promotion");
+        screentest::expectOnScreen(harness.driver.find("facebookConnect/panel"), "connect");
+        // The popup on top has every button within reach; then each under it, as the one above goes.
+        for (const char* popup : { "eventPopup", "facebookConnect", "promotionPopup0" }) {
+            engine::Node* shown = harness.driver.find(popup);
+            screentest::expectTappablesReachable(harness.driver, shown, popup);
+            if (shown) {
+                shown->removeFromParent();
+            }
+        }
         events.reset();
 
         auto social = SocialLayer::create(nullptr);
@@ -122,14 +111,15 @@ TEST(LobbyPopups, EveryPopupBuildsAndDrawsAtPhoneSizes)
             }
             harness.driver.advance(0.5);
             EXPECT_TRUE(engine::Screenshot::captureRunningScene(harness.directory + "/social.png"));
-            expectOnScreen(harness.driver.find("SocialLayer/content/panel"), window);
+            screentest::expectOnScreen(harness.driver.find("SocialLayer/content/panel"), "social panel");
+            screentest::expectTappablesReachable(harness.driver, social.get(), "social tab");
         }
         EXPECT_FALSE(harness.logContains("Missing asset"));
         StaticVars::eventData = nullptr;
         StaticVars::promotionDataList = nullptr;
         NativeHelper::reset();
         UserData::resetInstance();
-    }
+    });
 }
 
 } // namespace

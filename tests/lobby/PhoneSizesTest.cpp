@@ -4,7 +4,7 @@
 
 #include "StartUpFixture.h"
 
-#include "../app/PhoneSizes.h"
+#include "../app/ScreenSweep.h"
 
 #include "compose/GameApp.h"
 #include "engine/render/Screenshot.h"
@@ -14,14 +14,7 @@ namespace {
 using lobbytest::StartUp;
 using screentest::PhoneSize;
 
-// A node's box in world points.
-engine::Rect worldBox(const engine::Node& node)
-{
-    const engine::Vec2 low = node.localToWorld(engine::Vec2());
-    const engine::Vec2 high
-        = node.localToWorld(engine::Vec2(node.getContentSize().width, node.getContentSize().height));
-    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
-}
+using screentest::worldBox;
 
 class LoadingPhoneSizes : public StartUp, public ::testing::WithParamInterface<PhoneSize> {
 protected:
@@ -55,6 +48,7 @@ TEST_P(LoadingPhoneSizes, TheLoginChoiceAndTheRewardOfferFitTheScreen)
     EXPECT_LE(guest.origin.x + guest.size.width, safe.origin.x + safe.size.width);
     EXPECT_LT(facebook.origin.x + facebook.size.width, guest.origin.x) << "the buttons stand apart";
     EXPECT_EQ(scene->statusLabel->getText(), "") << "no status text under the buttons";
+    screentest::expectTappablesReachable(harness.driver, scene, "login choice");
     EXPECT_TRUE(engine::Screenshot::captureRunningScene(harness.directory + "/login.png"));
 
     guestLogin();
@@ -62,19 +56,16 @@ TEST_P(LoadingPhoneSizes, TheLoginChoiceAndTheRewardOfferFitTheScreen)
         lobbytest::reply(
             R"("reward_packet":{"has_reward":"1","description":"Welcome! 500 Coins for you."})"));
     harness.driver.advance(0.6);
-    const engine::Rect panel = worldBox(*harness.driver.find("popup/panel"));
-    EXPECT_GE(panel.origin.x, -0.5f);
-    EXPECT_LE(panel.origin.x + panel.size.width, window.width + 0.5f);
-    EXPECT_GE(panel.origin.y, -0.5f);
-    EXPECT_LE(panel.origin.y + panel.size.height, window.height + 0.5f);
+    screentest::expectOnScreen(harness.driver.find("popup/panel"), "reward offer");
+    screentest::expectTappablesReachable(harness.driver, harness.driver.find("popup"), "reward offer");
     EXPECT_TRUE(engine::Screenshot::captureRunningScene(harness.directory + "/reward.png"));
     EXPECT_FALSE(harness.logContains("Missing asset"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Phones, LoadingPhoneSizes, ::testing::ValuesIn(screentest::kPhoneSizes),
+INSTANTIATE_TEST_SUITE_P(Phones, LoadingPhoneSizes, ::testing::ValuesIn(screentest::kSweepSizes),
     [](const ::testing::TestParamInfo<PhoneSize>& info) {
         return std::to_string(static_cast<int>(info.param.frame.width)) + "x"
-            + std::to_string(static_cast<int>(info.param.frame.height));
+            + std::to_string(static_cast<int>(info.param.frame.height)) + (info.param.safe ? "Inset" : "");
     });
 
 } // namespace

@@ -1,12 +1,11 @@
-// The settings popup and both dialogs built and drawn off-screen at several phone sizes: nothing may
-// be missing and every panel must lie on the screen.
+// The settings popup and each of its dialogs built and drawn off-screen at every sweep size: nothing
+// may be missing, every panel must lie on the screen, and the buttons of the popup on top must all
+// be reachable (a dialog's close button under the settings would fail here).
 
-#include "app/PhoneSizes.h"
-#include "app/ScreenTestSupport.h"
+#include "app/ScreenSweep.h"
 
 #include "app/Common.h"
 #include "app/SceneFactory.h"
-#include "compose/GameApp.h"
 #include "engine/render/Screenshot.h"
 #include "lobby/SettingsLayer.h"
 #include "profile/UserData.h"
@@ -18,51 +17,40 @@
 
 namespace {
 
-void expectOnScreen(const engine::Node* panel, const engine::Size& window)
-{
-    ASSERT_NE(panel, nullptr);
-    const engine::Vec2 low = panel->localToWorld(engine::Vec2());
-    const engine::Vec2 high
-        = panel->localToWorld(engine::Vec2(panel->getContentSize().width, panel->getContentSize().height));
-    EXPECT_GE(low.x, -0.5f);
-    EXPECT_LE(high.x, window.width + 0.5f);
-    EXPECT_GE(low.y, -0.5f);
-    EXPECT_LE(high.y, window.height + 0.5f);
-}
-
 TEST(SettingsLayer, ThePopupAndItsDialogsBuildAndDrawAtPhoneSizes)
 {
     GameStateGuard guard; // puts the protocol log and the profile back, however the test ends
     ProtocolLog::setSink([](const std::string&) {});
-    for (const screentest::PhoneSize& size : screentest::kPhoneSizes) {
-        SCOPED_TRACE(size.frame.width);
-        screentest::ScreenHarness harness(size.frame);
-        const engine::Size design = GameApp::designSizeFor(size.frame);
-        harness.driver.director().setDesignResolution(
-            design.width, design.height, engine::FitPolicy::NoBorder);
-        harness.driver.director().setSafeArea(size.safe);
-        UserData::resetInstance();
-        UserData::getInstance()->playerData.facebookId = "1020";
-        UserData::getInstance()->playerData.appleUser = "a.user";
-        auto scene = makeScene<Common>();
-        harness.driver.runScene(scene);
-        auto* screen = static_cast<Common*>(scene->getChildren().front().get());
-        auto layer = SettingsLayer::create(nullptr);
-        ASSERT_NE(layer, nullptr);
-        layer->setName("SettingsLayer");
-        screen->addChild(layer, Common::kPopupZOrder);
-        layer->showRestore();
-        layer->showDeleteConfirm();
-        harness.driver.advance(0.5);
-        EXPECT_TRUE(engine::Screenshot::captureRunningScene(harness.directory + "/settings.png"));
-        const engine::Size window = harness.driver.director().getWindowSize();
-        for (const char* panel : { "SettingsLayer/content/panel", "restore/panel", "deleteData/panel" }) {
-            SCOPED_TRACE(panel);
-            expectOnScreen(harness.driver.find(panel), window);
+    screentest::forEachSize(screentest::kSweepSizes, [](screentest::ScreenHarness& harness, const auto&) {
+        for (const char* dialog : { "", "restore", "deleteData" }) {
+            SCOPED_TRACE(*dialog ? dialog : "settings");
+            UserData::resetInstance();
+            UserData::getInstance()->playerData.facebookId = "1020";
+            UserData::getInstance()->playerData.appleUser = "a.user";
+            auto scene = makeScene<Common>();
+            harness.driver.runScene(scene);
+            auto* screen = static_cast<Common*>(scene->getChildren().front().get());
+            auto layer = SettingsLayer::create(nullptr);
+            ASSERT_NE(layer, nullptr);
+            layer->setName("SettingsLayer");
+            screen->addChild(layer, Common::kPopupZOrder);
+            if (std::string(dialog) == "restore") {
+                layer->showRestore();
+            } else if (std::string(dialog) == "deleteData") {
+                layer->showDeleteConfirm();
+            }
+            harness.driver.advance(0.5);
+            EXPECT_TRUE(engine::Screenshot::captureRunningScene(harness.directory + "/settings.png"));
+            screentest::expectOnScreen(harness.driver.find("SettingsLayer/content/panel"), "settings panel");
+            engine::Node* top = *dialog ? harness.driver.find(dialog) : harness.driver.find("SettingsLayer/content/panel");
+            if (*dialog) {
+                screentest::expectOnScreen(harness.driver.find(std::string(dialog) + "/panel"), "dialog panel");
+            }
+            screentest::expectTappablesReachable(harness.driver, top, *dialog ? dialog : "settings");
+            EXPECT_FALSE(harness.logContains("Missing asset"));
         }
-        EXPECT_FALSE(harness.logContains("Missing asset"));
         UserData::resetInstance();
-    }
+    });
 }
 
 } // namespace

@@ -32,10 +32,21 @@ TEST_F(RoundFlowTest, SummaryShowsOneYellowStarPerBingoAndContinueCallsBackOnce)
     int called = 0;
     auto screen = Common::create();
     run(screen);
+    // A button of the screen below, beside the summary's panel: out of a player's reach.
+    int below = 0;
+    auto under = engine::Button::create("images/CommonImages/btn_close.png");
+    ASSERT_NE(under, nullptr);
+    under->setName("under");
+    under->setPosition(40, 40);
+    under->setClickCallback([&](engine::Button&) { ++below; });
+    screen->addChild(under);
     auto summary = SummaryLayer::create([&] { ++called; }, 12, 3, false);
     ASSERT_NE(summary, nullptr);
     screen->addChild(summary, 1000);
     harness->driver.advance(2.5);
+    EXPECT_FALSE(harness->driver.tap(under.get()));
+    harness->driver.tap(engine::Vec2(40, 40) + screen->contentNode->localToWorld(engine::Vec2()));
+    EXPECT_EQ(below, 0) << "the summary keeps the touches from the screen below";
     for (int j = 0; j < 4; ++j) {
         engine::Node* star = harness->driver.find("panel/star" + std::to_string(j));
         EXPECT_EQ(star != nullptr, j < 3) << j;
