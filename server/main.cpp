@@ -22,13 +22,18 @@
 namespace {
 
 const char* const kHelp = R"(Usage: pellamor-server --config FILE
+       pellamor-server --check-config FILE    validates the file (and the environment) and exits
        pellamor-server --help
 
 Serves the Pellamor game protocol over HTTPS under /Pellamor. The configuration is one JSON object;
-every member is optional and falls back to the default shown:
+every member is optional and falls back to the default shown. A key that is no setting, a value of
+the wrong type and a number out of its range are refused with one line naming the key. The settings
+that differ between deployments may come from the environment instead, over the file:
+PELLAMOR_DATABASE, PELLAMOR_LISTEN_HOST, PELLAMOR_PORT, PELLAMOR_CERT_FILE, PELLAMOR_KEY_FILE,
+PELLAMOR_PICTURES_DIR, PELLAMOR_PUBLIC_URL.
 
   "listen_host": "127.0.0.1"       address to listen on (loopback unless you mean otherwise)
-  "port": 8443                     TCP port (0 picks a free one and logs it)
+  "port": 8443                     TCP port, 0 to 65535 (0 picks a free one and logs it)
   "cert_file", "key_file"          PEM certificate chain and private key (required; see
                                    scripts/make-dev-cert.sh for a development CA)
   "database": "pellamor.db"        SQLite file (WAL mode; created with the current schema), or
@@ -126,12 +131,14 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::string configPath;
+    bool checkOnly = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(kHelp, stdout);
             return 0;
         }
-        if (std::strcmp(argv[i], "--config") == 0 && i + 1 < argc) {
+        if ((std::strcmp(argv[i], "--config") == 0 || std::strcmp(argv[i], "--check-config") == 0) && i + 1 < argc) {
+            checkOnly = checkOnly || std::strcmp(argv[i], "--check-config") == 0;
             configPath = argv[++i];
         } else {
             std::fputs(kHelp, stderr);
@@ -144,9 +151,14 @@ int main(int argc, char** argv)
     }
     ServerConfig config = ServerConfig::defaults();
     std::string error;
-    if (!ServerConfig::load(configPath, config, error)) {
+    if (!ServerConfig::load(configPath, config, error)
+        || !ServerConfig::applyEnvironment(config, error, [](const char* name) { return std::getenv(name); })) {
         serverLog("configuration " + configPath + ": " + error);
         return 1;
+    }
+    if (checkOnly) {
+        serverLog("configuration " + configPath + " is valid");
+        return 0;
     }
     std::shared_ptr<ReceiptVerifier> receipts = StoreReceiptVerifier::fromConfig(config, error);
     if (!receipts) {

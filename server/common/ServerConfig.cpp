@@ -5,7 +5,12 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <limits>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -27,11 +32,25 @@ public:
             v->IsString() ? void(target = v->GetString()) : fail(key, "a string");
         }
     }
-    template <typename Int> void integer(const Value& object, const char* key, Int& target)
+    // A whole number from lowest to highest (by default, any the setting's type holds): a number
+    // outside is refused, never wrapped ({"threads": 4294967297} is no 1 thread).
+    template <typename Int>
+    void integer(const Value& object, const char* key, Int& target,
+        std::int64_t lowest = std::numeric_limits<Int>::min(), std::int64_t highest = std::numeric_limits<Int>::max())
     {
-        if (const Value* v = member(object, key)) {
-            v->IsInt64() ? void(target = Int(v->GetInt64())) : fail(key, "an integer");
+        const Value* v = member(object, key);
+        if (!v) {
+            return;
         }
+        if (!v->IsInt64() || v->GetInt64() < lowest || v->GetInt64() > highest) {
+            const bool any = lowest == std::int64_t(std::numeric_limits<Int>::min())
+                && highest == std::int64_t(std::numeric_limits<Int>::max());
+            const std::string range = any ? "an integer"
+                                          : "an integer from " + std::to_string(lowest) + " to " + std::to_string(highest);
+            fail(key, range.c_str());
+            return;
+        }
+        target = Int(v->GetInt64());
     }
     void flag(const Value& object, const char* key, bool& target)
     {
@@ -82,13 +101,29 @@ public:
         }
     }
 
-private:
-    static const Value* member(const Value& object, const char* key)
+    // A key no setting reads is a typo or a setting of another version: refused by name, rather
+    // than leaving the default in place without a word ({"synchronus": "normal"}).
+    void refuseUnknownKeys()
     {
+        for (const auto& [object, keys] : seen_) {
+            for (const auto& entry : object->GetObject()) {
+                const std::string key = entry.name.GetString();
+                if (!keys.count(key) && error_.empty()) {
+                    error_ = "unknown setting \"" + key + "\"";
+                }
+            }
+        }
+    }
+
+private:
+    const Value* member(const Value& object, const char* key)
+    {
+        seen_[&object].insert(key);
         auto it = object.FindMember(key);
         return it == object.MemberEnd() ? nullptr : &it->value;
     }
     std::string& error_;
+    std::map<const Value*, std::set<std::string>> seen_; // the keys asked for in each object read
 };
 
 void readPack(Reader& r, const Value& v, PackSettings& pack)
@@ -158,7 +193,7 @@ void readHotel(Reader& r, const Value& v, HotelSettings& h)
 {
     r.integer(v, "unlock_level", h.unlockLevel);
     r.integer(v, "player_count", h.playerCount);
-    r.integer(v, "percent", h.percent);
+    r.integer(v, "percent", h.percent, 0, 100);
     r.integer(v, "item_cool", h.itemCool);
     r.integer(v, "xp_min", h.xpMin);
     r.integer(v, "xp_max", h.xpMax);
@@ -328,7 +363,7 @@ bool ServerConfig::parse(const std::string& json, ServerConfig& c, std::string& 
     }
     Reader r(error);
     r.text(doc, "listen_host", c.listenHost);
-    r.integer(doc, "port", c.port);
+    r.integer(doc, "port", c.port, 0, 65535);
     r.text(doc, "cert_file", c.certFile);
     r.text(doc, "key_file", c.keyFile);
     r.text(doc, "database", c.databasePath);
@@ -338,29 +373,30 @@ bool ServerConfig::parse(const std::string& json, ServerConfig& c, std::string& 
     r.text(doc, "cipher_iv", c.cipherIv);
     r.text(doc, "public_url", c.publicUrl);
     r.text(doc, "pictures_dir", c.picturesDir);
-    r.integer(doc, "max_parameter_bytes", c.maxParameterBytes);
-    r.integer(doc, "threads", c.threads);
-    r.integer(doc, "request_deadline_seconds", c.requestDeadlineSeconds);
-    r.integer(doc, "idle_seconds", c.idleSeconds);
-    r.integer(doc, "connections_per_address", c.connectionsPerAddress);
-    r.integer(doc, "max_connections", c.maxConnections);
+    r.integer(doc, "max_parameter_bytes", c.maxParameterBytes, 1);
+    r.integer(doc, "threads", c.threads, 1, 1024);
+    r.integer(doc, "request_deadline_seconds", c.requestDeadlineSeconds, 1);
+    r.integer(doc, "idle_seconds", c.idleSeconds, 1);
+    r.integer(doc, "connections_per_address", c.connectionsPerAddress, 1);
+    r.integer(doc, "max_connections", c.maxConnections, 1);
     r.text(doc, "package_name", c.packageName);
     r.text(doc, "receipt_check", c.receiptCheck);
     r.flag(doc, "require_sessions", c.requireSessions);
     r.flag(doc, "round_time_limit", c.roundTimeLimit);
     r.text(doc, "store_public_key", c.storePublicKey);
     r.text(doc, "store_public_key_file", c.storePublicKeyFile);
-    r.integer(doc, "bonus_interval_seconds", c.bonusIntervalSeconds);
-    r.integer(doc, "round_expiry_seconds", c.roundExpirySeconds);
+    r.integer(doc, "bonus_interval_seconds", c.bonusIntervalSeconds, 1);
+    r.integer(doc, "round_expiry_seconds", c.roundExpirySeconds, 1);
     r.integer(doc, "tutorial_coins", c.tutorialCoins);
     r.integer(doc, "gifts_per_day", c.giftsPerDay);
     r.integer(doc, "restore_failures_per_device", c.restoreFailuresPerDevice);
     r.integer(doc, "restore_failures_per_address", c.restoreFailuresPerAddress);
-    r.integer(doc, "session_lifetime_seconds", c.sessionLifetimeSeconds);
-    r.integer(doc, "database_start_wait_seconds", c.databaseStartWaitSeconds);
+    r.integer(doc, "session_lifetime_seconds", c.sessionLifetimeSeconds, 60);
+    r.integer(doc, "database_start_wait_seconds", c.databaseStartWaitSeconds, 0);
     r.integer(doc, "requests_per_day", c.requestsPerDay);
     readTexts(r, doc, c);
     readLists(r, doc, c);
+    r.refuseUnknownKeys();
     if (!r.ok()) {
         return false;
     }
@@ -377,18 +413,8 @@ bool ServerConfig::parse(const std::string& json, ServerConfig& c, std::string& 
         error = "\"cipher_key\" and \"cipher_iv\" must be 16 characters each";
         return false;
     }
-    if (c.requestDeadlineSeconds < 1 || c.idleSeconds < 1 || c.connectionsPerAddress < 1
-        || c.maxConnections < 1) {
-        error = "\"request_deadline_seconds\", \"idle_seconds\", \"connections_per_address\" and "
-                "\"max_connections\" must be at least 1";
-        return false;
-    }
-    if (c.levelMaxExp.empty() || c.port < 0 || c.port > 65535 || c.threads < 1) {
-        error = "\"levels\" must not be empty, \"port\" must be 0..65535 and \"threads\" at least 1";
-        return false;
-    }
-    if (c.sessionLifetimeSeconds < 60) {
-        error = "\"session_lifetime_seconds\" must be at least 60";
+    if (c.levelMaxExp.empty()) {
+        error = "\"levels\" must not be empty";
         return false;
     }
     // The store would charge the player for an event's button and the server then refuse to grant it.
@@ -397,6 +423,32 @@ bool ServerConfig::parse(const std::string& json, ServerConfig& c, std::string& 
             error = "\"event\" sells \"" + productId + "\", which is not one of the \"store_packs\"";
             return false;
         }
+    }
+    return true;
+}
+
+bool ServerConfig::applyEnvironment(
+    ServerConfig& c, std::string& error, const std::function<const char*(const char*)>& lookUp)
+{
+    const auto text = [&](const char* name, std::string& target) {
+        if (const char* value = lookUp(name); value && *value) {
+            target = value;
+        }
+    };
+    text("PELLAMOR_DATABASE", c.databasePath);
+    text("PELLAMOR_LISTEN_HOST", c.listenHost);
+    text("PELLAMOR_CERT_FILE", c.certFile);
+    text("PELLAMOR_KEY_FILE", c.keyFile);
+    text("PELLAMOR_PICTURES_DIR", c.picturesDir);
+    text("PELLAMOR_PUBLIC_URL", c.publicUrl);
+    if (const char* port = lookUp("PELLAMOR_PORT"); port && *port) {
+        char* end = nullptr;
+        const long value = std::strtol(port, &end, 10);
+        if (*end != '\0' || value < 0 || value > 65535) {
+            error = "PELLAMOR_PORT must be an integer from 0 to 65535";
+            return false;
+        }
+        c.port = int(value);
     }
     return true;
 }

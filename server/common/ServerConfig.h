@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,12 @@ struct ServerConfig {
     static bool load(const std::string& path, ServerConfig& config, std::string& error);
     /// Overlays the members of a JSON text on config; false with a reason in error.
     static bool parse(const std::string& json, ServerConfig& config, std::string& error);
+    /// Overlays the settings that differ between deployments from the environment, over the file:
+    /// PELLAMOR_DATABASE, PELLAMOR_LISTEN_HOST, PELLAMOR_PORT, PELLAMOR_CERT_FILE, PELLAMOR_KEY_FILE,
+    /// PELLAMOR_PICTURES_DIR, PELLAMOR_PUBLIC_URL (an empty or unset variable changes nothing); false
+    /// with a reason naming the variable when one cannot be used.
+    static bool applyEnvironment(
+        ServerConfig& config, std::string& error, const std::function<const char*(const char*)>& lookUp);
     /// The coin pack with this product id, or null.
     const PackSettings* coinPack(const std::string& productId) const;
     /// The store pack with this product id, or null.

@@ -6,6 +6,10 @@
 #include "tests/server_e2e/TestReply.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <tuple>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -65,6 +69,27 @@ TEST(ServerProgram, WithoutArgumentsPrintsItsUsageAndMakesNoFile)
     EXPECT_TRUE(std::filesystem::is_empty(folder));
     std::filesystem::remove_all(folder);
     std::filesystem::remove(log);
+}
+
+// --check-config says in one line what is wrong with a file, or that it is valid, and serves nothing.
+TEST(ServerProgram, CheckConfigNamesTheBrokenKeyInOneLine)
+{
+    char pattern[] = "/tmp/pellamor-check-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    for (const auto& [json, line, code] : { std::tuple { R"({"synchronus": "normal"})",
+                                                "unknown setting \"synchronus\"", 1 },
+             std::tuple { R"({"threads": 4294967297})", "\"threads\" must be an integer from 1 to 1024", 1 },
+             std::tuple { R"({"port": 0})", "is valid", 0 } }) {
+        SCOPED_TRACE(json);
+        std::ofstream(folder + "/config.json") << json;
+        ServerProgram check({ "--check-config", folder + "/config.json" }, folder + "/check.log", folder);
+        const int status = check.wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == code) << status;
+        const std::string log = check.logText();
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ServerProgram, ASecondServerOnATakenPortFailsClearlyAndTheFirstServesOn)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 TEST(ServerConfig, DefaultsShareTheGameBuildSettings)
 {
     ServerConfig c = ServerConfig::defaults();
@@ -34,6 +36,50 @@ TEST(ServerConfig, FileOverlaysTheDefaults)
     EXPECT_EQ(c.maintenanceNotice, "Back soon");
     EXPECT_EQ(c.event.buttonPositions.at(0).second, 50.5);
     EXPECT_EQ(c.pictureUrl("ev.png"), c.publicUrl + "/images/ev.png");
+}
+
+// A typo, a wrapped number or a number out of range is refused by the key's name alone, never
+// taken silently as a default or a wrapped value.
+TEST(ServerConfig, UnknownKeysAndNumbersOutOfRangeAreRefusedByName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { R"({"threads": 4294967297})", "\"threads\" must be an integer from 1 to 1024" },
+        { R"({"threads": -3})", "\"threads\" must be an integer from 1 to 1024" },
+        { R"({"synchronus": "normal"})", "unknown setting \"synchronus\"" },
+        { R"({"databse": "other.db"})", "unknown setting \"databse\"" },
+        { R"({"hotels": [{"percnt": 5}]})", "unknown setting \"percnt\"" },
+        { R"({"hotels": [{"percent": 101}]})", "\"percent\" must be an integer from 0 to 100" },
+        { R"({"port": 70000})", "\"port\" must be an integer from 0 to 65535" },
+        { R"({"new_account": {"coins": 5000000000}})", "\"coins\" must be an integer" },
+    };
+    for (const auto& [json, expected] : cases) {
+        ServerConfig c = ServerConfig::defaults();
+        std::string error;
+        EXPECT_FALSE(ServerConfig::parse(json, c, error)) << json;
+        EXPECT_EQ(error, expected) << json;
+    }
+}
+
+// The settings that differ between deployments may come from the environment, over the file.
+TEST(ServerConfig, DeploymentSettingsComeFromTheEnvironmentOverTheFile)
+{
+    ServerConfig c = ServerConfig::defaults();
+    std::string error;
+    ASSERT_TRUE(ServerConfig::parse(R"({"database": "file.db", "port": 9000})", c, error)) << error;
+    const std::map<std::string, std::string> environment { { "PELLAMOR_DATABASE", "postgresql:///game" },
+        { "PELLAMOR_PORT", "9443" }, { "PELLAMOR_LISTEN_HOST", "" } };
+    const auto lookUp = [&](const char* name) -> const char* {
+        const auto it = environment.find(name);
+        return it == environment.end() ? nullptr : it->second.c_str();
+    };
+    ASSERT_TRUE(ServerConfig::applyEnvironment(c, error, lookUp)) << error;
+    EXPECT_EQ(c.databasePath, "postgresql:///game");
+    EXPECT_EQ(c.port, 9443);
+    EXPECT_EQ(c.listenHost, ServerConfig::defaults().listenHost) << "an empty variable changes nothing";
+    EXPECT_FALSE(ServerConfig::applyEnvironment(c, error, [](const char* name) {
+        return std::string(name) == "PELLAMOR_PORT" ? "84a3" : nullptr;
+    }));
+    EXPECT_EQ(error, "PELLAMOR_PORT must be an integer from 0 to 65535");
 }
 
 TEST(ServerConfig, WrongTypesAndValuesAreReported)
