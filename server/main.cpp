@@ -32,6 +32,10 @@ that differ between deployments may come from the environment instead, over the 
 PELLAMOR_DATABASE, PELLAMOR_LISTEN_HOST, PELLAMOR_PORT, PELLAMOR_CERT_FILE, PELLAMOR_KEY_FILE,
 PELLAMOR_PICTURES_DIR, PELLAMOR_PUBLIC_URL.
 
+Health, for a load balancer: GET /Pellamor/health/alive answers 200 while the process serves (the
+database is not asked); GET /Pellamor/health/ready answers 200 while the database answers (checked
+once a second) and the process is not stopping, 503 with the reason otherwise.
+
   "listen_host": "127.0.0.1"       address to listen on (loopback unless you mean otherwise)
   "port": 8443                     TCP port, 0 to 65535 (0 picks a free one and logs it)
   "cert_file", "key_file"          PEM certificate chain and private key (required; see
@@ -98,6 +102,8 @@ PELLAMOR_PICTURES_DIR, PELLAMOR_PUBLIC_URL.
                                    failed account restores in a day from one device id and from one
                                    source address; past a limit restores from there are refused
   "session_lifetime_seconds": 2592000  a login's session lasts this long, then the game logs in again
+  "drain_seconds": 0               on SIGTERM, how long to keep serving while /Pellamor/health/ready answers
+                                   503 "stopping" (behind a balancer), before stopping
   "database_start_wait_seconds": 30  how long a PostgreSQL database that does not answer at start is
                                    tried again, with a growing delay, before the server gives up
 )";
@@ -185,6 +191,15 @@ int main(int argc, char** argv)
     int signal = 0;
     sigwait(&stopSignals, &signal);
     serverLog(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+    if (config.drainSeconds > 0) {
+        // Not ready any more, still serving: the balancer moves the players away; a second signal
+        // ends the wait.
+        server->stopBeingReady();
+        serverLog("draining: /Pellamor/health/ready answers \"stopping\" for " + std::to_string(config.drainSeconds)
+            + " s while requests are still served");
+        const timespec wait { config.drainSeconds, 0 };
+        sigtimedwait(&stopSignals, nullptr, &wait);
+    }
     // Requests in flight are answered and the writer thread ends before the database closes.
     server.reset();
     const bool clean = service.db().close();

@@ -110,6 +110,9 @@ struct ServerConfig {
     /// False only for servers whose players run on a virtual clock, faster than real time (the
     /// self-playing game in tests and demonstrations); the round's seed still bounds the report.
     bool roundTimeLimit = true;
+    /// Seconds a stopping process keeps serving while "/health/ready" already answers "stopping", so
+    /// a balancer moves its players away first (0: stop at once).
+    int drainSeconds = 0;
     /// How store receipts are checked: "signature" (the store's signature against the app's public
     /// key) or "accept_any" (the content alone; only for tests, never for players).
     std::string receiptCheck = "signature";

@@ -106,6 +106,10 @@ ConnectionDeadlines::Watch* watchOf(MHD_Connection* connection)
 void logRequest(const std::string& method, const std::string& path, int status,
     std::chrono::steady_clock::time_point started)
 {
+    // A balancer asks for the health paths every few seconds: a line each would bury the log.
+    if (path.rfind("/Pellamor/health/", 0) == 0 && status == 200) {
+        return;
+    }
     std::string shown = path.substr(0, 200);
     for (char& c : shown) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
@@ -366,6 +370,7 @@ bool HttpsServer::bind()
     }
     std::lock_guard lock(mutex_);
     running_ = true;
+    probe_ = std::thread([this] { probeDatabase(); });
     return true;
 }
 
@@ -503,6 +508,11 @@ std::optional<std::string> HttpsServer::handle(MHD_Connection* connection, const
         status = 413;
         return refusal(status);
     }
+    if (method == "GET") {
+        if (std::optional<std::string> answer = health(path, status)) {
+            return answer;
+        }
+    }
     if (method == "GET" && path == kBase + "/privacy") {
         contentType = "text/html; charset=utf-8";
         return NoticeEndpoints::privacyPage();
@@ -550,6 +560,39 @@ void HttpsServer::start()
     thread_ = std::thread([this] { serve(); });
 }
 
+std::optional<std::string> HttpsServer::health(const std::string& path, int& status) const
+{
+    if (path == kBase + "/health/alive") {
+        status = 200;
+        return std::string(R"({"alive":true})");
+    }
+    if (path != kBase + "/health/ready") {
+        return std::nullopt;
+    }
+    if (stopping_.load()) {
+        status = 503;
+        return std::string(R"({"ready":false,"reason":"stopping"})");
+    }
+    if (!databaseAnswers_.load()) {
+        status = 503;
+        return std::string(R"({"ready":false,"reason":"the database does not answer"})");
+    }
+    status = 200;
+    return std::string(R"({"ready":true})");
+}
+
+void HttpsServer::probeDatabase()
+{
+    std::unique_lock lock(mutex_);
+    while (running_) {
+        lock.unlock();
+        const bool answers = service_.db().answers();
+        lock.lock();
+        databaseAnswers_.store(answers);
+        probeWake_.wait_for(lock, std::chrono::seconds(1), [this] { return !running_; });
+    }
+}
+
 void HttpsServer::stop()
 {
     {
@@ -557,8 +600,12 @@ void HttpsServer::stop()
         running_ = false;
     }
     stopped_.notify_all();
+    probeWake_.notify_all();
     if (thread_.joinable()) {
         thread_.join();
+    }
+    if (probe_.joinable()) {
+        probe_.join();
     }
     if (daemon_) {
         drain();

@@ -43,6 +43,11 @@ public:
     void stop();
     /// Pictures answered from the pictures folder so far (any status).
     std::size_t picturesServed() const { return picturesServed_.load(); }
+    /// From now on "/Pellamor/health/ready" answers 503 "stopping", so a balancer moves players away, while
+    /// every request is still served (the drain before a stop).
+    void stopBeingReady() { stopping_.store(true); }
+    /// Whether "/Pellamor/health/ready" answers 200: not stopping and the database answering at its last check.
+    bool isReady() const { return !stopping_.load() && databaseAnswers_.load(); }
 
     /// The libmicrohttpd callbacks (C linkage through these static members).
     struct Callbacks;
@@ -68,6 +73,9 @@ private:
     void finished();
     /// Stops taking requests and waits until every one handed to the runner is answered.
     void drain();
+    /// The health paths: "/Pellamor/health/alive" (the process serves) and "/Pellamor/health/ready".
+    std::optional<std::string> health(const std::string& path, int& status) const;
+    void probeDatabase();
 
     GameService& service_;
     RequestDispatcher dispatcher_;
@@ -86,4 +94,10 @@ private:
     std::thread thread_;
     int port_ = 0;
     std::atomic<std::size_t> picturesServed_ { 0 };
+    // Readiness: the database checked once a second on a thread of its own, so the health paths
+    // answer at once and never wait on the database.
+    std::atomic<bool> stopping_ { false };
+    std::atomic<bool> databaseAnswers_ { true };
+    std::condition_variable probeWake_;
+    std::thread probe_;
 };

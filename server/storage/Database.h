@@ -32,6 +32,9 @@ public:
     /// that failed. Closing twice is harmless; the destructor closes too.
     virtual bool close() = 0;
     virtual Concurrency concurrency() const = 0;
+    /// Whether the database answers now (a trivial query on a connection of its own, for the
+    /// server's readiness); an open SQLite file always does. Called from one thread at a time.
+    virtual bool answers() { return true; }
     /// Prepares one statement; statements are kept and reused, so SQL is parsed once.
     virtual Statement prepare(std::string_view sql) = 0;
     /// What ends a SELECT of rows the transaction is about to change, so that a concurrent request

@@ -125,3 +125,37 @@ TEST_F(PostgresFaults, AHeldRowAnswersBusyWithinTheLockTimeoutWhileOtherPlayersA
 }
 
 } // namespace
+
+namespace {
+
+// Polls "/health/ready" for up to five seconds until it answers `wanted`; the last status seen.
+int readinessBecomes(ServerHarness& server, int wanted)
+{
+    int status = 0;
+    for (int i = 0; i < 50; ++i) {
+        server.client().raw("/health/ready", &status);
+        if (status == wanted) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return status;
+}
+
+// A balancer asks "/health/ready": a database that stops taking connections makes the process not
+// ready within about a second, and ready again once it answers, while "/health/alive" stays 200.
+TEST_F(PostgresFaults, ReadinessFollowsTheDatabase)
+{
+    EXPECT_EQ(readinessBecomes(server, 200), 200);
+    const std::string name = server.database().text("SELECT current_database()");
+    server.database().text("ALTER DATABASE " + name + " WITH ALLOW_CONNECTIONS false");
+    dropServerConnections();
+    EXPECT_EQ(readinessBecomes(server, 503), 503);
+    int alive = 0;
+    server.client().raw("/health/alive", &alive);
+    EXPECT_EQ(alive, 200);
+    server.database().text("ALTER DATABASE " + name + " WITH ALLOW_CONNECTIONS true");
+    EXPECT_EQ(readinessBecomes(server, 200), 200);
+}
+
+} // namespace

@@ -57,6 +57,13 @@ public:
     ServerProgram& operator=(const ServerProgram&) = delete;
 
     int port() const { return port_; }
+    /// Sends signal and goes on at once.
+    void send(int signal) const
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, signal);
+        }
+    }
     /// Sends signal and waits; the raw wait status (-1 when nothing ran).
     int kill(int signal)
     {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include <thread>
 #include <tuple>
 #include <sqlite3.h>
 
@@ -23,7 +24,7 @@ namespace {
 // A temporary folder with a configuration for a server on port (0: a free one).
 class ServerFolder {
 public:
-    explicit ServerFolder(int port = 0)
+    explicit ServerFolder(int port = 0, const std::string& more = "")
     {
         char pattern[] = "/tmp/pellamor-program-XXXXXX";
         path = mkdtemp(pattern);
@@ -31,7 +32,7 @@ public:
         std::ofstream(path + "/config.json")
             << "{\"port\": " << port << ", \"threads\": 2, \"database\": \"" << database()
             << "\", \"cert_file\": \"" << certs.certFile << "\", \"key_file\": \"" << certs.keyFile
-            << "\", \"receipt_check\": \"accept_any\"}";
+            << "\", \"receipt_check\": \"accept_any\"" << more << "}";
     }
     ~ServerFolder() { std::filesystem::remove_all(path); }
     std::string config() const { return path + "/config.json"; }
@@ -170,6 +171,38 @@ TEST(ServerProgram, APostgresDatabaseDownAtStartIsTriedAgainForTheConfiguredTime
     EXPECT_NE(log.find("trying again in 500 ms"), std::string::npos) << "a growing delay:\n" << log;
     EXPECT_EQ(log.find("secretuser"), std::string::npos) << log;
     EXPECT_EQ(log.find("127.0.0.1"), std::string::npos) << log;
+}
+
+// The health paths a balancer asks: alive without the database, ready while the database answers;
+// on SIGTERM with a drain the process is no longer ready but serves on for the drain, then stops.
+TEST(ServerProgram, HealthPathsAndADrainBeforeTheStop)
+{
+    ServerFolder folder(0, ", \"drain_seconds\": 2");
+    ServerProgram server(folder.config(), folder.log());
+    ASSERT_GT(server.port(), 0);
+    TestClient client(server.port(), TestCertificates::get().caFile);
+    int status = 0;
+    EXPECT_EQ(client.raw("/health/alive", &status), R"({"alive":true})");
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(client.raw("/health/ready", &status), R"({"ready":true})");
+    EXPECT_EQ(status, 200);
+
+    const auto stopAsked = std::chrono::steady_clock::now();
+    server.send(SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(client.raw("/health/ready", &status), R"({"ready":false,"reason":"stopping"})");
+    EXPECT_EQ(status, 503);
+    auto login = parseReply(
+        client.get("/user_new/loginUser", "loginInfo", "drain-device::m::o::en::b::1.3.3::::i::"));
+    ASSERT_TRUE(login) << "requests are still served while the balancer moves players away";
+    EXPECT_EQ(login->status, 0);
+    const std::optional<int> ended = server.waitFor(std::chrono::seconds(10));
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(WIFEXITED(*ended) && WEXITSTATUS(*ended) == 0) << *ended;
+    EXPECT_GE(std::chrono::steady_clock::now() - stopAsked, std::chrono::milliseconds(1900));
+    const std::string log = server.logText();
+    EXPECT_NE(log.find("draining: /Pellamor/health/ready answers \"stopping\" for 2 s"), std::string::npos) << log;
+    EXPECT_EQ(log.find("/health/alive"), std::string::npos) << "health checks stay out of the log";
 }
 
 TEST(ServerProgram, LogsEachRequestWithoutItsQueryAndStopsCleanlyOnSigterm)

@@ -5,6 +5,8 @@
 #include "server/storage/Schema.h"
 #include "server/storage/postgres/PostgresStatement.h"
 
+#include <libpq-fe.h>
+
 #include <chrono>
 #include <thread>
 
@@ -36,6 +38,7 @@ bool PostgresDatabase::close()
     // goes. The unleased connection of start-up and tools closes with the database itself.
     free_.clear();
     pool_.clear();
+    probe_.reset();
     return true;
 }
 
@@ -88,6 +91,26 @@ bool PostgresDatabase::connectAtStart(std::string& error)
         delay = std::min(delay * 2, std::chrono::milliseconds(4000));
     }
     return true;
+}
+
+bool PostgresDatabase::answers()
+{
+    // A fresh connection after any failure: the probe never waits on a dead one.
+    if (!probe_) {
+        auto connection = std::make_unique<PostgresConnection>();
+        std::string error;
+        if (!connection->connect(location_, error)) {
+            return false;
+        }
+        probe_ = std::move(connection);
+    }
+    PGresult* result = PQexec(probe_->handle(), "SELECT 1");
+    const bool ok = PQresultStatus(result) == PGRES_TUPLES_OK;
+    PQclear(result);
+    if (!ok) {
+        probe_.reset();
+    }
+    return ok;
 }
 
 bool PostgresDatabase::migrate()

@@ -30,6 +30,8 @@ public:
     void begin() override;
     const char* lockRowsClause() const override { return " FOR UPDATE OF a"; }
     void runStartUp(const std::function<void()>& work) override;
+    /// "SELECT 1" on a connection of its own, connected (again) as needed.
+    bool answers() override;
     /// Opens the calling thread's connection again when the database dropped it.
     void repairConnection();
 
@@ -54,6 +56,7 @@ private:
     int startWaitSeconds_ = 0;
     int size_;
     PostgresConnection direct_;
+    std::unique_ptr<PostgresConnection> probe_; // the readiness check's own connection
     std::vector<std::unique_ptr<PostgresConnection>> pool_;
     std::vector<PostgresConnection*> free_;
     std::mutex mutex_;
