@@ -102,6 +102,9 @@ once a second) and the process is not stopping, 503 with the reason otherwise.
                                    failed account restores in a day from one device id and from one
                                    source address; past a limit restores from there are refused
   "session_lifetime_seconds": 2592000  a login's session lasts this long, then the game logs in again
+  "max_queued_requests": 4096      requests waiting for the database beyond which a new one is
+                                   answered at once status 9 "server busy, try again; nothing was
+                                   changed" (load shedding)
   "drain_seconds": 0               on SIGTERM, how long to keep serving while /Pellamor/health/ready answers
                                    503 "stopping" (behind a balancer), before stopping
   "database_start_wait_seconds": 30  how long a PostgreSQL database that does not answer at start is

@@ -113,6 +113,8 @@ struct ServerConfig {
     /// Seconds a stopping process keeps serving while "/health/ready" already answers "stopping", so
     /// a balancer moves its players away first (0: stop at once).
     int drainSeconds = 0;
+    /// Requests waiting for the database beyond which a new one is answered "busy" at once.
+    int maxQueuedRequests = 4096;
     /// How store receipts are checked: "signature" (the store's signature against the app's public
     /// key) or "accept_any" (the content alone; only for tests, never for players).
     std::string receiptCheck = "signature";

@@ -3,6 +3,7 @@
 #include "server/common/ServerLog.h"
 #include "server/game/FieldSplitter.h"
 #include "server/game/ReplyStatus.h"
+#include "server/game/ReplyWriter.h"
 #include "server/requests/GroupCommitter.h"
 #include "server/requests/TransactionPerRequest.h"
 #include "server/storage/postgres/PostgresDatabase.h"
@@ -109,7 +110,19 @@ RequestDispatcher::Decoded RequestDispatcher::decode(
 void RequestDispatcher::submit(const Endpoint& endpoint, std::vector<std::string> fields,
     RequestContext& context, RequestRunner::Completion done)
 {
-    runner_->submit(endpoint, std::move(fields), context, std::move(done));
+    // Load shedding: when the database falls behind, a bounded queue answers the excess at once,
+    // so the requests it keeps are answered in time and every client hears something.
+    if (queued_->fetch_add(1) >= std::size_t(service_.config().maxQueuedRequests)) {
+        queued_->fetch_sub(1);
+        shed_.fetch_add(1);
+        done(ReplyWriter::outcome(int(ReplyStatus::Internal), "server busy, try again; nothing was changed"));
+        return;
+    }
+    runner_->submit(endpoint, std::move(fields), context,
+        [queued = queued_, done = std::move(done)](std::string reply) {
+            queued->fetch_sub(1);
+            done(std::move(reply));
+        });
 }
 
 std::string RequestDispatcher::dispatch(

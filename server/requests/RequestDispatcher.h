@@ -5,6 +5,7 @@
 #include "server/requests/RequestDecoder.h"
 #include "server/requests/RequestRunner.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ public:
     /// Checks and deciphers the endpoint's raw parameters (by name).
     Decoded decode(const Endpoint& endpoint, const std::map<std::string, std::string>& parameters) const;
     /// Runs a decoded request; `done` gets the reply once it is committed (see RequestRunner::submit).
+    /// Past `max_queued_requests` requests waiting for the database, it is answered at once "server
+    /// busy, try again; nothing was changed" instead of joining a queue that would only grow.
     void submit(const Endpoint& endpoint, std::vector<std::string> fields, RequestContext& context,
         RequestRunner::Completion done);
     /// The reply document for the endpoint given its raw parameters (by name), for a request with
@@ -41,4 +44,13 @@ private:
     GameService& service_;
     RequestDecoder decoder_;
     std::unique_ptr<RequestRunner> runner_;
+    std::shared_ptr<std::atomic<std::size_t>> queued_ = std::make_shared<std::atomic<std::size_t>>(0);
+
+public:
+    /// Requests waiting for their reply from the runner now, and those answered busy so far.
+    std::size_t queued() const { return queued_->load(); }
+    std::size_t shed() const { return shed_.load(); }
+
+private:
+    std::atomic<std::size_t> shed_ { 0 };
 };

@@ -119,6 +119,35 @@ TEST(InFlight, ManyRequestsWaitOnTwoThreadsWhileOthersAreServedAndEachGetsItsOwn
     }
 }
 
+// Past the bound on requests waiting for the database, a request is answered at once "busy, try
+// again; nothing was changed" rather than joining a queue that only grows; those kept are served.
+TEST(InFlight, BeyondTheQueuedBoundRequestsAreAnsweredBusyAtOnce)
+{
+    ServerHarness server([](ServerConfig& config) { config.maxQueuedRequests = 4; });
+    std::vector<Login> kept = devices(4, "kept-");
+    server.clock().hold();
+    std::vector<std::thread> threads = startLogins(server, kept);
+    std::this_thread::sleep_for(300ms);
+    Login extra;
+    extra.device = "extra-device";
+    const auto start = std::chrono::steady_clock::now();
+    logIn(*clientFor(server), extra);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << "answered at once";
+    ASSERT_TRUE(extra.answered);
+    auto refused = ResponsePacket::create(extra.body);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 9);
+    EXPECT_EQ(refused->message, "server busy, try again; nothing was changed");
+    server.clock().release();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const Login& login : kept) {
+        expectOwnAccount(server, login);
+    }
+    EXPECT_EQ(server.scalar("SELECT COUNT(*) FROM devices WHERE device_id = 'extra-device'"), 0);
+}
+
 TEST(InFlight, AClientGoneWhileItsRequestWaitsLeavesTheServerServing)
 {
     ServerHarness server;
