@@ -23,6 +23,7 @@ namespace {
 
 const char* const kHelp = R"(Usage: pellamor-server --config FILE
        pellamor-server --check-config FILE    validates the file (and the environment) and exits
+       pellamor-server --migrate-database LOCATION   creates or upgrades the schema only, and exits
        pellamor-server --help
 
 Serves the Pellamor game protocol over HTTPS under /Pellamor. The configuration is one JSON object;
@@ -139,6 +140,16 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    if (argc == 3 && std::strcmp(argv[1], "--migrate-database") == 0) {
+        // The schema alone, created or brought up to date, for tools such as the copy of an SQLite
+        // deployment into PostgreSQL: no account, no sandbox player, no request served.
+        std::unique_ptr<Database> database = Database::forLocation(argv[2], 1);
+        const bool opened = database && database->open(Database::Sync::Full);
+        const bool closed = opened && database->close();
+        serverLog(opened && closed ? "database schema at version " + std::to_string(Database::kSchemaVersion)
+                                   : std::string("the database could not be opened"));
+        return opened && closed ? 0 : 1;
+    }
     std::string configPath;
     bool checkOnly = false;
     for (int i = 1; i < argc; ++i) {

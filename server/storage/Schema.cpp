@@ -123,9 +123,13 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 
 } // namespace
 
-const std::vector<std::string>& Schema::upgrades()
+const std::vector<std::vector<std::string>>& Schema::upgrades()
 {
-    static const std::vector<std::string> steps { "ALTER TABLE rounds ADD COLUMN seed BIGINT" };
+    static const std::vector<std::vector<std::string>> steps {
+        { "ALTER TABLE rounds ADD COLUMN seed BIGINT",
+            "CREATE TABLE IF NOT EXISTS facebook_friends (facebook_id TEXT NOT NULL, friend_id TEXT NOT NULL, "
+            "PRIMARY KEY (facebook_id, friend_id))" },
+    };
     return steps;
 }
 

@@ -14,7 +14,8 @@ public:
     /// and the version table (SQLite keeps its version in PRAGMA user_version).
     static std::string postgres();
 
-    /// The steps from version 1 to the current one, in order, each a statement both backends run
-    /// (version 2: the seed each round was dealt from; rounds bought before it have none).
-    static const std::vector<std::string>& upgrades();
+    /// The steps from version 1 to the current one: entry k takes version k + 1 to k + 2, a list of
+    /// statements both backends run (version 2: the seed each round was dealt from, rounds bought
+    /// before it have none; the Facebook friends table, made at start by earlier builds).
+    static const std::vector<std::vector<std::string>>& upgrades();
 };

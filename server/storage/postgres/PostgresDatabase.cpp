@@ -141,7 +141,9 @@ bool PostgresDatabase::migrate()
         }
         // Under the schema lock, in one transaction: every process sees the old schema or the new.
         for (std::size_t step = std::size_t(current) - 1; step < Schema::upgrades().size(); ++step) {
-            direct_.exec(Schema::upgrades()[step].c_str());
+            for (const std::string& statement : Schema::upgrades()[step]) {
+                direct_.exec(statement.c_str());
+            }
         }
         if (current != kSchemaVersion) {
             direct_.exec("DELETE FROM schema_version");

@@ -178,7 +178,9 @@ bool SqliteDatabase::migrate()
         }
         // An older file is brought up to date in the same transaction: all steps or none.
         for (std::size_t step = std::size_t(current) - 1; step < Schema::upgrades().size(); ++step) {
-            exec(Schema::upgrades()[step].c_str());
+            for (const std::string& statement : Schema::upgrades()[step]) {
+                exec(statement.c_str());
+            }
         }
         exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
         exec("CREATE INDEX IF NOT EXISTS audit_kind_at ON audit(kind, at)");
