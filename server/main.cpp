@@ -103,6 +103,11 @@ once a second) and the process is not stopping, 503 with the reason otherwise.
                                    failed account restores in a day from one device id and from one
                                    source address; past a limit restores from there are refused
   "session_lifetime_seconds": 2592000  a login's session lasts this long, then the game logs in again
+  "proxy_port": -1                 a second port for a TCP balancer (HAProxy "send-proxy" or
+                                   "send-proxy-v2"): every connection there starts with the PROXY
+                                   protocol header, whose player address every per-address limit
+                                   counts; -1 none, 0 a free one (logged)
+  "proxy_trusted": ["127.0.0.1", "::1"]   the balancer addresses allowed on that port
   "max_queued_requests": 4096      requests waiting for the database beyond which a new one is
                                    answered at once status 9 "server busy, try again; nothing was
                                    changed" (load shedding)

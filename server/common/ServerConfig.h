@@ -113,6 +113,10 @@ struct ServerConfig {
     /// Seconds a stopping process keeps serving while "/health/ready" already answers "stopping", so
     /// a balancer moves its players away first (0: stop at once).
     int drainSeconds = 0;
+    /// A second port for a TCP balancer that sends the PROXY protocol (v1 or v2) first on each
+    /// connection: -1 none, 0 a free one (logged). Only `proxyTrusted` addresses may connect to it.
+    int proxyPort = -1;
+    std::vector<std::string> proxyTrusted { "127.0.0.1", "::1" };
     /// Requests waiting for the database beyond which a new one is answered "busy" at once.
     int maxQueuedRequests = 4096;
     /// How store receipts are checked: "signature" (the store's signature against the app's public

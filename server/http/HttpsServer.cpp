@@ -314,8 +314,9 @@ bool HttpsServer::bind()
     sockaddr_storage address {};
     // A game request's connection is suspended while its transaction runs, so a library thread
     // serves its other connections meanwhile, however long the commit takes.
-    unsigned flags
-        = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_TLS | MHD_USE_ERROR_LOG | MHD_ALLOW_SUSPEND_RESUME;
+    // MHD_USE_ITC: the balancer's connections come in from the PROXY listener's threads.
+    unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_TLS | MHD_USE_ERROR_LOG | MHD_ALLOW_SUSPEND_RESUME
+        | MHD_USE_ITC;
     auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
     auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
     if (::inet_pton(AF_INET, config.listenHost.c_str(), &v4->sin_addr) == 1) {
@@ -361,6 +362,23 @@ bool HttpsServer::bind()
     }
     const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
     port_ = info ? info->port : config.port;
+    if (config.proxyPort >= 0) {
+        // The player's address from the balancer's header counts for every per-address limit.
+        proxy_ = std::make_unique<ProxyListener>(config.listenHost, config.proxyPort, config.proxyTrusted,
+            [this](int socket, const sockaddr* address, socklen_t length) {
+                return MHD_add_connection(daemon_, socket, address, length) == MHD_YES;
+            });
+        std::string error;
+        if (!proxy_->start(error)) {
+            serverLog("cannot listen for the balancer on " + config.listenHost + ":" + std::to_string(config.proxyPort)
+                + ": " + error);
+            proxy_.reset();
+            MHD_stop_daemon(daemon_);
+            daemon_ = nullptr;
+            return false;
+        }
+        serverLog("the balancer's port (PROXY protocol first) is " + std::to_string(proxy_->port()));
+    }
     if (config.publicUrl.empty()) {
         // Picture links point at this very server, on the port it was given.
         const std::string host = config.listenHost.find(':') == std::string::npos
@@ -606,6 +624,9 @@ void HttpsServer::stop()
     }
     if (probe_.joinable()) {
         probe_.join();
+    }
+    if (proxy_) {
+        proxy_->stop(); // no new connection from the balancer while the rest drains
     }
     if (daemon_) {
         drain();

@@ -2,6 +2,7 @@
 
 #include "server/game/GameService.h"
 #include "server/http/ConnectionDeadlines.h"
+#include "server/http/ProxyListener.h"
 #include "server/http/PictureFolder.h"
 #include "server/requests/RequestDispatcher.h"
 
@@ -35,6 +36,8 @@ public:
     bool bind();
     /// The bound port.
     int port() const { return port_; }
+    /// The PROXY-protocol port for a balancer, or -1 without one.
+    int proxyPort() const { return proxy_ ? proxy_->port() : -1; }
     /// Serves until stop(); blocks.
     void serve();
     /// Serves on a thread of its own until stop().
@@ -100,4 +103,5 @@ private:
     std::atomic<bool> databaseAnswers_ { true };
     std::condition_variable probeWake_;
     std::thread probe_;
+    std::unique_ptr<ProxyListener> proxy_;
 };

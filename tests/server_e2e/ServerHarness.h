@@ -80,6 +80,8 @@ public:
     const std::string& folder() const { return folder_; }
     /// The server's port and the CA that signed its certificate, for more clients.
     int clientPort() const { return server_->port(); }
+    /// The port for a balancer that sends the PROXY protocol (-1 without one).
+    int proxyPort() const { return server_->proxyPort(); }
     const std::string& caFile() const;
     /// The game service behind the server.
     GameService& service() { return *service_; }
