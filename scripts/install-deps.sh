@@ -13,7 +13,7 @@ packages=(
   clang libclang-rt-14-dev
   espeak-ng fonts-noto-core fonts-noto-extra
   openjdk-17-jdk-headless
-  xvfb xdotool imagemagick faketime
+  xvfb xdotool imagemagick faketime haproxy
 )
 
 missing=()
