@@ -48,7 +48,7 @@ status=0
 write_config() {
   cat > "$work/$1.json" <<JSON
 {"port": $3, "threads": ${4:-8}, "database": "$2", "synchronous": "${SYNC:-full}", "receipt_check": "accept_any",
- "connections_per_address": 1000, "require_sessions": false,
+ "connections_per_address": 1000, "require_sessions": false${5:-},
  "cert_file": "$work/ca/server.crt", "key_file": "$work/ca/server.key", "pictures_dir": "$work/pictures"}
 JSON
 }
@@ -109,26 +109,48 @@ for backend in $backends; do
     ;;
   postgresql)
     query=$(PELLAMOR_PG_DURABLE=1 bash scripts/pg-test-cluster.sh start "$cluster")
-    for processes in 1 3; do
-      name="load$processes"
+    # 1 and 3 processes with the load spread over their ports, then 3 behind HAProxy
+    # (server/balancer.sh: TCP, PROXY protocol, health checks), as an operator runs them.
+    for run in 1 3 3-balanced; do
+      processes=${run%%-*}
+      name="load${run//-/_}"
       psql -q "postgresql:///postgres?$query" -c "CREATE DATABASE $name"
       ports=()
+      proxies=()
       for i in $(seq "$processes"); do
         ports+=("$(free_port)")
-        write_config "pg$processes-$i" "postgresql:///$name?$query" "${ports[-1]}" "${PG_THREADS:-32}"
+        extra=""
+        if [ "$run" = 3-balanced ]; then
+          proxies+=("$(free_port)")
+          extra=", \"proxy_port\": ${proxies[-1]}"
+        fi
+        write_config "pg$run-$i" "postgresql:///$name?$query" "${ports[-1]}" "${PG_THREADS:-32}" "$extra"
       done
-      generate "$work/pg$processes-1.json" "$work/pg$processes.txt"
+      generate "$work/pg$run-1.json" "$work/pg$run.txt"
       for i in $(seq "$processes"); do
-        start_server "$work/pg$processes-$i.json" "$work/pg$processes-$i.log"
+        start_server "$work/pg$run-$i.json" "$work/pg$run-$i.log"
       done
-      echo "== postgresql game requests ($seconds s, $connections connections over $processes process(es)," \
-        "target $rate requests/s)"
+      targets=$(IFS=,; echo "${ports[*]}")
+      label="postgresql, $processes process(es)"
+      if [ "$run" = 3-balanced ]; then
+        balanced=$(free_port)
+        bash server/balancer.sh "$balanced" "${proxies[@]}" 2>"$work/haproxy.log" &
+        servers+=($!)
+        # The balancer sends players once its health checks found the processes ready.
+        for _ in $(seq 50); do
+          curl -s -o /dev/null --cacert "$work/ca/ca.crt" "https://127.0.0.1:$balanced/Pellamor/health/ready" && break
+          sleep 0.1
+        done
+        sleep 1.5
+        targets=$balanced
+        label="postgresql, 3 processes behind HAProxy"
+      fi
+      echo "== postgresql game requests ($seconds s, $connections connections, $label, target $rate requests/s)"
       before=$(grep -cE 'could not serialize|deadlock detected' "$cluster/server.log" || true)
-      load "postgresql, $processes process(es)" "$work/pg$processes.out" "$(IFS=,; echo "${ports[*]}")" \
-        --requests "$work/pg$processes.txt"
+      load "$label" "$work/pg$run.out" "$targets" --requests "$work/pg$run.txt"
       after=$(grep -cE 'could not serialize|deadlock detected' "$cluster/server.log" || true)
       echo "transactions run again after a serialization failure or deadlock: $((after - before))"
-      for i in $(seq "$processes"); do grep -m3 -h 'failed' "$work/pg$processes-$i.log" || true; done
+      for i in $(seq "$processes"); do grep -m3 -h 'failed' "$work/pg$run-$i.log" || true; done
       stop_servers
     done
     ;;

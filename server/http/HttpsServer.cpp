@@ -454,6 +454,11 @@ bool HttpsServer::replyText(MHD_Connection* connection, const Request& request, 
         return false;
     }
     MHD_add_response_header(response, "Content-Type", contentType.c_str());
+    if (stopping_.load()) {
+        // Draining: each connection closes after its reply, so its client connects again and the
+        // balancer sends it to a process that stays.
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    }
     if (!session.empty()) {
         // The session of a login: never readable by scripts, only ever sent back over HTTPS.
         const std::string cookie = std::string(kSessionCookie) + "=" + session
