@@ -40,7 +40,8 @@ if [ -x bench/server/run-load.sh ] || [ -f bench/server/run-load.sh ]; then
   # A short paced run (2 s, 8 connections, 200 requests/s): the script fails on any unserved
   # connection, unanswered, refused or failed request, or requests running out.
   BUILD=build bash bench/server/run-load.sh 2 8 200 >"$load_log" 2>&1 || { cat "$load_log"; echo "server load smoke: failed"; exit 1; }
-  for label in 'sqlite, 1 process' 'static picture' 'postgresql, 1 process(es)' 'postgresql, 3 process(es)'; do
+  for label in 'sqlite, 1 process' 'static picture' 'postgresql, 1 process(es)' 'postgresql, 3 process(es)' \
+    'postgresql, 3 processes behind HAProxy'; do
     if ! grep -qF "== $label: " "$load_log"; then
       cat "$load_log"; echo "server load smoke: no figure for $label"; exit 1
     fi
@@ -52,6 +53,12 @@ if [ -x bench/server/run-load.sh ] || [ -f bench/server/run-load.sh ]; then
   BUILD=build timeout 120 bash bench/server/run-slow-clients.sh 2 40 20 >"$slow_log" 2>&1 || { cat "$slow_log"; exit 1; }
   grep -E '^probe' "$slow_log"
   rm -f "$slow_log"
+  echo "== rolling restart smoke"
+  # Three processes behind HAProxy restarted one by one under a light load: nothing may be lost.
+  rolling_log=$(mktemp)
+  BUILD=build timeout 180 bash bench/server/rolling-restart.sh 20 8 100 >"$rolling_log" 2>&1 || { cat "$rolling_log"; echo "rolling restart smoke: failed"; exit 1; }
+  grep -E '^== ' "$rolling_log"
+  rm -f "$rolling_log"
 fi
 
 if command -v clang++ >/dev/null && [ -d fuzz ]; then
