@@ -11,6 +11,8 @@ pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 find_package(CURL REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(SQLite3 REQUIRED)
+# The server's metrics in the Prometheus text format (Debian: prometheus-cpp-dev).
+find_package(prometheus-cpp CONFIG REQUIRED)
 find_package(RapidJSON CONFIG QUIET)
 
 # RapidJSON is header-only; its headers are treated as system headers so their warnings stay out of ours.

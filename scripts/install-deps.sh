@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev librsvg2-dev
   libcurl4-openssl-dev libssl-dev openssl ca-certificates libmicrohttpd-dev
-  rapidjson-dev libcpp-httplib-dev libsqlite3-dev sqlite3
+  rapidjson-dev libcpp-httplib-dev libsqlite3-dev sqlite3 prometheus-cpp-dev
   libpq-dev postgresql
   clang libclang-rt-14-dev
   espeak-ng fonts-noto-core fonts-noto-extra

@@ -59,6 +59,8 @@ if [ -x bench/server/run-load.sh ] || [ -f bench/server/run-load.sh ]; then
   BUILD=build timeout 180 bash bench/server/rolling-restart.sh 20 8 100 >"$rolling_log" 2>&1 || { cat "$rolling_log"; echo "rolling restart smoke: failed"; exit 1; }
   grep -E '^== ' "$rolling_log"
   rm -f "$rolling_log"
+  echo "== backup and restore smoke"
+  BUILD=build timeout 120 bash bench/server/backup-restore.sh || { echo "backup and restore smoke: failed"; exit 1; }
 fi
 
 if command -v clang++ >/dev/null && [ -d fuzz ]; then

@@ -1,6 +1,7 @@
 // pellamor-server: the reference game server. Reads one JSON configuration file and serves the
 // game's endpoints over HTTPS until it is stopped.
 #include "server/common/OpenSslRandom.h"
+#include "server/common/ServerMetrics.h"
 #include "server/common/ServerLog.h"
 #include "server/game/GameService.h"
 #include "server/game/SandboxFacebookVerifier.h"
@@ -108,6 +109,10 @@ once a second) and the process is not stopping, 503 with the reason otherwise.
                                    protocol header, whose player address every per-address limit
                                    counts; -1 none, 0 a free one (logged)
   "proxy_trusted": ["127.0.0.1", "::1"]   the balancer addresses allowed on that port
+  "metrics_port": -1               where the metrics are served (GET /metrics, Prometheus text
+  "metrics_host": "127.0.0.1"      format: requests by path and status, latency, shed requests,
+                                   retries, pool waits, SQLite batches and syncs, open connections);
+                                   -1 nowhere, 0 a free port (logged)
   "max_queued_requests": 4096      requests waiting for the database beyond which a new one is
                                    answered at once status 9 "server busy, try again; nothing was
                                    changed" (load shedding)
@@ -203,6 +208,15 @@ int main(int argc, char** argv)
     auto server = std::make_unique<HttpsServer>(service, cipher);
     if (!server->bind()) {
         return 1;
+    }
+    if (config.metricsPort >= 0) {
+        const int metrics = ServerMetrics::shared().expose(config.metricsHost, config.metricsPort, error);
+        if (metrics < 0) {
+            serverLog("cannot serve the metrics on " + config.metricsHost + ":" + std::to_string(config.metricsPort)
+                + ": " + error);
+            return 1;
+        }
+        serverLog("metrics on http://" + config.metricsHost + ":" + std::to_string(metrics) + "/metrics");
     }
     serverLog(
         "listening on https://" + config.listenHost + ":" + std::to_string(server->port()) + "/Pellamor");

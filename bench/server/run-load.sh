@@ -48,7 +48,7 @@ status=0
 write_config() {
   cat > "$work/$1.json" <<JSON
 {"port": $3, "threads": ${4:-8}, "database": "$2", "synchronous": "${SYNC:-full}", "receipt_check": "accept_any",
- "connections_per_address": 1000, "require_sessions": false${5:-},
+ "connections_per_address": 1000, "require_sessions": false, "metrics_port": 0${5:-},
  "cert_file": "$work/ca/server.crt", "key_file": "$work/ca/server.key", "pictures_dir": "$work/pictures"}
 JSON
 }
@@ -59,6 +59,18 @@ start_server() {
   servers+=($!)
   for _ in $(seq 200); do grep -q listening "$2" && return 0; sleep 0.05; done
   cat "$2"; echo "server did not start"; exit 1
+}
+
+# metrics LOG...: a few of each process's metrics after a run, to explain its figure.
+metrics() {
+  local log port
+  for log in "$@"; do
+    port=$(sed -n 's|.*metrics on http://127.0.0.1:\([0-9]*\)/metrics.*|\1|p' "$log")
+    [ -n "$port" ] || continue
+    echo "metrics $(basename "$log" .log): $(curl -s "http://127.0.0.1:$port/metrics" | grep -E \
+      '^pellamor_(requests_shed_total|transaction_retries_total|pool_wait_seconds_(count|sum)|sqlite_batch_requests_(count|sum)|sqlite_sync_seconds_(count|sum)|connections_open) ' \
+      | sed 's/^pellamor_//' | tr '\n' ' ')"
+  done
 }
 
 stop_servers() {
@@ -105,6 +117,7 @@ for backend in $backends; do
     load "static picture" "$work/static.txt" "$port" --fixed-path /Pellamor/images/static.png
     echo "== game against static picture at $rate requests/s: $(rate_of "$work/game.txt") against" \
       "$(rate_of "$work/static.txt") requests/s, p99 $(p99_of "$work/game.txt") against $(p99_of "$work/static.txt") ms"
+    metrics "$work/server.log"
     stop_servers
     ;;
   postgresql)
@@ -151,6 +164,7 @@ for backend in $backends; do
       after=$(grep -cE 'could not serialize|deadlock detected' "$cluster/server.log" || true)
       echo "transactions run again after a serialization failure or deadlock: $((after - before))"
       for i in $(seq "$processes"); do grep -m3 -h 'failed' "$work/pg$run-$i.log" || true; done
+      metrics "$work"/pg"$run"-*.log
       stop_servers
     done
     ;;

@@ -385,6 +385,8 @@ bool ServerConfig::parse(const std::string& json, ServerConfig& c, std::string& 
     r.flag(doc, "round_time_limit", c.roundTimeLimit);
     r.integer(doc, "drain_seconds", c.drainSeconds, 0, 3600);
     r.integer(doc, "proxy_port", c.proxyPort, -1, 65535);
+    r.integer(doc, "metrics_port", c.metricsPort, -1, 65535);
+    r.text(doc, "metrics_host", c.metricsHost);
     r.texts(doc, "proxy_trusted", c.proxyTrusted);
     r.integer(doc, "max_queued_requests", c.maxQueuedRequests, 1);
     r.text(doc, "store_public_key", c.storePublicKey);

@@ -116,6 +116,10 @@ struct ServerConfig {
     /// A second port for a TCP balancer that sends the PROXY protocol (v1 or v2) first on each
     /// connection: -1 none, 0 a free one (logged). Only `proxyTrusted` addresses may connect to it.
     int proxyPort = -1;
+    /// Where the metrics are served (Prometheus text format, GET /metrics): -1 nowhere, 0 a free
+    /// port (logged); on `metricsHost`, loopback unless configured otherwise.
+    int metricsPort = -1;
+    std::string metricsHost = "127.0.0.1";
     std::vector<std::string> proxyTrusted { "127.0.0.1", "::1" };
     /// Requests waiting for the database beyond which a new one is answered "busy" at once.
     int maxQueuedRequests = 4096;

@@ -1,6 +1,7 @@
 #include "server/http/HttpsServer.h"
 
 #include "server/common/ServerLog.h"
+#include "server/common/ServerMetrics.h"
 #include "server/game/NoticeEndpoints.h"
 #include "server/game/ReplyStatus.h"
 #include "server/game/ReplyWriter.h"
@@ -106,6 +107,8 @@ ConnectionDeadlines::Watch* watchOf(MHD_Connection* connection)
 void logRequest(const std::string& method, const std::string& path, int status,
     std::chrono::steady_clock::time_point started)
 {
+    ServerMetrics::shared().request(path, status,
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     // A balancer asks for the health paths every few seconds: a line each would bury the log.
     if (path.rfind("/Pellamor/health/", 0) == 0 && status == 200) {
         return;
@@ -238,7 +241,9 @@ struct HttpsServer::Callbacks {
             watch->socket = info ? info->connect_fd : -1;
             deadlines.opened(*watch);
             *socketState = watch;
+            ServerMetrics::shared().connectionOpened();
         } else if (auto* watch = static_cast<ConnectionDeadlines::Watch*>(*socketState)) {
+            ServerMetrics::shared().connectionClosed();
             deadlines.closed(*watch);
             delete watch;
             *socketState = nullptr;

@@ -1,6 +1,7 @@
 #include "server/requests/GroupCommitter.h"
 
 #include "server/common/ServerLog.h"
+#include "server/common/ServerMetrics.h"
 #include "server/game/Refusal.h"
 #include "server/storage/DatabaseError.h"
 
@@ -93,6 +94,7 @@ void GroupCommitter::writerLoop()
                 queue_.pop_front();
             }
         }
+        ServerMetrics::shared().batch(batch.size());
         runBatch(batch);
         if (!syncsLater_) {
             // Only now, with the batch durable and the database free for the next one.
@@ -120,7 +122,10 @@ void GroupCommitter::syncLoop()
             synced.swap(unsynced_);
             syncing_ = true;
         }
-        if (!service_.db().syncLog()) {
+        const auto syncStarted = std::chrono::steady_clock::now();
+        const bool onDisk = service_.db().syncLog();
+        ServerMetrics::shared().logSync(std::chrono::duration<double>(std::chrono::steady_clock::now() - syncStarted).count());
+        if (!onDisk) {
             // Committed, but perhaps not on disk: never reported as done.
             for (Job& job : synced) {
                 job.reply = ReplyWriter::outcome(int(ReplyStatus::Internal), "server error");

@@ -1,6 +1,7 @@
 #include "server/requests/RequestDispatcher.h"
 
 #include "server/common/ServerLog.h"
+#include "server/common/ServerMetrics.h"
 #include "server/game/FieldSplitter.h"
 #include "server/game/ReplyStatus.h"
 #include "server/game/ReplyWriter.h"
@@ -115,6 +116,7 @@ void RequestDispatcher::submit(const Endpoint& endpoint, std::vector<std::string
     if (queued_->fetch_add(1) >= std::size_t(service_.config().maxQueuedRequests)) {
         queued_->fetch_sub(1);
         shed_.fetch_add(1);
+        ServerMetrics::shared().shed();
         done(ReplyWriter::outcome(int(ReplyStatus::Internal), "server busy, try again; nothing was changed"));
         return;
     }

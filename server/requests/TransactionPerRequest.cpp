@@ -1,6 +1,7 @@
 #include "server/requests/TransactionPerRequest.h"
 
 #include "server/common/ServerLog.h"
+#include "server/common/ServerMetrics.h"
 #include "server/game/Refusal.h"
 #include "server/storage/DatabaseError.h"
 
@@ -226,6 +227,7 @@ std::optional<std::string> TransactionPerRequest::attempt(const Endpoint& endpoi
         rollback();
         context.newSession.clear();
         if (error.retryable() && !last) {
+            ServerMetrics::shared().retry();
             return std::nullopt;
         }
         // Nothing was committed: the transaction dies with its connection.
@@ -259,6 +261,7 @@ std::optional<std::string> TransactionPerRequest::commit(
         }
         rollback();
         if (error.retryable() && !last) {
+            ServerMetrics::shared().retry();
             return std::nullopt;
         }
         serverLog(endpoint.path + " failed: " + error.what());

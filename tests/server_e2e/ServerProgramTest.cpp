@@ -6,6 +6,7 @@
 #include "tests/server_e2e/TestReply.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <algorithm>
 
@@ -203,6 +204,39 @@ TEST(ServerProgram, HealthPathsAndADrainBeforeTheStop)
     const std::string log = server.logText();
     EXPECT_NE(log.find("draining: /Pellamor/health/ready answers \"stopping\" for 2 s"), std::string::npos) << log;
     EXPECT_EQ(log.find("/health/alive"), std::string::npos) << "health checks stay out of the log";
+}
+
+// The metrics, on a port of their own: what was served, by path and status, in the Prometheus text
+// format, apart from the players' port.
+TEST(ServerProgram, MetricsCountTheRequestsOnAPortOfTheirOwn)
+{
+    ServerFolder folder(0, ", \"metrics_port\": 0");
+    ServerProgram server(folder.config(), folder.log());
+    ASSERT_GT(server.port(), 0);
+    std::smatch found;
+    const std::string log = server.logText();
+    ASSERT_TRUE(std::regex_search(log, found, std::regex("metrics on http://127\\.0\\.0\\.1:([0-9]+)/metrics"))) << log;
+    const int metricsPort = std::stoi(found[1]);
+    {
+        TestClient client(server.port(), TestCertificates::get().caFile);
+        auto login = parseReply(
+            client.get("/user_new/loginUser", "loginInfo", "metrics-device::m::o::en::b::1.3.3::::i::"));
+        ASSERT_TRUE(login);
+        client.get("/no/such/endpoint", "x", "y");
+    }
+    httplib::Client scrape("127.0.0.1", metricsPort);
+    const auto reply = scrape.Get("/metrics");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_NE(reply->body.find("pellamor_requests_total{path=\"/Pellamor/user_new/loginUser\",status=\"200\"} 1"),
+        std::string::npos)
+        << reply->body;
+    EXPECT_NE(reply->body.find("pellamor_requests_total{path=\"/Pellamor/no/such/endpoint\",status=\"404\"} 1"),
+        std::string::npos);
+    for (const char* family : { "pellamor_request_duration_seconds_count", "pellamor_requests_shed_total",
+             "pellamor_sqlite_batch_requests_count", "pellamor_sqlite_sync_seconds_count", "pellamor_connections_open" }) {
+        EXPECT_NE(reply->body.find(family), std::string::npos) << family;
+    }
 }
 
 TEST(ServerProgram, LogsEachRequestWithoutItsQueryAndStopsCleanlyOnSigterm)

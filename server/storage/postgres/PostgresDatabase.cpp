@@ -1,6 +1,7 @@
 #include "server/storage/postgres/PostgresDatabase.h"
 
 #include "server/common/ServerLog.h"
+#include "server/common/ServerMetrics.h"
 #include "server/storage/DatabaseError.h"
 #include "server/storage/Schema.h"
 #include "server/storage/postgres/PostgresStatement.h"
@@ -209,7 +210,11 @@ PostgresDatabase::Lease::Lease(PostgresDatabase& db)
     : db_(db)
 {
     std::unique_lock<std::mutex> lock(db.mutex_);
-    db.released_.wait(lock, [&db] { return !db.free_.empty(); });
+    if (db.free_.empty()) {
+        const auto waited = std::chrono::steady_clock::now();
+        db.released_.wait(lock, [&db] { return !db.free_.empty(); });
+        ServerMetrics::shared().poolWait(std::chrono::duration<double>(std::chrono::steady_clock::now() - waited).count());
+    }
     connection_ = db.free_.back();
     db.free_.pop_back();
     lock.unlock();
