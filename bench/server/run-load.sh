@@ -9,6 +9,7 @@
 #   BACKENDS=sqlite bench/server/run-load.sh …                 (SQLite only)
 #   CLIENT_THREADS=4 (the load client's threads), SYNC=full (the server's "synchronous"),
 #   PG_THREADS=32 (each PostgreSQL process's workers and pooled connections)
+#   METRICS_PORT=-1 runs the servers without their metrics port (to measure what the metrics cost)
 #   RISING="1000 5000 10000 20000" RISING_SECONDS=5   after the main runs, one short run at each rate
 #     for SQLite and for PostgreSQL with 1 and 3 processes ("== rising, …" lines)
 # The client is open loop: every request has a due time and its latency counts from it, so a server
@@ -48,7 +49,7 @@ status=0
 write_config() {
   cat > "$work/$1.json" <<JSON
 {"port": $3, "threads": ${4:-8}, "database": "$2", "synchronous": "${SYNC:-full}", "receipt_check": "accept_any",
- "connections_per_address": 1000, "require_sessions": false, "metrics_port": 0${5:-},
+ "connections_per_address": 1000, "require_sessions": false, "metrics_port": ${METRICS_PORT:-0}${5:-},
  "cert_file": "$work/ca/server.crt", "key_file": "$work/ca/server.key", "pictures_dir": "$work/pictures"}
 JSON
 }
