@@ -56,6 +56,11 @@ struct ServerMetrics::Parts {
                                        .Help("Time each SQLite log sync took")
                                        .Register(*registry)
                                        .Add({}, kLatency);
+    prometheus::Counter& refused = prometheus::BuildCounter()
+                                       .Name("pellamor_connections_refused_total")
+                                       .Help("Connections turned away at a connection limit")
+                                       .Register(*registry)
+                                       .Add({});
     prometheus::Gauge& connections = prometheus::BuildGauge()
                                          .Name("pellamor_connections_open")
                                          .Help("Connections open now")
@@ -134,6 +139,11 @@ void ServerMetrics::connectionOpened()
 void ServerMetrics::connectionClosed()
 {
     parts_->connections.Decrement();
+}
+
+void ServerMetrics::connectionRefused()
+{
+    parts_->refused.Increment();
 }
 
 int ServerMetrics::expose(const std::string& host, int port, std::string& error)

@@ -26,6 +26,9 @@ public:
     /// A connection opened or closed.
     void connectionOpened();
     void connectionClosed();
+    /// A connection turned away at a connection limit (the whole server's, or one address's on the
+    /// balancer port).
+    void connectionRefused();
 
     /// Starts serving the metrics on host:port (0 a free port); the port, or -1 with a reason.
     int expose(const std::string& host, int port, std::string& error);

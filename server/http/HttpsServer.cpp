@@ -267,6 +267,9 @@ struct HttpsServer::Callbacks {
     static void log(void* self, const char* format, va_list arguments)
     {
         auto& server = *static_cast<HttpsServer*>(self);
+        if (std::strncmp(format, "Server reached connection limit", 31) == 0) {
+            ServerMetrics::shared().connectionRefused();
+        }
         // Start-up problems are the operator's; afterwards the library reports every client that
         // goes away, which would only flood the log.
         if (server.daemon_) {
@@ -371,7 +374,12 @@ bool HttpsServer::bind()
         // The player's address from the balancer's header counts for every per-address limit.
         proxy_ = std::make_unique<ProxyListener>(config.listenHost, config.proxyPort, config.proxyTrusted,
             [this](int socket, const sockaddr* address, socklen_t length) {
-                return MHD_add_connection(daemon_, socket, address, length) == MHD_YES;
+                // Refused, the connection has met its address's (or the server's) limit.
+                const bool added = MHD_add_connection(daemon_, socket, address, length) == MHD_YES;
+                if (!added) {
+                    ServerMetrics::shared().connectionRefused();
+                }
+                return added;
             });
         std::string error;
         if (!proxy_->start(error)) {

@@ -234,7 +234,8 @@ TEST(ServerProgram, MetricsCountTheRequestsOnAPortOfTheirOwn)
     EXPECT_NE(reply->body.find("pellamor_requests_total{path=\"/Pellamor/no/such/endpoint\",status=\"404\"} 1"),
         std::string::npos);
     for (const char* family : { "pellamor_request_duration_seconds_count", "pellamor_requests_shed_total",
-             "pellamor_sqlite_batch_requests_count", "pellamor_sqlite_sync_seconds_count", "pellamor_connections_open" }) {
+             "pellamor_sqlite_batch_requests_count", "pellamor_sqlite_sync_seconds_count", "pellamor_connections_open",
+             "pellamor_connections_refused_total" }) {
         EXPECT_NE(reply->body.find(family), std::string::npos) << family;
     }
 }
