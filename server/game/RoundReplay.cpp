@@ -271,8 +271,10 @@ RoundReplay::Limits RoundReplay::of(const Round& round, std::uint64_t seed, cons
     // Chests open all at once, a key each: the keys field is best with none opened or some.
     c.keys = keysFound;
     for (const ChestRow& row : rows) {
-        for (std::int64_t n = 1; n <= chests; ++n) {
-            c.keys = std::max(c.keys, keysFound + row.count(ChestKind::Keys, n) * tops.keyChest - n);
+        std::int64_t keyChests = 0;
+        for (std::int64_t n = 1; n <= std::int64_t(row.kinds.size()); ++n) {
+            keyChests += row.kinds[std::size_t(n - 1)] == ChestKind::Keys ? 1 : 0;
+            c.keys = std::max(c.keys, keysFound + keyChests * tops.keyChest - n);
         }
     }
     // The round's own ceiling holds too: each bound is sound, so the lesser is.
