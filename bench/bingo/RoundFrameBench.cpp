@@ -36,13 +36,13 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kWarmUp = 20; // seconds into the round: balls, daubs of the opponents, rows
 constexpr double kRoundSpan = 250; // rounds are rebuilt before their calls run out
 
-GameScene* buildRound(bool draw, int opponents = 30)
+GameScene* buildRound(bool draw, int opponents = 30, engine::Size frame = engine::Size(1136, 640))
 {
     engine::Director::resetInstance();
     UserData::resetInstance();
     ScreenRegistry::setComposition(&ScreenComposition::install); // the round's end opens real popups
     engine::Director& director = engine::Director::getInstance();
-    director.setFrameSize(engine::Size(1136, 640));
+    director.setFrameSize(frame);
     director.setDesignResolution(1136, 640, engine::FitPolicy::ShowAll);
     auto& services = director.services();
     services.fileSystem().addSearchPath(PELLAMOR_ASSET_DIR);
@@ -54,7 +54,7 @@ GameScene* buildRound(bool draw, int opponents = 30)
     services.setKeyValueStore(std::make_unique<engine::KeyValueStore>(
         (std::filesystem::temp_directory_path() / "pellamor-bench-keyvalues.json").string()));
     if (draw) {
-        director.setRenderer(engine::SdlRenderer::createOffscreen(1136, 640));
+        director.setRenderer(engine::SdlRenderer::createOffscreen(int(frame.width), int(frame.height)));
     }
     engine::SheetCache::shared().loadSheet("images/Pack/Popup.plist");
     GameConfig& config = UserData::getInstance()->config;
@@ -71,10 +71,11 @@ GameScene* buildRound(bool draw, int opponents = 30)
     return round;
 }
 
-void roundFrame(benchmark::State& state, bool draw, int opponents = 30)
+void roundFrame(
+    benchmark::State& state, bool draw, int opponents = 30, engine::Size frame = engine::Size(1136, 640))
 {
     engine::Log::setQuiet(true);
-    GameScene* round = buildRound(draw, opponents);
+    GameScene* round = buildRound(draw, opponents, frame);
     engine::Director& director = engine::Director::getInstance();
     std::chrono::steady_clock::duration stepping {};
     std::uint64_t allocated = 0;
@@ -86,7 +87,7 @@ void roundFrame(benchmark::State& state, bool draw, int opponents = 30)
         allocated += allocations::count() - before;
         if (!round->isRoundRunning() || director.getTime() > kRoundSpan) {
             state.PauseTiming();
-            round = buildRound(draw, opponents);
+            round = buildRound(draw, opponents, frame);
             state.ResumeTiming();
         }
     }
@@ -109,6 +110,12 @@ void BM_RoundFrameSoftwareRenderer(benchmark::State& state)
     roundFrame(state, true);
 }
 
+// The same frame drawn at 2400x1080, a wide phone's full resolution.
+void BM_RoundFrameSoftwareRenderer2400x1080(benchmark::State& state)
+{
+    roundFrame(state, true, 30, engine::Size(2400, 1080));
+}
+
 void BM_RoundFrameThousandOpponentsNullRenderer(benchmark::State& state)
 {
     roundFrame(state, false, 1000);
@@ -121,7 +128,7 @@ void BM_RoundFrameThousandOpponentsSoftwareRenderer(benchmark::State& state)
 
 // A whole round from its first frame to its end, every frame drawn; "times_real_time" is the round's
 // virtual length over the wall time it took (the headless speed of tests, autoplay and shots).
-void wholeRound(benchmark::State& state, bool draw)
+void wholeRound(benchmark::State& state, bool draw, int opponents = 30)
 {
     engine::Log::setQuiet(true);
     double virtualSeconds = 0;
@@ -130,7 +137,7 @@ void wholeRound(benchmark::State& state, bool draw)
     std::uint64_t frames = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        GameScene* round = buildRound(draw);
+        GameScene* round = buildRound(draw, opponents);
         engine::Director& director = engine::Director::getInstance();
         const std::uint64_t before = allocations::count();
         while (round->isRoundRunning() && director.getTime() < kRoundSpan) {
@@ -154,6 +161,13 @@ void BM_WholeRoundNullRenderer(benchmark::State& state)
     wholeRound(state, false);
 }
 
+// Whole rounds with more and more opponents (the round takes at most 1,000 of them): what grows with
+// them beyond their own update shows as a falling multiple of real time.
+void BM_WholeRoundOpponentsNullRenderer(benchmark::State& state)
+{
+    wholeRound(state, false, int(state.range(0)));
+}
+
 // The same round drawn by SDL2's software renderer at 1136x640 (`pellamor --headless --draw-every 1`).
 void BM_WholeRoundSoftwareRenderer(benchmark::State& state)
 {
@@ -164,7 +178,9 @@ void BM_WholeRoundSoftwareRenderer(benchmark::State& state)
 
 BENCHMARK(BM_RoundFrameNullRenderer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundFrameSoftwareRenderer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoundFrameSoftwareRenderer2400x1080)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundFrameThousandOpponentsNullRenderer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundFrameThousandOpponentsSoftwareRenderer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeRoundNullRenderer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRoundOpponentsNullRenderer)->Arg(30)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeRoundSoftwareRenderer)->Unit(benchmark::kMillisecond);
