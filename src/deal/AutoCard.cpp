@@ -33,6 +33,7 @@ bool AutoCard::daub(int number)
             if (k != kCentreCell && cells_[k].number == number) {
                 cells_[k].status = CellStatusType::Daubed;
                 hit = true;
+                changed_ = true;
                 break;
             }
         }
@@ -63,5 +64,6 @@ bool AutoCard::placeItem(ItemType kind, const UniformRandom32& random)
         cell.status = CellStatusType::Daubed;
     }
     cell.item = kind;
+    changed_ = true;
     return true;
 }

@@ -28,9 +28,19 @@ public:
     /// The cells in index order.
     const CardCells& cells() const { return cells_; }
 
+    /// Whether a cell changed (a hit, an item) since the last call: only then can a pattern have
+    /// been completed, so the opponents' tick looks for bingos on changed cards alone. True at first.
+    bool takeChanged()
+    {
+        const bool was = changed_;
+        changed_ = false;
+        return was;
+    }
+
     /// Whether the card has made its bingo (it makes at most one).
     bool hasBingo = false;
 
 private:
     CardCells cells_;
+    bool changed_ = true;
 };

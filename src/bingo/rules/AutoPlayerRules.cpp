@@ -50,7 +50,9 @@ std::vector<AutoPlayerRules::BingoReport> AutoPlayerRules::updateAuto(std::int64
             if (lastNumber_ != 0 && card.daub(lastNumber_)) {
                 onHit(i, wallSeconds);
             }
-            if (card.getBingoCount() >= 1) {
+            // Only a card whose cells changed can have completed a pattern (its hit above, or a
+            // power item of this opponent placed on it since the last tick).
+            if (card.takeChanged() && card.getBingoCount() >= 1) {
                 card.hasBingo = true;
                 ++done;
                 const int steps = rollModulo(kDelaySteps, draws_[i].random);
