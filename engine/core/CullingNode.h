@@ -18,6 +18,9 @@ public:
     void setVisibleRect(const Rect& rect);
     /// Draws every child again.
     void clearVisibleRect() { culling_ = false; }
+    /// Says that the children stand one under another in their order, each with a size (a vertical
+    /// list): the ones in view are then one run, found by halving instead of testing every child.
+    void setChildrenStackedDown(bool stacked) { stackedDown_ = stacked; }
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
@@ -26,9 +29,11 @@ protected:
 
 private:
     bool showsChild(const Node& child) const;
+    void visitStackedRun(Renderer& renderer, const AffineTransform& toWorld, std::size_t from);
 
     Rect visible_;
     bool culling_ = false;
+    bool stackedDown_ = false;
 };
 
 } // namespace engine

@@ -68,6 +68,9 @@ void ListView::relayoutItems()
     float newHeight = getContainerSize().height;
     setContainerPosition(clampPosition(oldPosition - Vec2(0, newHeight - oldHeight)));
 
+    // Only the list's own sized rows, in their order, may be searched by halving: content added
+    // beside them, or a row without a size (a holder that may draw anywhere), is tested one by one.
+    bool stacked = getContainer()->getChildren().size() == items_.size();
     float top = newHeight;
     for (const auto& item : items_) {
         Size size = item->getContentSize();
@@ -79,7 +82,9 @@ void ListView::relayoutItems()
         const Vec2& anchor = item->getAnchor();
         item->setPosition(left + anchor.x * w, top - h + anchor.y * h);
         top -= h + margin_;
+        stacked = stacked && w > 0 && h > 0;
     }
+    setContentStackedDown(stacked && margin_ >= 0);
 }
 
 } // namespace engine

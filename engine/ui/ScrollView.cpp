@@ -75,6 +75,8 @@ void ScrollView::setContentSize(const Size& size)
 
 void ScrollView::addContent(const RefPtr<Node>& node, int zOrder)
 {
+    // Content added by hand may stand anywhere: the container tests it like every other child.
+    container_->setChildrenStackedDown(false);
     container_->addChild(node, zOrder);
 }
 

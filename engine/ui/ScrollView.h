@@ -84,6 +84,9 @@ protected:
     virtual void onGlideEnded() { }
     /// `position` pulled inside the bounds.
     Vec2 clampPosition(const Vec2& position) const;
+    /// For a view that lays its content out one under another: lets the container find the content in
+    /// view by halving.
+    void setContentStackedDown(bool stacked) { container_->setChildrenStackedDown(stacked); }
 
 private:
     void moveBy(const Vec2& delta);

@@ -71,6 +71,41 @@ TEST(CullingNode, AScrollViewDrawsOnlyTheRowsInView)
     }
 }
 
+TEST(CullingNode, AListFindsTheSameRowsInViewAsTestingEachRow)
+{
+    auto list = ListView::create(Size(100, 250));
+    list->setItemSpacing(10);
+    std::vector<RefPtr<CountingNode>> rows;
+    for (int i = 0; i < 1000; ++i) {
+        auto row = CountingNode::create(Size(100, 40));
+        list->appendItem(row);
+        rows.push_back(row);
+    }
+    // Each row's 40 points and the 10 between: the rows in view are those whose box meets the view,
+    // edges included, wherever the list stands (its top, a row's edge, between rows, its bottom).
+    const float total = 1000 * 40 + 999 * 10;
+    for (float fromTop : { 0.0f, 50.0f, 45.0f, 12345.5f, total - 250 }) {
+        list->setContainerPosition(Vec2(0, 250 - total + fromTop));
+        for (auto& row : rows) {
+            row->draws = 0;
+        }
+        drawOnce(*list);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const float rowTop = static_cast<float>(i) * 50;
+            const bool inView = rowTop <= fromTop + 250 && rowTop + 40 >= fromTop;
+            ASSERT_EQ(rows[i]->draws, inView ? 1 : 0) << "row " << i << " at " << fromTop;
+        }
+    }
+    // Content put beside the rows by hand stands anywhere, and is still drawn where it shows.
+    auto badge = CountingNode::create(Size(10, 10));
+    badge->setPosition(0, total - 30);
+    list->addContent(badge);
+    list->showTop();
+    drawOnce(*list);
+    EXPECT_EQ(badge->draws, 1);
+    EXPECT_EQ(rows[0]->draws, 1);
+}
+
 namespace {
 
 // Records what reaches the renderer in one call.
