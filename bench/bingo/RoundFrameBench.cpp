@@ -161,7 +161,7 @@ void BM_WholeRoundNullRenderer(benchmark::State& state)
     wholeRound(state, false);
 }
 
-// Whole rounds with more and more opponents (the round takes at most 1,000 of them): what grows with
+// Whole rounds with more and more opponents (a hotel asking for 3,000 gets the round's cap of 1,000): what grows with
 // them beyond their own update shows as a falling multiple of real time.
 void BM_WholeRoundOpponentsNullRenderer(benchmark::State& state)
 {
@@ -182,5 +182,5 @@ BENCHMARK(BM_RoundFrameSoftwareRenderer2400x1080)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_RoundFrameThousandOpponentsNullRenderer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundFrameThousandOpponentsSoftwareRenderer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeRoundNullRenderer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholeRoundOpponentsNullRenderer)->Arg(30)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRoundOpponentsNullRenderer)->Arg(30)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeRoundSoftwareRenderer)->Unit(benchmark::kMillisecond);
