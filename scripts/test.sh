@@ -46,7 +46,7 @@ if [ -x bench/server/run-load.sh ] || [ -f bench/server/run-load.sh ]; then
       cat "$load_log"; echo "server load smoke: no figure for $label"; exit 1
     fi
   done
-  grep -E '^== ' "$load_log"
+  grep -E '^== |^disk sync' "$load_log"
   rm -f "$load_log"
   echo "== slow clients smoke"
   slow_log=$(mktemp)

@@ -15,7 +15,8 @@
 # The client is open loop: every request has a due time and its latency counts from it, so a server
 # that falls behind shows as latency. Every connection is accounted for. Each run ends with one line
 # "== LABEL: N requests/s (target R), p50 …, connections S/C served, unanswered U, refused F,
-# errors E, …"; the script exits non-zero if any run had an unserved connection, an unanswered,
+# errors E, …", and a line with the disk's own sync latency measured in the same window
+# (pellamor_sync_probe); the script exits non-zero if any run had an unserved connection, an unanswered,
 # refused or failed request, or ran out of requests (missing the rate or a latency goal does not).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -25,7 +26,8 @@ rate=${3:-20000}
 client_threads=${CLIENT_THREADS:-4}
 build=${BUILD:-build}
 backends=${BACKENDS:-sqlite postgresql}
-cmake --build "$build" --target pellamor-server pellamor_load_generator pellamor_load_client >/dev/null
+cmake --build "$build" --target pellamor-server pellamor_load_generator pellamor_load_client pellamor_sync_probe \
+  >/dev/null
 work=$(mktemp -d /tmp/pellamor-load-XXXXXX)
 # The cluster's folder must be reachable by the postgres user: not inside the private work folder.
 cluster=/tmp/pellamor-load-pg-$$
@@ -93,9 +95,14 @@ generate() {
 # output in OUTPUT and marks the script failed if the run failed.
 load() {
   local label=$1 output=$2 ports=$3; shift 3
+  # The disk's own syncs in the same window, on the disk the databases write to (/tmp).
+  "$build/bench/pellamor_sync_probe" "$work" "$seconds" >"$output.sync" &
+  local probe=$!
   "$build/bench/pellamor_load_client" --label "$label" --port "$ports" --ca "$work/ca/ca.crt" \
     --connections "$connections" --rate "$rate" --seconds "$seconds" --threads "$client_threads" "$@" \
     | tee "$output" || status=1
+  wait "$probe" || true
+  cat "$output.sync"
 }
 
 # rate_of FILE, p99_of FILE: figures of a client's summary line.
