@@ -160,8 +160,14 @@ void LoadConnection::sendIfDue(Clock::time_point now)
     if (!path) {
         return; // the lines ran out: nothing is sent twice
     }
-    request_ = "GET " + *path + " HTTP/1.1\r\nHost: " + target_.host + ":" + std::to_string(target_.port)
-        + "\r\n\r\n";
+    // A line "PATH<tab>TOKEN" is a logged-in player's request: the token goes as the session cookie.
+    const std::size_t tab = path->find('\t');
+    request_ = "GET " + path->substr(0, tab) + " HTTP/1.1\r\nHost: " + target_.host + ":"
+        + std::to_string(target_.port) + "\r\n";
+    if (tab != std::string::npos) {
+        request_ += "Cookie: pellamor_session=" + path->substr(tab + 1) + "\r\n";
+    }
+    request_ += "\r\n";
     if (idleSince_ <= at) {
         samples_.sendLag.add(micros(now - at));
     }

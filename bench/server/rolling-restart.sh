@@ -34,8 +34,8 @@ for i in 1 2 3; do
   ports+=("$(free_port)") proxies+=("$(free_port)")
   cat > "$work/server$i.json" <<JSON
 {"port": ${ports[-1]}, "proxy_port": ${proxies[-1]}, "threads": 8, "database": "postgresql:///rolling?$query",
- "receipt_check": "accept_any", "connections_per_address": 1000, "require_sessions": false,
- "drain_seconds": $drain, "cert_file": "$work/ca/server.crt", "key_file": "$work/ca/server.key"}
+ "connections_per_address": 1000,
+ "drain_seconds": $drain, "store_public_key_file": "$work/ca/store.pub.pem", "cert_file": "$work/ca/server.crt", "key_file": "$work/ca/server.key"}
 JSON
 done
 count=$(awk -v r="$rate" -v s="$seconds" 'BEGIN { printf "%d", r * s * 1.1 + 100 }')

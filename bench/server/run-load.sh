@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Load run of pellamor-server on loopback with the paced load client (pellamor_load_client): real
-# enciphered requests (guest logins, round purchases and reports), each sent at most once, at a fixed
-# target rate; then the same server serving a static picture at the same rate; then the game requests
+# enciphered requests (guest logins, round purchases and reports, each purchase and report carrying
+# its player's session as a logged-in game does), each sent at most once, at a fixed target rate; then the same server serving a static picture at the same rate; then the game requests
 # again on PostgreSQL, with one server process and with three processes on one database (as behind a
 # load balancer: the connections are spread over the processes' ports). The PostgreSQL cluster is a
 # throw-away one (scripts/pg-test-cluster.sh, fsync on).
@@ -47,11 +47,14 @@ head -c 2048 /dev/zero | tr '\0' 'P' > "$work/pictures/static.png"
 count=$(awk -v r="$rate" -v s="$seconds" 'BEGIN { printf "%d", r * s * 1.1 + 100 }')
 status=0
 
-# write_config NAME DATABASE PORT: a server configuration for this run.
+# write_config NAME DATABASE PORT: a server configuration for this run: the game's own settings
+# (sessions required, receipts checked by signature), except the connections allowed per address,
+# since every load connection comes from this one machine.
 write_config() {
   cat > "$work/$1.json" <<JSON
-{"port": $3, "threads": ${4:-8}, "database": "$2", "synchronous": "${SYNC:-full}", "receipt_check": "accept_any",
- "connections_per_address": 1000, "require_sessions": false, "metrics_port": ${METRICS_PORT:-0}${5:-},
+{"port": $3, "threads": ${4:-8}, "database": "$2", "synchronous": "${SYNC:-full}",
+ "connections_per_address": 1000, "metrics_port": ${METRICS_PORT:-0}${5:-},
+ "store_public_key_file": "$work/ca/store.pub.pem",
  "cert_file": "$work/ca/server.crt", "key_file": "$work/ca/server.key", "pictures_dir": "$work/pictures"}
 JSON
 }

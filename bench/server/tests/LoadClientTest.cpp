@@ -18,15 +18,20 @@ struct LoadedRun {
     LoadRun::Result result;
 };
 
-// Loads the server for one second with four connections; lines distinct paths in the requests file.
-void load(TinyTlsServer& server, LoadedRun& run, double rate, int lines)
+// Loads the server for one second with four connections; lines distinct paths in the requests file,
+// every odd one a logged-in player's ("PATH<tab>TOKEN") when `sessions` is set.
+void load(TinyTlsServer& server, LoadedRun& run, double rate, int lines, bool sessions = false)
 {
     std::signal(SIGPIPE, SIG_IGN);
     const std::string file = server.caFile() + ".requests";
     {
         std::ofstream out(file);
         for (int i = 0; i < lines; ++i) {
-            out << "/Pellamor/user_new/loginUser?n=" << i << "\n";
+            out << "/Pellamor/user_new/loginUser?n=" << i;
+            if (sessions && i % 2 == 1) {
+                out << "\tsession-" << i;
+            }
+            out << "\n";
         }
     }
     run.options.ports = { server.port() };
@@ -120,4 +125,23 @@ TEST(LoadClient, StopsWhenTheRequestsRunOutInsteadOfRepeating)
     report.print(printed);
     EXPECT_NE(printed.str().find("distinct requests 40 of 40 prepared, ran out after 40"), std::string::npos)
         << printed.str();
+}
+
+TEST(LoadClient, ALineWithASessionSendsItAsTheSessionCookie)
+{
+    TinyTlsServer server({});
+    LoadedRun run;
+    load(server, run, 40, 60, true);
+    const std::vector<std::string> heads = server.heads();
+    ASSERT_FALSE(heads.empty());
+    for (const std::string& head : heads) {
+        const std::size_t number = head.find("?n=") + 3;
+        const int i = std::stoi(head.substr(number));
+        EXPECT_EQ(head.find('\t'), std::string::npos) << head;
+        const std::string cookie = "\r\nCookie: pellamor_session=session-" + std::to_string(i) + "\r\n";
+        EXPECT_EQ(head.find("Cookie:") != std::string::npos, i % 2 == 1) << head;
+        if (i % 2 == 1) {
+            EXPECT_NE((head + "\r\n").find(cookie), std::string::npos) << head;
+        }
+    }
 }

@@ -126,6 +126,7 @@ void TinyTlsServer::serve(int fd, bool silent)
             {
                 std::lock_guard lock(mutex_);
                 paths_.push_back(pending.substr(from, pending.find(' ', from) - from));
+                heads_.push_back(pending.substr(0, end));
             }
             pending.erase(0, end + 4);
             if (!silent) {
@@ -136,6 +137,12 @@ void TinyTlsServer::serve(int fd, bool silent)
     }
     SSL_free(ssl);
     ::close(fd);
+}
+
+std::vector<std::string> TinyTlsServer::heads()
+{
+    std::lock_guard lock(mutex_);
+    return heads_;
 }
 
 std::vector<std::string> TinyTlsServer::paths()

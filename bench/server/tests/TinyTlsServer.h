@@ -24,6 +24,8 @@ public:
     const std::string& caFile() const { return caFile_; }
     // Every request path received, in arrival order.
     std::vector<std::string> paths();
+    // Every request's head (request line and headers), in arrival order.
+    std::vector<std::string> heads();
 
 private:
     void makeCertificate();
@@ -38,6 +40,7 @@ private:
     std::thread acceptor_;
     std::mutex mutex_;
     std::vector<int> clients_;
+    std::vector<std::string> heads_;
     std::vector<std::thread> servers_;
     std::vector<std::string> paths_;
     bool stopping_ = false;
