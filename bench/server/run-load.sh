@@ -10,6 +10,8 @@
 #   CLIENT_THREADS=4 (the load client's threads), SYNC=full (the server's "synchronous"),
 #   PG_THREADS=32 (each PostgreSQL process's workers and pooled connections)
 #   METRICS_PORT=-1 runs the servers without their metrics port (to measure what the metrics cost)
+#   PORT_BASE=30000 takes the servers' ports from 30000 upwards instead of at random;
+#   BUILD=build-rel the build folder whose programs run (built there first if out of date)
 #   RISING="1000 5000 10000 20000" RISING_SECONDS=5   after the main runs, one short run at each rate
 #     for SQLite and for PostgreSQL with 1 and 3 processes ("== rising, …" lines)
 # The client is open loop: every request has a due time and its latency counts from it, so a server
@@ -85,7 +87,18 @@ stop_servers() {
   servers=()
 }
 
-free_port() { echo $((20000 + RANDOM % 20000)); }
+# free_port: the next port of PORT_BASE, PORT_BASE + 1, … when it is set (a machine where only some
+# ports may be used), else a random one from 20000 to 39999.
+free_port() {
+  if [ -z "${PORT_BASE:-}" ]; then
+    echo $((20000 + RANDOM % 20000))
+    return
+  fi
+  local next
+  next=$(cat "$work/next-port" 2>/dev/null || echo "$PORT_BASE")
+  echo $((next + 1)) >"$work/next-port"
+  echo "$next"
+}
 
 # generate CONFIG REQUESTS: prepares the players in the database and writes the requests file.
 generate() {
