@@ -37,9 +37,10 @@ done
 if [ -x bench/server/run-load.sh ] || [ -f bench/server/run-load.sh ]; then
   echo "== server load smoke"
   load_log=$(mktemp)
-  # A short paced run (2 s, 8 connections, 200 requests/s): the script fails on any unserved
-  # connection, unanswered, refused or failed request, or requests running out.
-  BUILD=build bash bench/server/run-load.sh 2 8 200 >"$load_log" 2>&1 || { cat "$load_log"; echo "server load smoke: failed"; exit 1; }
+  # A short paced run (10 s, 8 connections, 200 requests/s): the script fails on any unserved
+  # connection, unanswered, refused or failed request, or requests running out. Ten seconds make
+  # 2,000 requests a run, so one stall of the disk is not its p99 (the disk's own line shows it).
+  BUILD=build bash bench/server/run-load.sh 10 8 200 >"$load_log" 2>&1 || { cat "$load_log"; echo "server load smoke: failed"; exit 1; }
   for label in 'sqlite, 1 process' 'static picture' 'postgresql, 1 process(es)' 'postgresql, 3 process(es)' \
     'postgresql, 3 processes behind HAProxy'; do
     if ! grep -qF "== $label: " "$load_log"; then
