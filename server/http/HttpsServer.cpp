@@ -5,6 +5,7 @@
 #include "server/game/NoticeEndpoints.h"
 #include "server/game/ReplyStatus.h"
 #include "server/game/ReplyWriter.h"
+#include "server/http/SocketAddress.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -85,14 +86,7 @@ std::string sourceOf(MHD_Connection* connection)
     if (!info || !info->client_addr) {
         return {};
     }
-    char text[INET6_ADDRSTRLEN] = {};
-    const sockaddr* address = info->client_addr;
-    if (address->sa_family == AF_INET) {
-        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
-    } else if (address->sa_family == AF_INET6) {
-        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text, sizeof text);
-    }
-    return text;
+    return addressText(info->client_addr);
 }
 
 ConnectionDeadlines::Watch* watchOf(MHD_Connection* connection)
@@ -325,18 +319,12 @@ bool HttpsServer::bind()
     // MHD_USE_ITC: the balancer's connections come in from the PROXY listener's threads.
     unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_TLS | MHD_USE_ERROR_LOG | MHD_ALLOW_SUSPEND_RESUME
         | MHD_USE_ITC;
-    auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
-    auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
-    if (::inet_pton(AF_INET, config.listenHost.c_str(), &v4->sin_addr) == 1) {
-        v4->sin_family = AF_INET;
-        v4->sin_port = htons(std::uint16_t(config.port));
-    } else if (::inet_pton(AF_INET6, config.listenHost.c_str(), &v6->sin6_addr) == 1) {
-        v6->sin6_family = AF_INET6;
-        v6->sin6_port = htons(std::uint16_t(config.port));
-        flags |= MHD_USE_IPv6;
-    } else {
+    if (listenAddress(config.listenHost, config.port, address) == 0) {
         serverLog("cannot listen on " + config.listenHost + ": not a numeric address");
         return false;
+    }
+    if (address.ss_family == AF_INET6) {
+        flags |= MHD_USE_IPv6;
     }
     deadlines_ = std::make_unique<ConnectionDeadlines>(std::chrono::seconds(config.requestDeadlineSeconds));
     daemon_ = MHD_start_daemon(flags, std::uint16_t(config.port), nullptr, nullptr, &Callbacks::onRequest,

@@ -1,6 +1,7 @@
 #include "server/http/ProxyListener.h"
 
 #include "server/http/ProxyHeader.h"
+#include "server/http/SocketAddress.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -10,21 +11,6 @@
 
 #include <chrono>
 #include <cstring>
-
-namespace {
-
-std::string addressText(const sockaddr_storage& address)
-{
-    char text[INET6_ADDRSTRLEN] = {};
-    if (address.ss_family == AF_INET) {
-        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&address)->sin_addr, text, sizeof text);
-    } else if (address.ss_family == AF_INET6) {
-        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&address)->sin6_addr, text, sizeof text);
-    }
-    return text;
-}
-
-} // namespace
 
 ProxyListener::ProxyListener(std::string host, int port, std::vector<std::string> trusted, Taker take)
     : host_(std::move(host))
@@ -42,18 +28,8 @@ ProxyListener::~ProxyListener()
 bool ProxyListener::start(std::string& error)
 {
     sockaddr_storage address {};
-    socklen_t length = 0;
-    auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
-    auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
-    if (::inet_pton(AF_INET, host_.c_str(), &v4->sin_addr) == 1) {
-        v4->sin_family = AF_INET;
-        v4->sin_port = htons(std::uint16_t(port_));
-        length = sizeof *v4;
-    } else if (::inet_pton(AF_INET6, host_.c_str(), &v6->sin6_addr) == 1) {
-        v6->sin6_family = AF_INET6;
-        v6->sin6_port = htons(std::uint16_t(port_));
-        length = sizeof *v6;
-    } else {
+    const socklen_t length = listenAddress(host_, port_, address);
+    if (length == 0) {
         error = "not a numeric address";
         return false;
     }
@@ -100,7 +76,7 @@ void ProxyListener::stop()
 
 bool ProxyListener::trusted(const sockaddr_storage& peer) const
 {
-    std::string text = addressText(peer);
+    std::string text = addressText(reinterpret_cast<const sockaddr*>(&peer));
     // An IPv4 balancer reaching an IPv6 listener shows as ::ffff:a.b.c.d.
     if (text.rfind("::ffff:", 0) == 0) {
         text = text.substr(7);
