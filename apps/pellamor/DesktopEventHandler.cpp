@@ -38,6 +38,10 @@ bool DesktopEventHandler::apply(const DesktopInputEvent& event)
     case Kind::Quit:
         return false;
     case Kind::Resized:
+    case Kind::Exposed:
+        // A still screen is not drawn again by itself: a new size or an uncovered window asks for it.
+        engine::Director::getInstance().requestRedraw();
+        return true;
     case Kind::None:
         return true;
     }

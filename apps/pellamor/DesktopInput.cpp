@@ -28,6 +28,8 @@ Kind windowKind(const SDL_WindowEvent& window)
         return Kind::Foreground;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         return Kind::Resized;
+    case SDL_WINDOWEVENT_EXPOSED:
+        return Kind::Exposed;
     default:
         return Kind::None;
     }

@@ -19,6 +19,7 @@ struct DesktopInputEvent {
         Background, // the window was minimised
         Foreground, // the window was restored
         Resized,
+        Exposed, // the window was uncovered: what it showed must be drawn again
         Quit,
     };
 

@@ -9,10 +9,14 @@
 #include "engine/backend/SdlRenderer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/LoopWaker.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <optional>
 #include <memory>
 
 namespace {
@@ -21,6 +25,18 @@ namespace {
 constexpr double kLongestStep = 0.1;
 // How long a minimised window waits for an event before it looks again.
 constexpr int kBackgroundWaitMs = 100;
+// The longest a still screen sleeps without an event, timer or wake: a safety net, not a tick.
+constexpr double kLongestStillWait = 1.0;
+
+// The SDL event that wakes a sleeping loop when a reply or a host callback arrives (from any thread).
+std::atomic<Uint32> wakeEventType { 0 };
+
+void pushWakeEvent()
+{
+    SDL_Event event {};
+    event.type = wakeEventType.load();
+    SDL_PushEvent(&event);
+}
 
 // The frame's pixels per window point (more than 1 on HiDPI screens).
 engine::Vec2 pixelsPerPoint(SDL_Window* window, const engine::Size& frame)
@@ -56,8 +72,11 @@ public:
 
     DesktopWindow::Outcome run()
     {
+        engine::Director& director = engine::Director::getInstance();
+        director.setSkipsStillFrames(true);
         Uint64 last = SDL_GetPerformanceCounter();
-        while (handleEvents()) {
+        int stillMs = 0;
+        while (handleEvents(stillMs)) {
             if (session_.restartRequested()) {
                 return DesktopWindow::Outcome::Restart;
             }
@@ -65,23 +84,43 @@ public:
             const double elapsed
                 = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
             last = now;
-            engine::Director& director = engine::Director::getInstance();
-            director.step(std::min(elapsed, kLongestStep));
+            // After a chosen sleep on a still screen the whole time is stepped, so timers stay on time;
+            // otherwise a stall is cut short and the game carries on instead of jumping ahead.
+            director.step(stillMs > 0 ? elapsed : std::min(elapsed, kLongestStep));
             if (director.isEnded()) {
                 break;
             }
-            waitForNextFrame(now, director.getFrameInterval());
+            stillMs = stillWaitMs(director);
+            if (stillMs == 0) {
+                waitForNextFrame(now, director.getFrameInterval());
+            }
         }
         return DesktopWindow::Outcome::Quit;
     }
 
 private:
-    // Hands every waiting event to the game; false once the player closed the window.
-    bool handleEvents()
+    // How long a still screen may wait for an event before the next step: until its next timer (at
+    // least one frame), 0 while it moves.
+    static int stillWaitMs(const engine::Director& director)
+    {
+        const std::optional<double> still = director.stillFor();
+        if (!still || *still > 0) {
+            const double wait = std::clamp(still.value_or(kLongestStillWait), director.getFrameInterval(),
+                kLongestStillWait);
+            return static_cast<int>(std::ceil(wait * 1000));
+        }
+        return 0;
+    }
+
+    // Hands every waiting event to the game, waiting up to `waitMs` for the first; false once the
+    // player closed the window.
+    bool handleEvents(int waitMs)
     {
         SDL_Event event;
-        bool any = handler_.inBackground() ? SDL_WaitEventTimeout(&event, kBackgroundWaitMs) != 0
-                                           : SDL_PollEvent(&event) != 0;
+        if (handler_.inBackground()) {
+            waitMs = kBackgroundWaitMs;
+        }
+        bool any = waitMs > 0 ? SDL_WaitEventTimeout(&event, waitMs) != 0 : SDL_PollEvent(&event) != 0;
         while (any) {
             const engine::Vec2 scale = pixelsPerPoint(window_, renderer_.outputSize());
             const DesktopInputEvent input
@@ -120,10 +159,14 @@ DesktopWindow::Outcome runInWindow(SDL_Window* window, const DesktopOptions& opt
     }
     DesktopSession session(options);
     engine::Director::getInstance().setRenderer(renderer);
+    wakeEventType = SDL_RegisterEvents(1);
+    engine::LoopWaker::setHandler(wakeEventType != static_cast<Uint32>(-1) ? pushWakeEvent : nullptr);
     if (!session.launch(renderer->outputSize(), false)) {
         return DesktopWindow::Outcome::Failed;
     }
-    return Loop(window, *renderer, session).run();
+    const DesktopWindow::Outcome outcome = Loop(window, *renderer, session).run();
+    engine::LoopWaker::setHandler(nullptr);
+    return outcome;
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "engine/actions/Action.h"
 #include "engine/core/Node.h"
 
+#include <algorithm>
+
 namespace engine {
 
 ActionRunner::~ActionRunner()
@@ -16,6 +18,12 @@ void ActionRunner::addTarget(Node* node)
         node->inActionManager_ = true;
         targets_.emplace_back(node);
     }
+}
+
+bool ActionRunner::hasRunningActions() const
+{
+    return std::any_of(targets_.begin(), targets_.end(),
+        [](const RefPtr<Node>& node) { return !node->paused_ && !node->actions_.empty(); });
 }
 
 void ActionRunner::update(Nanos dt)

@@ -24,6 +24,8 @@ public:
     void update(Nanos dt);
     /// Drops every node and stops their actions.
     void clear();
+    /// True while a node on the stage has an action to step (the screen is moving).
+    bool hasRunningActions() const;
     /// Number of nodes holding actions (diagnostics).
     std::size_t getTargetCount() const { return targets_.size(); }
 

@@ -1,5 +1,7 @@
 #include "engine/backend/CurlHttpTransport.h"
 
+#include "engine/core/LoopWaker.h"
+
 #include <algorithm>
 #include <curl/curl.h>
 #include <utility>
@@ -65,9 +67,11 @@ CurlHttpTransport::~CurlHttpTransport()
 
 void CurlHttpTransport::submit(HttpTransfer transfer)
 {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (stopping_) {
         results_.push_back(failure(transfer.id, "HTTP client shut down"));
+        lock.unlock();
+        LoopWaker::wake();
         return;
     }
     incoming_.push_back(std::move(transfer));
@@ -97,8 +101,12 @@ void CurlHttpTransport::stop()
 
 void CurlHttpTransport::publish(HttpTransferResult result)
 {
-    std::lock_guard lock(mutex_);
-    results_.push_back(std::move(result));
+    {
+        std::lock_guard lock(mutex_);
+        results_.push_back(std::move(result));
+    }
+    // A loop sleeping on a still screen delivers the reply now, not at its next timer.
+    LoopWaker::wake();
 }
 
 void CurlHttpTransport::run()

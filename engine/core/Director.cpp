@@ -6,6 +6,7 @@
 #include "engine/actions/FadeTransition.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/NullRenderer.h"
 
 #include <algorithm>
@@ -219,13 +220,62 @@ void Director::stepNanos(Nanos dt)
             pump.run();
         }
     }
+    const bool movingBefore = isMoving();
     scheduler_.update(dt);
     actionRunner_.update(dt);
     applyPendingScene();
     if (drawing_) {
-        draw();
+        drawFrame(movingBefore || isMoving());
     }
     ++frameCount_;
+}
+
+bool Director::isMoving() const
+{
+    return actionRunner_.hasRunningActions() || scheduler_.asksEveryFrame() || isInTransition();
+}
+
+void Director::setSkipsStillFrames(bool on)
+{
+    skipsStillFrames_ = on;
+    shownSignature_.reset();
+}
+
+std::optional<double> Director::stillFor() const
+{
+    if (pending_ || redraw_ || isMoving()) {
+        return 0.0;
+    }
+    const std::optional<Nanos> next = scheduler_.nextRun();
+    if (!next) {
+        return std::nullopt;
+    }
+    return std::max(0.0, toSeconds(*next - scheduler_.getTime()));
+}
+
+void Director::drawFrame(bool moving)
+{
+    if (!skipsStillFrames_ || moving) {
+        // A moving frame is drawn without summing it up: the next still one is compared with nothing.
+        shownSignature_.reset();
+        draw();
+        return;
+    }
+    // A still frame: sum up what it would draw, at the real renderer's sharpness, and draw it only
+    // when it differs from the one on screen.
+    TextureRenderer* real = renderer_->textureRenderer();
+    FrameSignature signature(real ? real->pixelsPerPoint() : 1.0f);
+    signature.beginFrame(frameSize_, getDesignToFrameTransform());
+    if (running_) {
+        running_->visit(signature, AffineTransform::identity());
+    }
+    if (shownSignature_ == signature.value() && !redraw_) {
+        ++skippedFrames_;
+        return;
+    }
+    redraw_ = false;
+    draw();
+    shownSignature_ = signature.value();
 }
 
 void Director::draw()
@@ -235,6 +285,7 @@ void Director::draw()
         running_->visit(*renderer_, AffineTransform::identity());
     }
     renderer_->endFrame();
+    ++drawnFrames_;
 }
 
 int Director::addFramePump(std::function<void()> pump)

@@ -100,6 +100,20 @@ public:
     /// as pictures steps the others without drawing: everything else of the frame still happens.
     void setDrawing(bool enabled) { drawing_ = enabled; }
     bool isDrawing() const { return drawing_; }
+    /// Whether a frame that would look exactly like the one on screen is skipped: neither drawn nor
+    /// presented (off by default; the window host turns it on). Frames are always drawn while the screen
+    /// moves; a still frame is first summed up (FrameSignature) and drawn only when it differs.
+    void setSkipsStillFrames(bool on);
+    /// The next frame is drawn whatever it shows (the window was uncovered or resized).
+    void requestRedraw() { redraw_ = true; }
+    /// How long the host may wait before the next step, in seconds: 0 while the screen moves (an action
+    /// runs, a per-frame timer asks for frames, a fade or a scene switch is under way, a redraw is asked
+    /// for); else the time to the next timer; nothing when no timer waits (wait for an event or a
+    /// LoopWaker wake).
+    std::optional<double> stillFor() const;
+    /// Frames drawn, and frames skipped because they would have shown what was on screen.
+    std::uint64_t getDrawnFrameCount() const { return drawnFrames_; }
+    std::uint64_t getSkippedFrameCount() const { return skippedFrames_; }
     /// Sets the time between frames the host loop aims at (default 1/60 s).
     void setFrameInterval(double seconds) { frameInterval_ = seconds; }
     double getFrameInterval() const { return frameInterval_; }
@@ -139,6 +153,8 @@ private:
     Director();
     void teardown();
     void applyPendingScene();
+    bool isMoving() const;
+    void drawFrame(bool moving);
     void draw();
     void updateViewport();
 
@@ -170,6 +186,12 @@ private:
     TouchDispatcher touch_;
     std::shared_ptr<Renderer> renderer_;
     bool drawing_ = true;
+    bool skipsStillFrames_ = false;
+    bool redraw_ = false;
+    // What the frame on screen drew (FrameSignature), when it was summed up; nothing after a moving one.
+    std::optional<std::uint64_t> shownSignature_;
+    std::uint64_t drawnFrames_ = 0;
+    std::uint64_t skippedFrames_ = 0;
     std::unique_ptr<Services> services_;
 };
 

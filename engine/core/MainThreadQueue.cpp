@@ -1,5 +1,7 @@
 #include "engine/core/MainThreadQueue.h"
 
+#include "engine/core/LoopWaker.h"
+
 namespace engine {
 
 void MainThreadQueue::post(Task task)
@@ -7,8 +9,11 @@ void MainThreadQueue::post(Task task)
     if (!task) {
         return;
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    tasks_.push_back(std::move(task));
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    LoopWaker::wake();
 }
 
 std::size_t MainThreadQueue::drain()

@@ -487,6 +487,11 @@ void Node::schedule(
         std::move(callback), this, key, interval, repeat, delay, paused_);
 }
 
+void Node::scheduleWatch(std::function<void(float)> callback, const std::string& key)
+{
+    Director::getInstance().getScheduler().scheduleWatch(std::move(callback), this, key, paused_);
+}
+
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key)
 {
     schedule(std::move(callback), key, 0, 0, delay);

@@ -201,6 +201,9 @@ public:
     /// it, `repeat` more runs follow (kRepeatForever = until cancelled). Timers run only on the stage.
     void schedule(std::function<void(float)> callback, const std::string& key, float interval = 0,
         unsigned repeat = kRepeatForever, float delay = 0);
+    /// Runs `callback(dt)` at every frame step under `key`, to show again what changed elsewhere; unlike
+    /// a per-frame timer it never keeps a still screen awake (see Scheduler::scheduleWatch).
+    void scheduleWatch(std::function<void(float)> callback, const std::string& key);
     /// Runs `callback(dt)` once after `delay` seconds under `key`.
     void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
     /// Cancels the timer with this key (safe from inside any timer callback).

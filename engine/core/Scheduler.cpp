@@ -20,6 +20,7 @@ struct Scheduler::Timer {
     bool everyFrame = false;
     bool cancelled = false;
     bool paused = false;
+    bool watch = false;
     std::uint64_t generation = 0;
     // A timer made during a step that is due at once waits for the next step, like any per-frame timer.
     std::uint64_t earliestStep = 0;
@@ -62,6 +63,37 @@ void Scheduler::schedule(std::function<void(float)> callback, Node* target, cons
     } else if (!paused) {
         push(timer);
     }
+}
+
+void Scheduler::scheduleWatch(
+    std::function<void(float)> callback, Node* target, const std::string& key, bool paused)
+{
+    schedule(std::move(callback), target, key, 0, kRepeatForever, 0, paused);
+    byTarget_[target].back()->watch = true;
+}
+
+bool Scheduler::asksEveryFrame() const
+{
+    return std::any_of(frameTimers_.begin(), frameTimers_.end(), [&](const auto& timer) {
+        return !timer->cancelled && !timer->paused && !timer->watch
+            && (timer->earliestStep > stepCount_ || timer->deadline <= now_ + kTimeTolerance);
+    });
+}
+
+std::optional<Nanos> Scheduler::nextRun() const
+{
+    std::optional<Nanos> next;
+    for (const auto& timer : frameTimers_) {
+        if (timer->cancelled || timer->paused || timer->watch) {
+            continue;
+        }
+        const Nanos due = timer->earliestStep > stepCount_ ? now_ : std::max(timer->deadline, now_);
+        next = next ? std::min(*next, due) : due;
+    }
+    if (!heap_.empty()) {
+        next = next ? std::min(*next, heap_.top().deadline) : heap_.top().deadline;
+    }
+    return next;
 }
 
 void Scheduler::push(const std::shared_ptr<Timer>& timer)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <queue>
 #include <string>
 #include <unordered_map>
@@ -31,6 +32,10 @@ public:
     /// follow (kRepeatForever = endless). `paused` starts it held until resumeTarget.
     void schedule(std::function<void(float)> callback, Node* target, const std::string& key, float interval,
         unsigned repeat, float delay, bool paused);
+    /// Adds or replaces a per-frame timer that only looks for changes made elsewhere (a figure to show
+    /// again when the profile changed): it runs at every frame step but never asks for one, so a still
+    /// screen may sleep while it is scheduled.
+    void scheduleWatch(std::function<void(float)> callback, Node* target, const std::string& key, bool paused);
     /// Cancels the timer (target, key) if any.
     void unschedule(const Node* target, const std::string& key);
     /// True while the timer (target, key) is pending.
@@ -46,6 +51,12 @@ public:
 
     /// Advances the clock by `dt`, running every deadline reached, then every per-frame timer.
     void update(Nanos dt);
+    /// True while a per-frame timer (watches aside) is due at every step: the screen may be moving.
+    bool asksEveryFrame() const;
+    /// When the next timer that asks for a frame is due, on the scheduler's clock: the current time while
+    /// a per-frame timer runs (watches aside), else the earliest deadline; nothing when no timer waits.
+    /// It may be early (a cancelled timer's deadline), never late.
+    std::optional<Nanos> nextRun() const;
     /// The scheduler's clock: the time of the callback being run, else the end of the last step.
     Nanos getTime() const { return now_; }
     /// Number of pending timers (diagnostics).

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 
@@ -49,6 +50,8 @@ Texture::Texture(SDL_Surface* surface)
     , width_(surface->w)
     , height_(surface->h)
 {
+    static std::atomic<std::uint64_t> made { 0 };
+    serial_ = ++made;
 }
 
 Texture::~Texture()

@@ -43,6 +43,9 @@ public:
     int pixelHeight() const { return height_; }
     /// The size in points (one pixel per point).
     Size getContentSize() const { return { static_cast<float>(width_), static_cast<float>(height_) }; }
+    /// A number no other texture of this run has, even one made later at the same address: what a frame
+    /// shows is told apart by it.
+    std::uint64_t serial() const { return serial_; }
     /// True for the missing-picture stand-in.
     bool isPlaceholder() const { return placeholder_; }
     /// The pixels (ARGB8888), owned by the texture.
@@ -72,6 +75,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool placeholder_ = false;
+    std::uint64_t serial_ = 0;
     mutable std::vector<std::pair<SdlRenderer*, SDL_Texture*>> uploads_;
     mutable std::unordered_map<std::uint64_t, OpaqueRows> opaqueRegions_;
     mutable std::unique_ptr<PictureParts> parts_;

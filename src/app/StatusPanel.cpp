@@ -185,8 +185,10 @@ void StatusPanel::onEnter()
 {
     Common::onEnter();
     showProfile();
-    // A reply taken over by the profile shows on the panel by the next frame.
-    schedule(
+    // A reply taken over by the profile shows on the panel by the next frame. Only a reply, a tap or a
+    // timer changes the profile, and each of those runs a frame, so the look never keeps a still
+    // screen awake.
+    scheduleWatch(
         [this](float) {
             if (UserData::getInstance()->panelRevision() != shownRevision_) {
                 showProfile();
