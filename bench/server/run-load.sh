@@ -10,6 +10,10 @@
 #   CLIENT_THREADS=4 (the load client's threads), SYNC=full (the server's "synchronous"),
 #   PG_THREADS=32 (each PostgreSQL process's workers and pooled connections)
 #   METRICS_PORT=-1 runs the servers without their metrics port (to measure what the metrics cost)
+#   SERVER_CPUS=1 gives each server process cores of its own (1 each, from the machine's last core
+#     down) and runs PostgreSQL, the load client and the probe on the cores below all three
+#     processes' share, in every run alike: so one process and three are measured with the same
+#     cores for everything else, as when each process has a machine of its own
 #   PORT_BASE=30000 takes the servers' ports from 30000 upwards instead of at random;
 #   BUILD=build-rel the build folder whose programs run (built there first if out of date)
 #   RISING="1000 5000 10000 20000" RISING_SECONDS=5   after the main runs, one short run at each rate
@@ -61,9 +65,26 @@ write_config() {
 JSON
 }
 
+# With SERVER_CPUS: the cores of the next server process, and the cores of everything else.
+server_cpus=${SERVER_CPUS:-}
+started=0
+rest=()
+if [ -n "$server_cpus" ]; then
+  rest=(taskset -c "0-$(($(nproc) - 3 * server_cpus - 1))")
+fi
+next_cores() {
+  local top=$(($(nproc) - 1 - (started % 3) * server_cpus))
+  echo "$((top - server_cpus + 1))-$top"
+}
+
 # start_server CONFIG LOG: starts a server process and waits until it listens.
 start_server() {
-  "$build/server/pellamor-server" --config "$1" 2>"$2" &
+  if [ -n "$server_cpus" ]; then
+    taskset -c "$(next_cores)" "$build/server/pellamor-server" --config "$1" 2>"$2" &
+  else
+    "$build/server/pellamor-server" --config "$1" 2>"$2" &
+  fi
+  started=$((started + 1))
   servers+=($!)
   for _ in $(seq 200); do grep -q listening "$2" && return 0; sleep 0.05; done
   cat "$2"; echo "server did not start"; exit 1
@@ -85,6 +106,7 @@ stop_servers() {
   for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${servers[@]}"; do wait "$pid" 2>/dev/null || true; done
   servers=()
+  started=0
 }
 
 # free_port: the next port of PORT_BASE, PORT_BASE + 1, … when it is set (a machine where only some
@@ -112,9 +134,9 @@ generate() {
 load() {
   local label=$1 output=$2 ports=$3; shift 3
   # The disk's own syncs in the same window, on the disk the databases write to (/tmp).
-  "$build/bench/pellamor_sync_probe" "$work" "$seconds" >"$output.sync" &
+  ${rest[@]+"${rest[@]}"} "$build/bench/pellamor_sync_probe" "$work" "$seconds" >"$output.sync" &
   local probe=$!
-  "$build/bench/pellamor_load_client" --label "$label" --port "$ports" --ca "$work/ca/ca.crt" \
+  ${rest[@]+"${rest[@]}"} "$build/bench/pellamor_load_client" --label "$label" --port "$ports" --ca "$work/ca/ca.crt" \
     --connections "$connections" --rate "$rate" --seconds "$seconds" --threads "$client_threads" "$@" \
     | tee "$output" || status=1
   wait "$probe" || true
@@ -145,7 +167,7 @@ for backend in $backends; do
     stop_servers
     ;;
   postgresql)
-    query=$(PELLAMOR_PG_DURABLE=1 bash scripts/pg-test-cluster.sh start "$cluster")
+    query=$(PELLAMOR_PG_DURABLE=1 ${rest[@]+"${rest[@]}"} bash scripts/pg-test-cluster.sh start "$cluster")
     # 1 and 3 processes with the load spread over their ports, then 3 behind HAProxy
     # (server/balancer.sh: TCP, PROXY protocol, health checks), as an operator runs them.
     for run in 1 3 3-balanced; do
@@ -171,7 +193,7 @@ for backend in $backends; do
       label="postgresql, $processes process(es)"
       if [ "$run" = 3-balanced ]; then
         balanced=$(free_port)
-        bash server/balancer.sh "$balanced" "${proxies[@]}" 2>"$work/haproxy.log" &
+        ${rest[@]+"${rest[@]}"} bash server/balancer.sh "$balanced" "${proxies[@]}" 2>"$work/haproxy.log" &
         servers+=($!)
         # The balancer sends players once its health checks found the processes ready.
         for _ in $(seq 50); do
@@ -197,7 +219,7 @@ done
 # The rising-rate runs: the same requests at each rate in turn, each on a database of its own.
 if [ -n "${RISING:-}" ]; then
   seconds=${RISING_SECONDS:-5}
-  [ -d "$cluster" ] || query=$(PELLAMOR_PG_DURABLE=1 bash scripts/pg-test-cluster.sh start "$cluster")
+  [ -d "$cluster" ] || query=$(PELLAMOR_PG_DURABLE=1 ${rest[@]+"${rest[@]}"} bash scripts/pg-test-cluster.sh start "$cluster")
   for rate in $RISING; do
     count=$(awk -v r="$rate" -v s="$seconds" 'BEGIN { printf "%d", r * s * 1.1 + 100 }')
     port=$(free_port)
