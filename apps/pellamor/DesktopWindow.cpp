@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <optional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -105,8 +105,8 @@ private:
     {
         const std::optional<double> still = director.stillFor();
         if (!still || *still > 0) {
-            const double wait = std::clamp(still.value_or(kLongestStillWait), director.getFrameInterval(),
-                kLongestStillWait);
+            const double wait = std::clamp(
+                still.value_or(kLongestStillWait), director.getFrameInterval(), kLongestStillWait);
             return static_cast<int>(std::ceil(wait * 1000));
         }
         return 0;

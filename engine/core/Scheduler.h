@@ -35,7 +35,8 @@ public:
     /// Adds or replaces a per-frame timer that only looks for changes made elsewhere (a figure to show
     /// again when the profile changed): it runs at every frame step but never asks for one, so a still
     /// screen may sleep while it is scheduled.
-    void scheduleWatch(std::function<void(float)> callback, Node* target, const std::string& key, bool paused);
+    void scheduleWatch(
+        std::function<void(float)> callback, Node* target, const std::string& key, bool paused);
     /// Cancels the timer (target, key) if any.
     void unschedule(const Node* target, const std::string& key);
     /// True while the timer (target, key) is pending.

@@ -21,8 +21,8 @@ public:
     void beginFrame(const Size& frameSize, const AffineTransform& designToFrame) override;
     void endFrame() override { }
     void fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Rgba color) override;
-    void drawTriangles(
-        const Texture* texture, std::span<const TexturedVertex> vertices, std::span<const int> indices) override;
+    void drawTriangles(const Texture* texture, std::span<const TexturedVertex> vertices,
+        std::span<const int> indices) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
     float pixelsPerPoint() const override { return pixelsPerPoint_; }

@@ -61,16 +61,29 @@ TEST(StillFrames, AFrameLikeTheOneOnScreenIsNotDrawnAndAnyChangeIsDrawnOnce)
         std::function<void(StillStage&)> make;
     };
     const Change changes[] = {
-        { "moved", [](StillStage& s) { s.sprite->setPosition({ 3, 4 }); } },
+        { "moved",
+            [](StillStage& s) {
+                s.sprite->setPosition({ 3, 4 });
+            } },
         // The same size and colour, but another picture: what is shown may differ although every corner
         // of every triangle is the same.
-        { "another picture", [](StillStage& s) {
-             s.sprite->setFrame(SheetFrame::create("b", Texture::createSolid(20, 20, 0xff336699),
-                 Rect(0, 0, 20, 20), false, { 0, 0 }, { 20, 20 }));
-         } },
-        { "fainter", [](StillStage& s) { s.sprite->setOpacity(100); } },
-        { "hidden", [](StillStage& s) { s.sprite->setVisible(false); } },
-        { "a redraw asked for", [](StillStage& s) { s.driver.director().requestRedraw(); } },
+        { "another picture",
+            [](StillStage& s) {
+                s.sprite->setFrame(SheetFrame::create("b", Texture::createSolid(20, 20, 0xff336699),
+                    Rect(0, 0, 20, 20), false, { 0, 0 }, { 20, 20 }));
+            } },
+        { "fainter",
+            [](StillStage& s) {
+                s.sprite->setOpacity(100);
+            } },
+        { "hidden",
+            [](StillStage& s) {
+                s.sprite->setVisible(false);
+            } },
+        { "a redraw asked for",
+            [](StillStage& s) {
+                s.driver.director().requestRedraw();
+            } },
     };
     for (const Change& change : changes) {
         change.make(stage);
@@ -88,9 +101,9 @@ TEST(StillFrames, AMovingScreenIsDrawnEveryFrameAndAWatchDoesNotMoveIt)
     const Case cases[] = {
         { "an action, even one that changes nothing",
             [](Node& n) { n.runAction(RepeatForever::create(Delay::create(1))); }, 5 },
-        { "a per-frame timer", [](Node& n) { n.schedule([](float) { }, "tick"); }, 5 },
-        { "a watch", [](Node& n) { n.scheduleWatch([](float) { }, "look"); }, 0 },
-        { "a timer every 2 s", [](Node& n) { n.schedule([](float) { }, "slow", 2.0f); }, 0 },
+        { "a per-frame timer", [](Node& n) { n.schedule([](float) {}, "tick"); }, 5 },
+        { "a watch", [](Node& n) { n.scheduleWatch([](float) {}, "look"); }, 0 },
+        { "a timer every 2 s", [](Node& n) { n.schedule([](float) {}, "slow", 2.0f); }, 0 },
     };
     for (const Case& c : cases) {
         StillStage stage;
@@ -109,14 +122,20 @@ TEST(StillFrames, TheHostMaySleepUntilTheNextTimerOnlyWhileNothingMoves)
         std::optional<double> stillFor;
     };
     const Case cases[] = {
-        { "nothing waits", [](StillStage&) { }, std::nullopt },
-        { "a watch only", [](StillStage& s) { s.sprite->scheduleWatch([](float) { }, "look"); }, std::nullopt },
-        { "a timer in 2.5 s", [](StillStage& s) { s.sprite->scheduleOnce([](float) { }, 2.5f, "later"); }, 2.5 },
-        { "a per-frame timer", [](StillStage& s) { s.sprite->schedule([](float) { }, "tick"); }, 0.0 },
-        { "a per-frame timer after 1 s", [](StillStage& s) { s.sprite->schedule([](float) { }, "tick", 0, kRepeatForever, 1.0f); }, 1.0 },
+        { "nothing waits", [](StillStage&) {}, std::nullopt },
+        { "a watch only", [](StillStage& s) { s.sprite->scheduleWatch([](float) {}, "look"); },
+            std::nullopt },
+        { "a timer in 2.5 s", [](StillStage& s) { s.sprite->scheduleOnce([](float) {}, 2.5f, "later"); },
+            2.5 },
+        { "a per-frame timer", [](StillStage& s) { s.sprite->schedule([](float) {}, "tick"); }, 0.0 },
+        { "a per-frame timer after 1 s",
+            [](StillStage& s) { s.sprite->schedule([](float) {}, "tick", 0, kRepeatForever, 1.0f); }, 1.0 },
         { "an action", [](StillStage& s) { s.sprite->runAction(Delay::create(3)); }, 0.0 },
         { "a fade to another scene",
-            [](StillStage& s) { s.driver.director().replaceScene(FadeTransition::create(1, Scene::create())); }, 0.0 },
+            [](StillStage& s) {
+                s.driver.director().replaceScene(FadeTransition::create(1, Scene::create()));
+            },
+            0.0 },
         { "a redraw asked for", [](StillStage& s) { s.driver.director().requestRedraw(); }, 0.0 },
     };
     for (const Case& c : cases) {
@@ -138,9 +157,9 @@ TEST(StillFrames, WorkPostedFromAnotherThreadWakesTheLoop)
     wakes = 0;
     LoopWaker::setHandler([] { ++wakes; });
     MainThreadQueue queue;
-    std::thread([&] { queue.post([] { }); }).join();
+    std::thread([&] { queue.post([] {}); }).join();
     LoopWaker::setHandler(nullptr);
-    queue.post([] { });
+    queue.post([] {});
     EXPECT_EQ(wakes.load(), 1);
     EXPECT_EQ(queue.drain(), 2u);
 }
