@@ -74,6 +74,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window)
 void SdlRenderer::beginFrame(const Size&, const AffineTransform& designToFrame)
 {
     designToFrame_ = designToFrame;
+    ++frame_;
     clips_.clear();
     applyClip();
     clearPending_ = true;
@@ -307,7 +308,7 @@ bool SdlRenderer::copyIntoTarget(
         return false;
     }
     PictureParts& parts = texture.parts();
-    const PixelSpans* spans = scaled ? parts.scaledPart(source.x, source.y, source.w, source.h, w, h)
+    const PixelSpans* spans = scaled ? parts.scaledPart(source.x, source.y, source.w, source.h, w, h, frame_)
                                      : parts.part(source.x, source.y, source.w, source.h);
     // A size not kept (yet) is stretched as it is drawn.
     if (!spans && !(scaled && parts.inside(source.x, source.y, source.w, source.h))) {

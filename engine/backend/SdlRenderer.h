@@ -76,6 +76,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;
     AffineTransform designToFrame_;
+    // Frames begun, from 1: pictures keep a stretched size only when it is asked for in frames in a row.
+    std::uint64_t frame_ = 0;
     Rgba clearColor_ { 0, 0, 0, 255 };
     std::vector<Rect> clips_;
     PixelBox clipBox_; // the innermost clip within the off-screen target, in pixels

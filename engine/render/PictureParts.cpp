@@ -11,7 +11,6 @@ namespace {
 // Bounds on what one picture keeps: beyond them parts are drawn the slower way, not kept.
 constexpr std::size_t kMaxParts = 1024;
 constexpr std::size_t kMaxScaled = 64;
-constexpr std::size_t kMaxAskedOnce = 256;
 constexpr int kMaxScaledSide = 4096;
 
 } // namespace
@@ -47,7 +46,8 @@ const PixelSpans* PictureParts::part(int x, int y, int w, int h)
     return made.get();
 }
 
-const PixelSpans* PictureParts::scaledPart(int x, int y, int w, int h, int width, int height)
+const PixelSpans* PictureParts::scaledPart(
+    int x, int y, int w, int h, int width, int height, std::uint64_t frame)
 {
     if (!inside(x, y, w, h) || width <= 0 || height <= 0 || width > kMaxScaledSide
         || height > kMaxScaledSide) {
@@ -60,13 +60,19 @@ const PixelSpans* PictureParts::scaledPart(int x, int y, int w, int h, int width
     if (scaled_.size() >= kMaxScaled) {
         return nullptr;
     }
-    if (askedOnce_.insert(key).second) {
-        if (askedOnce_.size() > kMaxAskedOnce) {
-            askedOnce_.clear();
-        }
+    // Frame numbers start at 1, so an empty slot (frame 0) never reads as asked the frame before.
+    auto seen = std::find_if(
+        asked_.begin(), asked_.end(), [&](const Asked& a) { return a.frame != 0 && a.key == key; });
+    if (seen == asked_.end()) {
+        asked_[nextAsked_] = { key, frame };
+        nextAsked_ = (nextAsked_ + 1) % asked_.size();
         return nullptr;
     }
-    askedOnce_.erase(key);
+    if (seen->frame + 1 != frame) {
+        seen->frame = frame;
+        return nullptr;
+    }
+    seen->frame = 0;
     auto& made = scaled_[key];
     made = std::make_unique<PixelSpans>(scale(x, y, w, h, width, height), width, height);
     return made.get();

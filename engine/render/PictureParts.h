@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 
 namespace engine {
 
 /// The parts of one picture prepared for drawing straight into a software target, each made on first use
 /// and kept with the picture: a sheet frame or 9-slice piece as PixelSpans of its own, and a part that is
 /// drawn stretched to the same size frame after frame (the sides of a stretched panel) scaled once.
-/// Sizes asked for only once (a zoom animation passing through them) are not kept.
+/// Sizes not asked for in two frames in a row (a zoom animation passing through them) are not kept, and
+/// remembering what was asked allocates nothing.
 class PictureParts {
 public:
     /// The picture's width x height ARGB pixels, rows `pitch` pixels apart; they must outlive the parts.
@@ -22,9 +22,9 @@ public:
     /// The part x, y, w, h of the picture; null when it does not lie inside the picture.
     const PixelSpans* part(int x, int y, int w, int h);
     /// The part x, y, w, h stretched to width x height, sampled as SDL's scaled copy samples (the source
-    /// pixel under each target pixel's centre); null when outside the picture, or while the size has not
-    /// been asked for twice.
-    const PixelSpans* scaledPart(int x, int y, int w, int h, int width, int height);
+    /// pixel under each target pixel's centre); null when outside the picture, or until the size has been
+    /// asked for in two frames in a row (`frame` counts the renderer's frames).
+    const PixelSpans* scaledPart(int x, int y, int w, int h, int width, int height, std::uint64_t frame);
 
     /// True when x, y, w, h lies inside the picture.
     bool inside(int x, int y, int w, int h) const;
@@ -47,7 +47,13 @@ private:
     int height_;
     std::map<PartKey, std::unique_ptr<PixelSpans>> parts_;
     std::map<ScaledKey, std::unique_ptr<PixelSpans>> scaled_;
-    std::set<ScaledKey> askedOnce_;
+    // The sizes asked for lately and the frame each was last asked in, overwritten oldest first.
+    struct Asked {
+        ScaledKey key {};
+        std::uint64_t frame = 0;
+    };
+    std::array<Asked, 64> asked_ {};
+    std::size_t nextAsked_ = 0;
 };
 
 } // namespace engine
