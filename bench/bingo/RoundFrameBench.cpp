@@ -76,10 +76,11 @@ void roundFrame(
 {
     engine::Log::setQuiet(true);
     GameScene* round = buildRound(draw, opponents, frame);
-    engine::Director& director = engine::Director::getInstance();
     std::chrono::steady_clock::duration stepping {};
     std::uint64_t allocated = 0;
     for (auto _ : state) {
+        // buildRound makes a new Director: it is asked for again each frame, never kept.
+        engine::Director& director = engine::Director::getInstance();
         const std::uint64_t before = allocations::count();
         const auto start = std::chrono::steady_clock::now();
         director.step(kFrame);

@@ -60,10 +60,31 @@ std::string FontCache::locate(const std::string& path) const
     return fallbackFor(path);
 }
 
+int FontCache::lineWidth(TTF_Font* font, std::string_view line)
+{
+    constexpr std::size_t kMaxWidths = 4096;
+    if (!font || line.empty()) {
+        return 0;
+    }
+    if (auto it = widths_.find(std::pair<TTF_Font*, std::string_view>(font, line)); it != widths_.end()) {
+        return it->second;
+    }
+    int w = 0;
+    int h = 0;
+    std::string text(line);
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) {
+        return 0;
+    }
+    if (widths_.size() >= kMaxWidths) {
+        widths_.clear();
+    }
+    widths_.emplace(std::make_pair(font, std::move(text)), w);
+    return w;
+}
+
 _TTF_Font* FontCache::open(const std::string& path, int size)
 {
-    auto key = std::make_pair(path, size);
-    if (auto it = fonts_.find(key); it != fonts_.end()) {
+    if (auto it = fonts_.find(std::pair<std::string_view, int>(path, size)); it != fonts_.end()) {
         return it->second;
     }
     if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -75,7 +96,7 @@ _TTF_Font* FontCache::open(const std::string& path, int size)
         Log::print("FontCache: cannot open %s: %s", path.c_str(), TTF_GetError());
         return nullptr;
     }
-    fonts_[key] = font;
+    fonts_.emplace(std::make_pair(path, size), font);
     return font;
 }
 

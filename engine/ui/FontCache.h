@@ -2,6 +2,8 @@
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 
 struct _TTF_Font;
@@ -18,6 +20,10 @@ public:
 
     /// The font at this asset path and pixel size, or null when no font file can be opened at all.
     _TTF_Font* open(const std::string& path, int size);
+    /// The width in pixels of one line of text in an open font, or 0 when it cannot be measured. Widths
+    /// are kept (a few thousand lines, then forgotten together), so measuring a text met before, as a
+    /// label laid out again or a number shown again does, asks the shaper nothing and allocates nothing.
+    int lineWidth(_TTF_Font* font, std::string_view line);
     /// The asset path used for a system font name ("DroidSans" -> "fonts/system/DroidSans.ttf").
     static std::string systemFontPath(const std::string& name);
     /// The installed font used when an asset font is missing.
@@ -29,7 +35,17 @@ private:
     FontCache() = default;
     std::string locate(const std::string& path) const;
 
-    std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
+    // Fonts by (path, size) and widths by (font, line), found without copying the text: a label asks
+    // for its font and its lines' widths at every layout.
+    struct ByPathAndSize {
+        using is_transparent = void;
+        template <class A, class B> bool operator()(const A& a, const B& b) const
+        {
+            return std::tie(a.first, a.second) < std::tie(b.first, b.second);
+        }
+    };
+    std::map<std::pair<std::string, int>, _TTF_Font*, ByPathAndSize> fonts_;
+    std::map<std::pair<_TTF_Font*, std::string>, int, ByPathAndSize> widths_;
 };
 
 } // namespace engine

@@ -194,13 +194,7 @@ float Label::lineWidth(std::size_t index) const
 
 float Label::measure(const std::string& line) const
 {
-    TTF_Font* font = fontFor(fontPath_, fontSize_);
-    int w = 0;
-    int h = 0;
-    if (!font || line.empty() || TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) {
-        return 0;
-    }
-    return static_cast<float>(w);
+    return static_cast<float>(FontCache::shared().lineWidth(fontFor(fontPath_, fontSize_), line));
 }
 
 std::vector<std::string> Label::wrap(const std::string& paragraph) const
