@@ -6,6 +6,7 @@
 #include "app/SceneSwitch.h"
 #include "app/Toast.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "lobby/FacebookConnectPopup.h"
@@ -14,6 +15,15 @@
 namespace {
 
 using lobbytest::LobbyTest;
+
+// A picture renderer that counts the frames it draws.
+class FrameCounter : public engine::TextureRenderer {
+public:
+    void beginFrame(const engine::Size&, const engine::AffineTransform&) override { ++frames; }
+    void endFrame() override { }
+    void fillRect(const engine::AffineTransform&, const engine::Rect&, engine::Rgba) override { }
+    int frames = 0;
+};
 
 TEST_F(LobbyTest, HotelsOpenFromTheirUnlockLevelWithACollectionButton)
 {
@@ -340,6 +350,30 @@ TEST_F(LobbyTest, ContinuingTheTutorialPointsAtTheFirstHotel)
     // While the tutorial runs a lobby offers nothing.
     runLobby();
     EXPECT_EQ(harness->driver.find("tutorialOffer"), nullptr);
+}
+
+TEST_F(LobbyTest, ALobbyLeftAloneAsksForNoFramesAndDrawsOnlyWhatChanges)
+{
+    // The window sleeps while the lobby is still: nothing on it may ask for frames (an endless action
+    // or a per-frame timer would keep a core busy), and a frame is drawn only when something changed.
+    runLobby();
+    engine::Director& director = harness->driver.director();
+    auto counter = std::make_shared<FrameCounter>();
+    director.setRenderer(counter);
+    director.setSkipsStillFrames(true);
+    harness->driver.advance(3);
+    ASSERT_NE(director.stillFor(), std::optional<double>(0.0)) << "something on the lobby keeps moving";
+
+    const int before = counter->frames;
+    harness->driver.advance(10);
+    EXPECT_LE(counter->frames - before, 11) << "at most the bonus countdown, once a second";
+
+    // The profile changes (a reply took over new coins): the panel shows it in one frame.
+    UserData::getInstance()->playerData.coins += 100;
+    UserData::getInstance()->refreshNumber();
+    const int settled = counter->frames;
+    harness->driver.advanceFrames(5);
+    EXPECT_EQ(counter->frames - settled, 1);
 }
 
 } // namespace
