@@ -76,29 +76,56 @@ public:
         director.setSkipsStillFrames(true);
         Uint64 last = SDL_GetPerformanceCounter();
         int stillMs = 0;
-        while (handleEvents(stillMs)) {
+        for (;;) {
+            if (stillMs > 0 && !handler_.inBackground()) {
+                // A still screen sleeps until an event, a wake or its next timer. The time slept is
+                // stepped whole before any event is handled: timers stay on time, and an animation a
+                // tap starts begins at its beginning instead of a second into it.
+                const bool event = SDL_WaitEventTimeout(nullptr, stillMs) != 0;
+                director.step(secondsSince(last));
+                if (director.isEnded()) {
+                    break;
+                }
+                if (session_.restartRequested()) {
+                    return DesktopWindow::Outcome::Restart;
+                }
+                // A timer's step needs no second one; the screen may sleep again at once.
+                stillMs = event ? 0 : stillWaitMs(director);
+                if (stillMs > 0) {
+                    continue;
+                }
+            }
+            if (!handleEvents()) {
+                break;
+            }
             if (session_.restartRequested()) {
                 return DesktopWindow::Outcome::Restart;
             }
-            const Uint64 now = SDL_GetPerformanceCounter();
-            const double elapsed
-                = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-            last = now;
-            // After a chosen sleep on a still screen the whole time is stepped, so timers stay on time;
-            // otherwise a stall is cut short and the game carries on instead of jumping ahead.
-            director.step(stillMs > 0 ? elapsed : std::min(elapsed, kLongestStep));
+            const Uint64 frameStart = SDL_GetPerformanceCounter();
+            // A stall is cut short: the game carries on instead of jumping ahead.
+            director.step(std::min(secondsSince(last), kLongestStep));
             if (director.isEnded()) {
                 break;
             }
             stillMs = stillWaitMs(director);
             if (stillMs == 0) {
-                waitForNextFrame(now, director.getFrameInterval());
+                waitForNextFrame(frameStart, director.getFrameInterval());
             }
         }
         return DesktopWindow::Outcome::Quit;
     }
 
 private:
+    // The seconds since `last`, which becomes now.
+    static double secondsSince(Uint64& last)
+    {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double elapsed
+            = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        last = now;
+        return elapsed;
+    }
+
     // How long a still screen may wait for an event before the next step: until its next timer (at
     // least one frame), 0 while it moves.
     static int stillWaitMs(const engine::Director& director)
@@ -112,15 +139,12 @@ private:
         return 0;
     }
 
-    // Hands every waiting event to the game, waiting up to `waitMs` for the first; false once the
-    // player closed the window.
-    bool handleEvents(int waitMs)
+    // Hands every waiting event to the game; false once the player closed the window.
+    bool handleEvents()
     {
         SDL_Event event;
-        if (handler_.inBackground()) {
-            waitMs = kBackgroundWaitMs;
-        }
-        bool any = waitMs > 0 ? SDL_WaitEventTimeout(&event, waitMs) != 0 : SDL_PollEvent(&event) != 0;
+        bool any = handler_.inBackground() ? SDL_WaitEventTimeout(&event, kBackgroundWaitMs) != 0
+                                           : SDL_PollEvent(&event) != 0;
         while (any) {
             const engine::Vec2 scale = pixelsPerPoint(window_, renderer_.outputSize());
             const DesktopInputEvent input
