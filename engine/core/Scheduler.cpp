@@ -72,11 +72,21 @@ void Scheduler::scheduleWatch(
     byTarget_[target].back()->watch = true;
 }
 
+// When a per-frame timer that asks for frames runs next (now while it runs every step); nothing for
+// a watch, a paused or a cancelled one.
+std::optional<Nanos> Scheduler::frameTimerDue(const Timer& timer) const
+{
+    if (timer.cancelled || timer.paused || timer.watch) {
+        return std::nullopt;
+    }
+    return timer.earliestStep > stepCount_ ? now_ : std::max(timer.deadline, now_);
+}
+
 bool Scheduler::asksEveryFrame() const
 {
     return std::any_of(frameTimers_.begin(), frameTimers_.end(), [&](const auto& timer) {
-        return !timer->cancelled && !timer->paused && !timer->watch
-            && (timer->earliestStep > stepCount_ || timer->deadline <= now_ + kTimeTolerance);
+        const std::optional<Nanos> due = frameTimerDue(*timer);
+        return due && *due <= now_ + kTimeTolerance;
     });
 }
 
@@ -84,11 +94,9 @@ std::optional<Nanos> Scheduler::nextRun() const
 {
     std::optional<Nanos> next;
     for (const auto& timer : frameTimers_) {
-        if (timer->cancelled || timer->paused || timer->watch) {
-            continue;
+        if (const std::optional<Nanos> due = frameTimerDue(*timer)) {
+            next = next ? std::min(*next, *due) : *due;
         }
-        const Nanos due = timer->earliestStep > stepCount_ ? now_ : std::max(timer->deadline, now_);
-        next = next ? std::min(*next, due) : due;
     }
     if (!heap_.empty()) {
         next = next ? std::min(*next, heap_.top().deadline) : heap_.top().deadline;

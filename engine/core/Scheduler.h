@@ -76,6 +76,7 @@ private:
         }
     };
 
+    std::optional<Nanos> frameTimerDue(const Timer& timer) const;
     void push(const std::shared_ptr<Timer>& timer);
     void cancel(const std::shared_ptr<Timer>& timer);
     void runHeapTimers(Nanos end);

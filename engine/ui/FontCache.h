@@ -37,15 +37,15 @@ private:
 
     // Fonts by (path, size) and widths by (font, line), found without copying the text: a label asks
     // for its font and its lines' widths at every layout.
-    struct ByPathAndSize {
+    struct ByParts {
         using is_transparent = void;
         template <class A, class B> bool operator()(const A& a, const B& b) const
         {
             return std::tie(a.first, a.second) < std::tie(b.first, b.second);
         }
     };
-    std::map<std::pair<std::string, int>, _TTF_Font*, ByPathAndSize> fonts_;
-    std::map<std::pair<_TTF_Font*, std::string>, int, ByPathAndSize> widths_;
+    std::map<std::pair<std::string, int>, _TTF_Font*, ByParts> fonts_;
+    std::map<std::pair<_TTF_Font*, std::string>, int, ByParts> widths_;
 };
 
 } // namespace engine

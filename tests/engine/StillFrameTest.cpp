@@ -4,7 +4,7 @@
 #include "engine/core/LoopWaker.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/TextureRenderer.h"
+#include "engine/testing/FrameCountingRenderer.h"
 #include "engine/testing/HeadlessDriver.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +17,6 @@
 using namespace engine;
 
 namespace {
-
-// A picture renderer that counts the frames it was asked to draw.
-class CountingRenderer : public TextureRenderer {
-public:
-    void beginFrame(const Size&, const AffineTransform&) override { ++frames; }
-    void endFrame() override { }
-    void fillRect(const AffineTransform&, const Rect&, Rgba) override { }
-    int frames = 0;
-};
 
 // A still scene of one sprite, drawn by a counting renderer, with still frames skipped.
 struct StillStage {
@@ -46,7 +37,7 @@ struct StillStage {
     }
 
     HeadlessDriver driver;
-    std::shared_ptr<CountingRenderer> renderer = std::make_shared<CountingRenderer>();
+    std::shared_ptr<FrameCountingRenderer> renderer = std::make_shared<FrameCountingRenderer>();
     RefPtr<Sprite> sprite;
 };
 

@@ -6,7 +6,7 @@
 #include "app/SceneSwitch.h"
 #include "app/Toast.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/TextureRenderer.h"
+#include "engine/testing/FrameCountingRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "lobby/FacebookConnectPopup.h"
@@ -15,15 +15,6 @@
 namespace {
 
 using lobbytest::LobbyTest;
-
-// A picture renderer that counts the frames it draws.
-class FrameCounter : public engine::TextureRenderer {
-public:
-    void beginFrame(const engine::Size&, const engine::AffineTransform&) override { ++frames; }
-    void endFrame() override { }
-    void fillRect(const engine::AffineTransform&, const engine::Rect&, engine::Rgba) override { }
-    int frames = 0;
-};
 
 TEST_F(LobbyTest, HotelsOpenFromTheirUnlockLevelWithACollectionButton)
 {
@@ -358,7 +349,7 @@ TEST_F(LobbyTest, ALobbyLeftAloneAsksForNoFramesAndDrawsOnlyWhatChanges)
     // or a per-frame timer would keep a core busy), and a frame is drawn only when something changed.
     runLobby();
     engine::Director& director = harness->driver.director();
-    auto counter = std::make_shared<FrameCounter>();
+    auto counter = std::make_shared<engine::FrameCountingRenderer>();
     director.setRenderer(counter);
     director.setSkipsStillFrames(true);
     harness->driver.advance(3);
