@@ -76,7 +76,8 @@ void DesktopSession::installServices(bool silent)
         services->httpClient().setCaFile(options_.caFile);
     }
     if (silent) {
-        services->setAudio(std::make_unique<engine::SilentAudioEngine>());
+        services->setAudio(
+            std::make_unique<engine::SilentAudioEngine>(engine::SilentAudioEngine::Recording::Nothing));
     }
     // Store and promotion links show in the log; a window opens them in the browser, a headless run
     // only logs them.

@@ -1,8 +1,8 @@
 #include "RoundShot.h"
 
 #include "bingo/GameScene.h"
-#include "deal/BingoClaim.h"
 #include "compose/GameApp.h"
+#include "deal/BingoClaim.h"
 #include "engine/core/Director.h"
 #include "engine/core/Services.h"
 #include "engine/platform/KeyValueStore.h"
@@ -55,7 +55,8 @@ void useShotServices(engine::Director& director)
     auto& services = director.services();
     services.setRandom(std::make_unique<engine::FakeRandomSource>(7));
     services.setEntropy(std::make_unique<engine::FakeEntropySource>(4242));
-    services.setAudio(std::make_unique<engine::SilentAudioEngine>());
+    services.setAudio(
+        std::make_unique<engine::SilentAudioEngine>(engine::SilentAudioEngine::Recording::Nothing));
     services.setClock(std::make_unique<engine::FakeClock>(1'800'000'000));
     const auto store = std::filesystem::temp_directory_path() / "pellamor-shot-keyvalues.json";
     services.setKeyValueStore(std::make_unique<engine::KeyValueStore>(store.string()));
@@ -75,8 +76,8 @@ void setUpProfile()
 
 } // namespace
 
-bool RoundShot::render(const std::string& path, int width, int height,
-    const std::optional<engine::Rect>& safeArea, bool atStart)
+bool RoundShot::render(
+    const std::string& path, int width, int height, const std::optional<engine::Rect>& safeArea, bool atStart)
 {
     engine::Director& director = engine::Director::getInstance();
     const engine::Size frame(static_cast<float>(width), static_cast<float>(height));

@@ -42,7 +42,8 @@ namespace {
 std::unique_ptr<engine::Services> offlineServices()
 {
     auto services = std::make_unique<engine::Services>();
-    services->setAudio(std::make_unique<engine::SilentAudioEngine>());
+    services->setAudio(
+        std::make_unique<engine::SilentAudioEngine>(engine::SilentAudioEngine::Recording::Nothing));
     services->setHttpClient(
         std::make_unique<engine::HttpClient>(std::make_unique<engine::ScriptedHttpTransport>()));
     services->setClock(std::make_unique<engine::FakeClock>(1'800'000'000));

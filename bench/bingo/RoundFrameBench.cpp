@@ -49,7 +49,8 @@ GameScene* buildRound(bool draw, int opponents = 30, engine::Size frame = engine
     engine::AssetLocator::setFileSystem(&services.fileSystem());
     services.setRandom(std::make_unique<engine::FakeRandomSource>(9));
     services.setEntropy(std::make_unique<engine::FakeEntropySource>(77));
-    services.setAudio(std::make_unique<engine::SilentAudioEngine>());
+    services.setAudio(
+        std::make_unique<engine::SilentAudioEngine>(engine::SilentAudioEngine::Recording::Nothing));
     services.setClock(std::make_unique<engine::FakeClock>(1'800'000'000));
     services.setKeyValueStore(std::make_unique<engine::KeyValueStore>(
         (std::filesystem::temp_directory_path() / "pellamor-bench-keyvalues.json").string()));
@@ -162,8 +163,8 @@ void BM_WholeRoundNullRenderer(benchmark::State& state)
     wholeRound(state, false);
 }
 
-// Whole rounds with more and more opponents (a hotel asking for 3,000 gets the round's cap of 1,000): what grows with
-// them beyond their own update shows as a falling multiple of real time.
+// Whole rounds with more and more opponents (a hotel asking for 3,000 gets the round's cap of 1,000): what
+// grows with them beyond their own update shows as a falling multiple of real time.
 void BM_WholeRoundOpponentsNullRenderer(benchmark::State& state)
 {
     wholeRound(state, false, int(state.range(0)));
@@ -183,5 +184,10 @@ BENCHMARK(BM_RoundFrameSoftwareRenderer2400x1080)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_RoundFrameThousandOpponentsNullRenderer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RoundFrameThousandOpponentsSoftwareRenderer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeRoundNullRenderer)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholeRoundOpponentsNullRenderer)->Arg(30)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRoundOpponentsNullRenderer)
+    ->Arg(30)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeRoundSoftwareRenderer)->Unit(benchmark::kMillisecond);

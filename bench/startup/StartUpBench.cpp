@@ -56,7 +56,8 @@ public:
         auto services = std::make_unique<engine::Services>();
         services->fileSystem().setWritablePath(folder);
         services->fileSystem().addSearchPath(PELLAMOR_ASSET_DIR);
-        services->setAudio(std::make_unique<engine::SilentAudioEngine>());
+        services->setAudio(
+            std::make_unique<engine::SilentAudioEngine>(engine::SilentAudioEngine::Recording::Nothing));
         services->setKeyValueStore(std::make_unique<engine::KeyValueStore>(folder + "/keyvalues.json"));
         services->httpClient().setCaFile(TestCertificates::get().caFile);
         engine::AssetLocator::setFileSystem(&services->fileSystem());

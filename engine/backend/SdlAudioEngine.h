@@ -58,7 +58,9 @@ private:
 
     const FileSystem& files_;
     DeviceState state_ = DeviceState::Closed;
-    SilentAudioEngine fallback_;
+    SilentAudioEngine fallback_ {
+        SilentAudioEngine::Recording::Nothing
+    }; // keeps no calls: a long run grows nothing
     std::unordered_map<std::string, _Mix_Music*> musics_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::set<std::string> reportedMissing_;

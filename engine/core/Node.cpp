@@ -2,6 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionRunner.h"
+#include "engine/core/ChildrenSnapshot.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
@@ -415,8 +416,8 @@ void Node::onEnter()
 {
     running_ = true;
     resume();
-    // Children may be added or removed by a child's hook; walk a copy.
-    auto children = children_;
+    // Children may be added or removed by a child's hook; walk a snapshot.
+    const ChildrenSnapshot<Node> children(children_);
     for (auto& child : children) {
         if (child->parent_ == this && !child->running_) {
             child->onEnter();
@@ -426,7 +427,7 @@ void Node::onEnter()
 
 void Node::onEnterFinished()
 {
-    auto children = children_;
+    const ChildrenSnapshot<Node> children(children_);
     for (auto& child : children) {
         if (child->parent_ == this) {
             child->onEnterFinished();
@@ -436,7 +437,7 @@ void Node::onEnterFinished()
 
 void Node::onExit()
 {
-    auto children = children_;
+    const ChildrenSnapshot<Node> children(children_);
     for (auto& child : children) {
         if (child->parent_ == this && child->running_) {
             child->onExit();
@@ -450,7 +451,7 @@ void Node::cleanup()
 {
     stopAllActions();
     unscheduleAll();
-    auto children = children_;
+    const ChildrenSnapshot<Node> children(children_);
     for (auto& child : children) {
         child->cleanup();
     }

@@ -65,6 +65,12 @@ public:
     const std::vector<RefPtr<Node>>& getChildren() const { return children_; }
     /// Number of children.
     std::size_t getChildCount() const { return children_.size(); }
+    /// Makes room for `count` children, so that adding them up to that count allocates nothing (a list
+    /// whose rows are added during a round).
+    void reserveChildren(std::size_t count) { children_.reserve(count); }
+    /// Makes room for `count` actions running at once, so that running a kept action again allocates
+    /// nothing.
+    void reserveActions(std::size_t count) { actions_.reserve(count); }
     /// First direct child with this tag, or null.
     Node* childWithTag(int tag) const;
     /// First direct child with this name, or null.

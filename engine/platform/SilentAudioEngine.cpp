@@ -77,9 +77,11 @@ void SilentAudioEngine::setEffectsVolume(float volume)
 }
 
 void SilentAudioEngine::record(
-    std::string name, std::string path, float value, float pan, float gain, bool loop)
+    const char* name, const std::string& path, float value, float pan, float gain, bool loop)
 {
-    calls_.push_back(Call { std::move(name), std::move(path), value, pan, gain, loop });
+    if (recordsCalls_) {
+        calls_.push_back(Call { name, path, value, pan, gain, loop });
+    }
 }
 
 std::vector<std::string> SilentAudioEngine::callNames() const

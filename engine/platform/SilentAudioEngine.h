@@ -21,6 +21,15 @@ public:
         bool loop = false;
     };
 
+    /// Whether the calls are recorded. Tests look at them; a long run without sound (a headless game,
+    /// a benchmark) keeps none, so its memory does not grow with every sound the game plays.
+    enum class Recording { Calls, Nothing };
+
+    explicit SilentAudioEngine(Recording recording = Recording::Calls)
+        : recordsCalls_(recording == Recording::Calls)
+    {
+    }
+
     // AudioEngine (documented there).
     void preloadMusic(const std::string& path) override;
     void playMusic(const std::string& path, bool loop = true) override;
@@ -53,9 +62,10 @@ public:
 private:
     enum class MusicState { Stopped, Playing, Paused };
 
-    void record(std::string name, std::string path = {}, float value = 0.0f, float pan = 0.0f,
+    void record(const char* name, const std::string& path = {}, float value = 0.0f, float pan = 0.0f,
         float gain = 0.0f, bool loop = false);
 
+    bool recordsCalls_ = true;
     std::vector<Call> calls_;
     std::string currentMusic_;
     MusicState musicState_ = MusicState::Stopped;

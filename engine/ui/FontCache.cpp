@@ -62,7 +62,7 @@ std::string FontCache::locate(const std::string& path) const
 
 int FontCache::lineWidth(TTF_Font* font, std::string_view line)
 {
-    constexpr std::size_t kMaxWidths = 4096;
+    constexpr std::size_t kMaxWidths = 16384;
     if (!font || line.empty()) {
         return 0;
     }

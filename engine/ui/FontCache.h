@@ -21,8 +21,9 @@ public:
     /// The font at this asset path and pixel size, or null when no font file can be opened at all.
     _TTF_Font* open(const std::string& path, int size);
     /// The width in pixels of one line of text in an open font, or 0 when it cannot be measured. Widths
-    /// are kept (a few thousand lines, then forgotten together), so measuring a text met before, as a
-    /// label laid out again or a number shown again does, asks the shaper nothing and allocates nothing.
+    /// are kept (16,384 lines, enough for the rows and counts of a round of 1,000 opponents, then
+    /// forgotten together), so measuring a text met before, as a label laid out again or a number
+    /// shown again does, asks the shaper nothing and allocates nothing.
     int lineWidth(_TTF_Font* font, std::string_view line);
     /// The asset path used for a system font name ("DroidSans" -> "fonts/system/DroidSans.ttf").
     static std::string systemFontPath(const std::string& name);

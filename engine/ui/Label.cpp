@@ -192,17 +192,21 @@ float Label::lineWidth(std::size_t index) const
     return index < lineWidths_.size() ? lineWidths_[index] : 0.0f;
 }
 
-float Label::measure(const std::string& line) const
+float Label::measure(std::string_view line) const
 {
     return static_cast<float>(FontCache::shared().lineWidth(fontFor(fontPath_, fontSize_), line));
 }
 
+bool Label::fitsOneLine(std::string_view paragraph) const
+{
+    return box_.width <= 0 || measure(paragraph) <= box_.width - 2.0f * static_cast<float>(outlineWidth_);
+}
+
+// A paragraph too wide for the box, broken at spaces and, inside a word wider than the box, between
+// characters.
 std::vector<std::string> Label::wrap(const std::string& paragraph) const
 {
     float avail = box_.width - 2.0f * static_cast<float>(outlineWidth_);
-    if (box_.width <= 0 || measure(paragraph) <= avail) {
-        return { paragraph };
-    }
     std::vector<std::string> lines;
     std::string current;
     std::size_t start = 0;
@@ -241,20 +245,32 @@ std::vector<std::string> Label::wrap(const std::string& paragraph) const
 
 void Label::relayout()
 {
-    lines_.clear();
-    lineWidths_.clear();
-    if (!text_.empty()) {
-        std::size_t start = 0;
-        while (start <= text_.size()) {
-            std::size_t nl = text_.find('\n', start);
-            std::string paragraph
-                = text_.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-            for (std::string& line : wrap(paragraph)) {
-                lines_.push_back(std::move(line));
-            }
-            start = nl == std::string::npos ? text_.size() + 1 : nl + 1;
+    // The lines keep their storage from one layout to the next, so a label whose text changes to one
+    // of the same shape (a count, a called number) allocates nothing.
+    std::size_t count = 0;
+    const auto put = [&](std::string_view line) {
+        if (count < lines_.size()) {
+            lines_[count].assign(line);
+        } else {
+            lines_.emplace_back(line);
         }
+        ++count;
+    };
+    const std::string_view text(text_);
+    for (std::size_t start = 0; !text.empty() && start <= text.size();) {
+        const std::size_t nl = text.find('\n', start);
+        const std::string_view paragraph = text.substr(start, nl == std::string_view::npos ? nl : nl - start);
+        if (fitsOneLine(paragraph)) {
+            put(paragraph);
+        } else {
+            for (const std::string& line : wrap(std::string(paragraph))) {
+                put(line);
+            }
+        }
+        start = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
     }
+    lines_.resize(count);
+    lineWidths_.clear();
     float widest = 0;
     for (const std::string& line : lines_) {
         lineWidths_.push_back(measure(line));

@@ -5,6 +5,7 @@
 #include "engine/render/Texture.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -67,6 +68,10 @@ public:
     float lineHeight() const;
     /// Width of one laid-out line in points, without the outline.
     float lineWidth(std::size_t index) const;
+    /// The width in points this label's font gives a line of text. Widths are kept by the font cache,
+    /// so measuring the texts a label is going to show (the numbers a ball can carry) keeps their first
+    /// showing from asking the shaper.
+    float widthOf(std::string_view line) const { return measure(line); }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t effectiveOpacity,
         const Rgb& effectiveColor) override;
@@ -76,8 +81,9 @@ protected:
 
 private:
     void relayout();
+    bool fitsOneLine(std::string_view paragraph) const;
     std::vector<std::string> wrap(const std::string& paragraph) const;
-    float measure(const std::string& line) const;
+    float measure(std::string_view line) const;
     void renderTextures(float scale);
     float lineX(std::size_t line, float width) const;
     float textTop(float textHeight) const;

@@ -21,6 +21,13 @@ void ListView::appendItem(const RefPtr<Node>& item)
     relayoutItems();
 }
 
+void ListView::reserveItems(std::size_t count)
+{
+    items_.reserve(count);
+    // The container may hold content beside the rows.
+    getContainer()->reserveChildren(getContainer()->getChildCount() - items_.size() + count);
+}
+
 void ListView::removeItem(std::size_t index)
 {
     if (index >= items_.size()) {

@@ -24,6 +24,8 @@ public:
     void clearItems();
     /// Number of items.
     std::size_t getItemCount() const { return items_.size(); }
+    /// Makes room for `count` rows, so that appending them up to that count allocates nothing.
+    void reserveItems(std::size_t count);
     /// The item at `index`, or null.
     Node* itemAt(std::size_t index) const { return index < items_.size() ? items_[index].get() : nullptr; }
     /// Space between items in points.

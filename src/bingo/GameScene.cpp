@@ -6,11 +6,11 @@
 #include "app/StatusPanel.h"
 #include "bingo/RoundResult.h"
 #include "bingo/RoundServices.h"
+#include "bingo/rules/PowerGauge.h"
+#include "data/StaticVars.h"
 #include "deal/ChanceRolls.h"
 #include "deal/ItemKindDraw.h"
-#include "bingo/rules/PowerGauge.h"
 #include "deal/RoundSchedule.h"
-#include "data/StaticVars.h"
 #include "engine/actions/CallAction.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/FadeIn.h"
@@ -50,7 +50,6 @@ constexpr float kPageHeight = 525;
 constexpr float kPanelWidth = 176;
 constexpr float kPanelHeight = 500;
 constexpr float kPanelShift = 360;
-constexpr std::size_t kBallsShown = 5;
 constexpr int kBackgrounds = 5;
 
 std::string formatted(const char* format, int value)
@@ -166,6 +165,7 @@ void GameScene::addTopBar()
     ballTray_->setPosition(Vec2(503, y));
     ballTray_->setName("ballTray");
     contentNode->addChild(ballTray_);
+    balls_ = std::make_unique<BallTray>(*ballTray_);
 
     panelButton_ = Button::create("btn_all_1.png", "", "", engine::PictureSource::Frame);
     panelButton_->setPosition(Vec2(768, y)); // right of the tray, clear of its last ball
@@ -302,6 +302,7 @@ void GameScene::onEnter()
         [] { return NativeHelper::isConnected(); });
     playerPanel_->setBingosLeftCount(rules_->bingosTotal(), false);
     playerPanel_->setPlayerCount(rules_->playerCount());
+    playerPanel_->prepareRows(rules_->bingosTotal());
     schedule([this](float dt) { advanceRound(dt); }, kClockKey);
     director.setKeepScreenOn(true);
 }
@@ -309,7 +310,6 @@ void GameScene::onEnter()
 void GameScene::onExit()
 {
     engine::Director::getInstance().setKeepScreenOn(false);
-    ballSprites_.clear();
     cards_.clear();
     engine::SheetCache::shared().unloadSheet(kGameSheet);
     Common::onExit();
@@ -375,7 +375,7 @@ void GameScene::showReadyGo()
 
 void GameScene::showCall(int number)
 {
-    showBall(number);
+    balls_->show(number);
     Common::playEffectSound(formatted("sounds/m_%d.mp3", number));
     numberPanel_->markCalledNumber(number);
 }
@@ -388,36 +388,6 @@ void GameScene::showConnectionLost()
     showAlert(
         "Connection Error!", "Internet connection is constantly\nrequired to play this game.",
         [] { ScreenRegistry::restartStartUp(); }, false, false);
-}
-
-void GameScene::showBall(int number)
-{
-    using namespace engine;
-    const std::size_t shown = ballSprites_.size();
-    for (std::size_t i = 0; i < shown; ++i) {
-        const float k = static_cast<float>(shown - 1 - i);
-        ballSprites_[i]->runAction(
-            Spawn::create(MoveTo::create(0.2f, Vec2((k + 1) * 81 + 62, 5)), ScaleTo::create(0.2f, 0.8f)));
-    }
-    auto ball = Sprite::createFromFrameName(formatted("ball_%d.png", (number - 1) / 15 + 1));
-    ball->setAnchor(Vec2(0.5f, 0));
-    ball->setPosition(Vec2(55, 5));
-    ball->setOpacity(0);
-    ball->setScale(0.5f);
-    ball->setOpacityCascades(true);
-    ballTray_->addChild(ball, 1, number);
-    auto text = Label::create(std::to_string(number), "fonts/NotoSansDisplay-Bold.ttf", 35);
-    text->setTextColor(Rgba { 0, 0, 0, 255 });
-    text->setPosition(Vec2(41, 0.37f * ball->getContentSize().height));
-    text->setOpacity(0);
-    ball->addChild(text);
-    ball->runAction(Spawn::create(FadeIn::create(0.3f), ScaleTo::create(0.3f, 1)));
-    text->runAction(FadeIn::create(0.3f));
-    ballSprites_.push_back(ball);
-    if (ballSprites_.size() > kBallsShown) {
-        ballSprites_.front()->removeFromParent();
-        ballSprites_.erase(ballSprites_.begin());
-    }
 }
 
 bool GameScene::isNumberCalled(int number) const
@@ -441,7 +411,7 @@ int GameScene::addBingo(CardObject* /*card*/)
     if (!driver_) {
         return CardObject::kNoPlace;
     }
-    const std::vector<RoundDriver::Event> events = driver_->playerBingo();
+    const std::vector<RoundDriver::Event>& events = driver_->playerBingo();
     if (events.empty()) {
         return CardObject::kNoPlace;
     }
@@ -460,7 +430,8 @@ void GameScene::showOpponentBingo(int left)
 {
     showBingosLeft(left, left == rules_->bingosTotal() / 2);
     playerPanel_->addPlayer(rollModulo(3, RoundServices::random()));
-    Common::playEffectSound("sounds/last_bingo_countdown.mp3");
+    static const std::string kCountdownSound = "sounds/last_bingo_countdown.mp3"; // made once, not per bingo
+    Common::playEffectSound(kCountdownSound);
 }
 
 int GameScene::bookDaub()
@@ -607,7 +578,8 @@ std::array<int, 6> GameScene::ownedPowerItems() const
 // never end), which the button offers as "NO ITEM".
 ItemType GameScene::drawPowerItem()
 {
-    const RoundStreams::Draws offer = streams_.draws(RoundStreams::Kind::PowerOffer, std::uint64_t(powerOffers_++));
+    const RoundStreams::Draws offer
+        = streams_.draws(RoundStreams::Kind::PowerOffer, std::uint64_t(powerOffers_++));
     return ItemKindDraw::drawOwned(UserData::getInstance()->config.itemP, ownedPowerItems(), offer.random);
 }
 
@@ -651,7 +623,9 @@ void GameScene::menuActionItem()
     for (const RefPtr<CardObject>& card : std::vector<RefPtr<CardObject>>(cards_)) {
         if (!card->isEmpty() && !card->hasBingo()) {
             card->setItem(kind,
-                streams_.draws(RoundStreams::Kind::PowerPlacement, RoundStreams::powerPlacement(powerUses_, card->slot()))
+                streams_
+                    .draws(RoundStreams::Kind::PowerPlacement,
+                        RoundStreams::powerPlacement(powerUses_, card->slot()))
                     .entropy);
         }
     }

@@ -2,15 +2,16 @@
 
 #include "app/Common.h"
 #include "bingo/AutoPlayerManager.h"
+#include "bingo/BallTray.h"
 #include "bingo/CardHost.h"
 #include "bingo/CardObject.h"
 #include "bingo/NumberStatusLayer.h"
 #include "bingo/PlayerStatusLayer.h"
 #include "bingo/PowerItemButton.h"
-#include "deal/ItemType.h"
 #include "bingo/rules/RoundDriver.h"
 #include "bingo/rules/RoundReportLatch.h"
 #include "bingo/rules/RoundRules.h"
+#include "deal/ItemType.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -103,7 +104,8 @@ public:
     NumberStatusLayer* getNumberPanel() const { return numberPanel_.get(); }
     engine::PageView* getCardPages() const { return cardPages_.get(); }
     engine::Button* getPageButton() const { return pageButton_.get(); }
-    const std::vector<engine::RefPtr<engine::Sprite>>& getBallSprites() const { return ballSprites_; }
+    /// The called balls shown on the top bar, oldest first.
+    const std::vector<engine::RefPtr<engine::Sprite>>& getBallSprites() const { return balls_->shownBalls(); }
     ItemType getDrawnItem() const { return drawnItem_; }
     int getGaugePercent() const;
     bool isCooling() const { return isCooling_; }
@@ -130,7 +132,6 @@ private:
     void showConnectionLost();
     void showRoundOver();
     void closeInput();
-    void showBall(int number);
     void showReadyGo();
     void turnPage();
     void onPageTurned();
@@ -154,8 +155,8 @@ private:
     RoundReportLatch report_; // the round's one report, at its end or on leaving
     std::vector<engine::RefPtr<CardObject>> cards_;
     engine::RefPtr<AutoPlayerManager> autoPlayers_;
-    std::vector<engine::RefPtr<engine::Sprite>> ballSprites_;
     engine::RefPtr<engine::Sprite> ballTray_;
+    std::unique_ptr<BallTray> balls_; // on ballTray_
     engine::RefPtr<engine::PageView> cardPages_;
     engine::RefPtr<engine::Button> pageButton_;
     engine::RefPtr<engine::Button> panelButton_;

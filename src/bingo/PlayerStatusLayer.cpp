@@ -12,6 +12,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Layout.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -28,6 +29,15 @@ constexpr int kRowsInView = 3;
 constexpr Rgba kBlack { 0, 0, 0, 255 };
 constexpr int kBlinkTimes = 10000;
 const engine::Rect kFrameSlice(40, 40, 20, 20);
+
+// Runs an action the panel keeps again, stopping the run before if it has not ended.
+void rerun(engine::Node& node, const engine::RefPtr<engine::Action>& action)
+{
+    if (engine::Node* running = action->getTarget()) {
+        running->stopAction(action.get());
+    }
+    node.runAction(action);
+}
 
 } // namespace
 
@@ -62,6 +72,11 @@ void PlayerStatusLayer::addUpperFrame(float w, float h)
     bingosLeft_ = panelkit::label(
         "0", kBold, 45, Rgba { 255, 255, 255, 255 }, Vec2(0.5f, 0.5f), Vec2(w / 2 - 33, 33));
     frame->addChild(bingosLeft_);
+    bingosLeft_->reserveActions(2);
+    pulse_ = Sequence::create(ScaleTo::create(0.2f, 1.5f), ScaleTo::create(0.2f, 1));
+    blink_ = Repeat::create(Sequence::create(TintTo::create(0.1f, Rgb(255, 71, 16)), Delay::create(0.2f),
+                                TintTo::create(0.1f, Rgb(255, 255, 255)), Delay::create(0.2f)),
+        kBlinkTimes);
     auto words = panelkit::label(
         "Bingos\nLeft", kItalic, 24, Rgba { 255, 255, 255, 255 }, Vec2(0, 0.5f), Vec2(w / 2 + 7, 33));
     words->setLineGap(-10);
@@ -91,8 +106,8 @@ void PlayerStatusLayer::addLowerFrame(float w, float h)
     winners_->setPosition(Vec2(w / 2, 88));
     frame->addChild(winners_);
     // Until the first bingo the list would be an empty white box: it says what will come there.
-    noWinners_ = panelkit::label("No bingos yet", kItalic, 18, Rgba { 120, 120, 140, 255 }, Vec2(0.5f, 0.5f),
-        Vec2(w / 2, 88));
+    noWinners_ = panelkit::label(
+        "No bingos yet", kItalic, 18, Rgba { 120, 120, 140, 255 }, Vec2(0.5f, 0.5f), Vec2(w / 2, 88));
     if (noWinners_) {
         noWinners_->setName("noWinners");
         frame->addChild(noWinners_);
@@ -101,22 +116,18 @@ void PlayerStatusLayer::addLowerFrame(float w, float h)
 
 void PlayerStatusLayer::setBingosLeftCount(int left, bool half)
 {
-    using namespace engine;
     const StatusPanelRules::BingosLeftCue cue = StatusPanelRules::bingosLeftCue(left, half);
     bingosLeft_->setText(cue.text);
     if (cue.pulse) {
-        bingosLeft_->runAction(Sequence::create(ScaleTo::create(0.2f, 1.5f), ScaleTo::create(0.2f, 1)));
+        rerun(*bingosLeft_, pulse_);
     }
     if (cue.startBlink) {
-        bingosLeft_->runAction(
-            Repeat::create(Sequence::create(TintTo::create(0.1f, Rgb(255, 71, 16)), Delay::create(0.2f),
-                               TintTo::create(0.1f, Rgb(255, 255, 255)), Delay::create(0.2f)),
-                kBlinkTimes));
+        rerun(*bingosLeft_, blink_);
     }
     if (cue.stopAndWhiten) {
         bingosLeft_->stopAllActions();
         bingosLeft_->setScale(1);
-        bingosLeft_->setColor(Rgb(255, 255, 255));
+        bingosLeft_->setColor(engine::Rgb(255, 255, 255));
     }
 }
 
@@ -125,38 +136,66 @@ void PlayerStatusLayer::setPlayerCount(int count)
     playerCount_->setText(std::to_string(count));
 }
 
-int PlayerStatusLayer::addPlayer(int rowKind)
+// A round's rows are all built when it starts, one per bingo it can have, and so are the widths of the
+// counts the panel will show: a bingo in the middle of the round builds and measures nothing.
+void PlayerStatusLayer::prepareRows(int count)
+{
+    spareRows_.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (int place = static_cast<int>(spareRows_.size()) + 1; place <= count; ++place) {
+        spareRows_.push_back(makeRow(place));
+        bingosLeft_->widthOf(std::to_string(place));
+    }
+    winners_->reserveItems(spareRows_.size());
+}
+
+PlayerStatusLayer::Row PlayerStatusLayer::makeRow(int place)
 {
     using namespace engine;
-    const bool mine = rowKind == StatusPanelRules::kPlayerRow;
-    auto row = Layout::create(Size(157, kRowHeight));
-    row->setBackgroundPicture(mine ? "player_bg2_me.png" : "player_bg2.png", PictureSource::Frame);
-    auto man = Sprite::createFromFrameName("icon_man_1.png");
-    man->setAnchor(Vec2(0.5f, 0.5f));
-    if (mine) {
-        // The player's own row: a smaller figure with "ME!" under it.
-        man->setScale(0.7f);
-        man->setPosition(Vec2(26, 36));
-        row->addChild(man);
-        row->addChild(panelkit::label("ME!", kItalic, 14, kRowText, Vec2(0.5f, 0.5f), Vec2(26, 12)));
-    } else {
-        man->setPosition(Vec2(26, 26));
-        row->addChild(man);
-    }
-    const int place = static_cast<int>(winners_->getItemCount()) + 1;
+    Row row;
+    row.layout = Layout::create(Size(157, kRowHeight));
+    const Vec2 centre(157.0f / 2, kRowHeight / 2);
+    row.background = Sprite::createFromFrameName("player_bg2.png");
+    row.mineBackground = Sprite::createFromFrameName("player_bg2_me.png");
+    row.background->setPosition(centre);
+    row.layout->addChild(row.background, -1);
+    row.mineBackground->setPosition(centre);
+    row.layout->addChild(row.mineBackground, -1);
+    row.man = Sprite::createFromFrameName("icon_man_1.png");
+    row.man->setAnchor(Vec2(0.5f, 0.5f));
+    row.layout->addChild(row.man);
+    // The player's own row: a smaller figure with "ME!" under it.
+    row.me = panelkit::label("ME!", kItalic, 14, kRowText, Vec2(0.5f, 0.5f), Vec2(26, 12));
+    row.layout->addChild(row.me);
     auto number = panelkit::label(std::to_string(place), kBold, 20, kRowText, Vec2(1, 0.5f), Vec2(86, 27));
     number->setName("place");
-    row->addChild(number);
+    row.layout->addChild(number);
     auto suffix = panelkit::label(
         StatusPanelRules::placeSuffix(place), kItalic, 12, kRowText, Vec2(0, 1), Vec2(86, 38));
     suffix->setName("suffix");
-    row->addChild(suffix);
-    row->addChild(panelkit::label("Bingo!", kItalic, 16, kRowText, Vec2(0, 0.5f), Vec2(102, 26)));
-    row->setName(mine ? "me" : "opponent");
+    row.layout->addChild(suffix);
+    row.layout->addChild(panelkit::label("Bingo!", kItalic, 16, kRowText, Vec2(0, 0.5f), Vec2(102, 26)));
+    return row;
+}
+
+void PlayerStatusLayer::dress(Row& row, bool mine)
+{
+    row.background->setVisible(!mine);
+    row.mineBackground->setVisible(mine);
+    row.me->setVisible(mine);
+    row.man->setScale(mine ? 0.7f : 1.0f);
+    row.man->setPosition(engine::Vec2(26, mine ? 36 : 26));
+    row.layout->setName(mine ? "me" : "opponent");
+}
+
+int PlayerStatusLayer::addPlayer(int rowKind)
+{
+    const std::size_t place = winners_->getItemCount() + 1;
+    Row row = place <= spareRows_.size() ? spareRows_[place - 1] : makeRow(static_cast<int>(place));
+    dress(row, rowKind == StatusPanelRules::kPlayerRow);
     if (noWinners_) {
         noWinners_->setVisible(false);
     }
-    winners_->appendItem(row);
+    winners_->appendItem(row.layout);
     winners_->showBottom();
     return static_cast<int>(winners_->getItemCount());
 }

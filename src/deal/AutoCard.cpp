@@ -4,6 +4,7 @@
 #include "deal/CardDealer.h"
 #include "deal/ChanceRolls.h"
 
+#include <array>
 #include <vector>
 
 AutoCard AutoCard::create(const UniformRandom32& random, const EntropySource& entropy)
@@ -48,18 +49,19 @@ int AutoCard::getBingoCount() const
 
 bool AutoCard::placeItem(ItemType kind, const UniformRandom32& random)
 {
-    std::vector<int> open;
+    std::array<int, kCardCells> open {};
+    int openCount = 0;
     for (int k = 0; k < kCardCells; ++k) {
         if (!isMarked(cells_[k].status) && cells_[k].item == ItemType::None) {
-            open.push_back(k);
+            open[openCount++] = k;
         }
     }
-    if (open.empty()) {
+    if (openCount == 0) {
         return false;
     }
     // One draw among the open cells: redrawing random cells until an open one turns up is the same
     // choice, but never ends when the random source keeps landing on taken cells.
-    CellState& cell = cells_[open[drawUniform(static_cast<int>(open.size()), random)]];
+    CellState& cell = cells_[open[drawUniform(openCount, random)]];
     if (kind == ItemType::SingleCell || kind == ItemType::DoubleCell) {
         cell.status = CellStatusType::Daubed;
     }

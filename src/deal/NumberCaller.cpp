@@ -8,6 +8,8 @@
 
 NumberCaller::NumberCaller()
 {
+    uncalled_.reserve(kHighestNumber);
+    called_.reserve(kHighestNumber); // a call in the middle of a round allocates nothing
     for (int n = 1; n <= kHighestNumber; ++n) {
         uncalled_.push_back(n);
     }

@@ -78,13 +78,10 @@ TEST(AutoPlayerManager, NoOpponentsMeansNoCards)
     EXPECT_EQ(manager->totalCards(), 0);
 }
 
+// The rows of a round are built when it starts (here 10 of them); a bingo beyond those builds its row
+// then. Both kinds of row read the same.
 TEST(PlayerStatusLayer, RowsCountEveryBingoWithLastDigitSuffixes)
 {
-    RoundHarness harness;
-    auto scene = engine::Scene::create();
-    auto panel = PlayerStatusLayer::create(engine::Size(176, 500));
-    scene->addChild(panel);
-    harness.driver.runScene(scene);
     const struct {
         int kind;
         const char* place;
@@ -92,22 +89,41 @@ TEST(PlayerStatusLayer, RowsCountEveryBingoWithLastDigitSuffixes)
     } rows[] = { { 0, "1", "st" }, { 2, "2", "nd" }, { 1, "3", "rd" }, { 10000, "4", "th" }, { 0, "5", "th" },
         { 0, "6", "th" }, { 0, "7", "th" }, { 0, "8", "th" }, { 0, "9", "th" }, { 0, "10", "th" },
         { 10000, "11", "st" }, { 0, "12", "nd" }, { 0, "13", "rd" } };
-    // Before the first bingo the list says what will come, so the panel is no empty box.
-    engine::Node* waiting = panel->findDescendant("noWinners");
-    ASSERT_NE(waiting, nullptr);
-    EXPECT_TRUE(waiting->isVisible());
-    int expected = 0;
-    for (const auto& row : rows) {
-        EXPECT_EQ(panel->addPlayer(row.kind), ++expected);
-        EXPECT_FALSE(waiting->isVisible());
-        engine::Node* item = panel->getWinnersList()->itemAt(static_cast<std::size_t>(expected - 1));
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->getName(), row.kind == 10000 ? "me" : "opponent");
-        EXPECT_EQ(static_cast<engine::Label*>(item->childNamed("place"))->getText(), row.place);
-        EXPECT_EQ(static_cast<engine::Label*>(item->childNamed("suffix"))->getText(), row.suffix);
+    const auto showsMe = [](engine::Node* row) {
+        for (const auto& child : row->getChildren()) {
+            auto* label = dynamic_cast<engine::Label*>(child.get());
+            if (label && label->isVisible() && label->getText() == "ME!") {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int prepared : { 0, 10 }) {
+        SCOPED_TRACE(prepared);
+        RoundHarness harness;
+        auto scene = engine::Scene::create();
+        auto panel = PlayerStatusLayer::create(engine::Size(176, 500));
+        scene->addChild(panel);
+        harness.driver.runScene(scene);
+        panel->prepareRows(prepared);
+        // Before the first bingo the list says what will come, so the panel is no empty box.
+        engine::Node* waiting = panel->findDescendant("noWinners");
+        ASSERT_NE(waiting, nullptr);
+        EXPECT_TRUE(waiting->isVisible());
+        int expected = 0;
+        for (const auto& row : rows) {
+            EXPECT_EQ(panel->addPlayer(row.kind), ++expected);
+            EXPECT_FALSE(waiting->isVisible());
+            engine::Node* item = panel->getWinnersList()->itemAt(static_cast<std::size_t>(expected - 1));
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->getName(), row.kind == 10000 ? "me" : "opponent");
+            EXPECT_EQ(showsMe(item), row.kind == 10000);
+            EXPECT_EQ(static_cast<engine::Label*>(item->childNamed("place"))->getText(), row.place);
+            EXPECT_EQ(static_cast<engine::Label*>(item->childNamed("suffix"))->getText(), row.suffix);
+        }
+        panel->setPlayerCount(9);
+        EXPECT_EQ(panel->getPlayerCountLabel()->getText(), "9");
     }
-    panel->setPlayerCount(9);
-    EXPECT_EQ(panel->getPlayerCountLabel()->getText(), "9");
 }
 
 TEST(PlayerStatusLayer, BingosLeftPulsesBlinksAtHalfAndTurnsWhiteAtZero)

@@ -37,6 +37,18 @@ TEST(SilentAudioEngine, RecordsEveryCallWithItsArguments)
     EXPECT_FLOAT_EQ(audio.musicVolume(), 0.3f);
 }
 
+// The engine of a long run without sound keeps no calls, but the same state.
+TEST(SilentAudioEngine, OneThatRecordsNothingStillKeepsTheState)
+{
+    engine::SilentAudioEngine audio(engine::SilentAudioEngine::Recording::Nothing);
+    audio.playMusic("sounds/bgm_lobby.mp3");
+    audio.setEffectsVolume(0.5f);
+    EXPECT_NE(audio.playEffect("sounds/click.mp3"), engine::AudioEngine::kNoEffect);
+    EXPECT_TRUE(audio.calls().empty());
+    EXPECT_TRUE(audio.isMusicPlaying());
+    EXPECT_FLOAT_EQ(audio.effectsVolume(), 0.5f);
+}
+
 TEST(SilentAudioEngine, MusicPausesAndResumesLikeARealPlayer)
 {
     engine::SilentAudioEngine audio;

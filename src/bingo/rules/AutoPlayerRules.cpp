@@ -16,7 +16,8 @@ constexpr int kMillisecondsPerStep = 10;
 
 AutoPlayerRules::AutoPlayerRules(
     int opponents, std::vector<int> itemWeights, UniformRandom32 random, EntropySource entropy)
-    : AutoPlayerRules(opponents, std::move(itemWeights), RoundStreams::unseeded(std::move(random), std::move(entropy)))
+    : AutoPlayerRules(
+        opponents, std::move(itemWeights), RoundStreams::unseeded(std::move(random), std::move(entropy)))
 {
 }
 
@@ -29,11 +30,13 @@ AutoPlayerRules::AutoPlayerRules(int opponents, std::vector<int> itemWeights, co
         opponents_.push_back(AutoPlayer::create(draws_.back().random, draws_.back().entropy));
         totalCards_ += opponents_.back().cardCount;
     }
+    reports_.reserve(static_cast<std::size_t>(totalCards_)); // a card reports once at most
 }
 
-std::vector<AutoPlayerRules::BingoReport> AutoPlayerRules::updateAuto(std::int64_t wallSeconds)
+const std::vector<AutoPlayerRules::BingoReport>& AutoPlayerRules::updateAuto(std::int64_t wallSeconds)
 {
-    std::vector<BingoReport> reports;
+    std::vector<BingoReport>& reports = reports_;
+    reports.clear();
     for (int i = 0; i < opponentCount(); ++i) {
         if (opponents_[i].isFinished) {
             continue;

@@ -31,9 +31,9 @@ public:
     /// Most opponents one round creates (see AutoPlayer).
     static constexpr int kMaxOpponents = AutoPlayer::kMaxOpponents;
 
-    /// Creates `opponents` opponents (none for 0 or less, at most kMaxOpponents). `itemWeights` are the server's six
-    /// weights of the kinds the opponents use, in the order coins, chips, single cell, double cell,
-    /// instant bingo, treasure chest.
+    /// Creates `opponents` opponents (none for 0 or less, at most kMaxOpponents). `itemWeights` are the
+    /// server's six weights of the kinds the opponents use, in the order coins, chips, single cell, double
+    /// cell, instant bingo, treasure chest.
     AutoPlayerRules(
         int opponents, std::vector<int> itemWeights, UniformRandom32 random, EntropySource entropy);
 
@@ -45,8 +45,9 @@ public:
     void setLastNumber(int number) { lastNumber_ = number; }
 
     /// One tick at the given wall-clock second: every opponent still playing daubs the last number,
-    /// may use a power item, and reports each card that now has a bingo.
-    std::vector<BingoReport> updateAuto(std::int64_t wallSeconds);
+    /// may use a power item, and reports each card that now has a bingo. The reports are valid until
+    /// the next tick (their list is reused, so a tick allocates nothing).
+    const std::vector<BingoReport>& updateAuto(std::int64_t wallSeconds);
 
     /// One power item of an opponent: a kind drawn from the weights goes on every card of it, twice
     /// for a double cell. False, and nothing changes, when the weights draw no kind.
@@ -71,6 +72,7 @@ private:
     std::vector<int> itemWeights_;
     std::vector<RoundStreams::Draws> draws_; // per opponent
     std::vector<AutoPlayer> opponents_;
+    std::vector<BingoReport> reports_; // the last tick's, reused
     int totalCards_ = 0;
     int lastNumber_ = 0;
 };

@@ -8,11 +8,17 @@ RoundDriver::RoundDriver(RoundRules& round, AutoPlayerRules& opponents, WallCloc
     , wallClock_(std::move(wallClock))
     , mayCall_(std::move(mayCall))
 {
+    // Each opponent's card reports one bingo at most: the round's reports need no more room than this.
+    reports_.reserve(static_cast<std::size_t>(opponents_.totalCards()));
+    advanced_.reserve(kEventsAhead);
+    playerBingos_.reserve(kEventsAhead);
+    opponentBingos_.reserve(kEventsAhead);
 }
 
-std::vector<RoundDriver::Event> RoundDriver::advanceTo(Time t)
+const std::vector<RoundDriver::Event>& RoundDriver::advanceTo(Time t)
 {
-    std::vector<Event> events;
+    std::vector<Event>& events = advanced_;
+    events.clear();
     Time at { 0 };
     for (Step step = nextStep(t, at); step != Step::None; step = nextStep(t, at)) {
         now_ = at;
@@ -24,9 +30,10 @@ std::vector<RoundDriver::Event> RoundDriver::advanceTo(Time t)
     return events;
 }
 
-std::vector<RoundDriver::Event> RoundDriver::playerBingo()
+const std::vector<RoundDriver::Event>& RoundDriver::playerBingo()
 {
-    std::vector<Event> events;
+    std::vector<Event>& events = playerBingos_;
+    events.clear();
     const RoundRules::Bingo bingo = round_.addBingo();
     if (!bingo.counted) {
         return events;
@@ -39,9 +46,10 @@ std::vector<RoundDriver::Event> RoundDriver::playerBingo()
     return events;
 }
 
-std::vector<RoundDriver::Event> RoundDriver::opponentBingo()
+const std::vector<RoundDriver::Event>& RoundDriver::opponentBingo()
 {
-    std::vector<Event> events;
+    std::vector<Event>& events = opponentBingos_;
+    events.clear();
     if (!stopped_) {
         report(events);
     }

@@ -53,16 +53,19 @@ public:
     /// Drives the round and its opponents (both must outlive the driver).
     RoundDriver(RoundRules& round, AutoPlayerRules& opponents, WallClock wallClock, CallGate mayCall = {});
 
+    // The events each call returns stay valid until the next call of the same kind: the driver keeps
+    // a list for each, reused from call to call, so a round's frames allocate nothing for them.
+
     /// Runs every step due by time t (after entering the stage), in time order; at equal times the
     /// start comes first, then the call, the opponents' tick, their reports and the end.
-    std::vector<Event> advanceTo(Time t);
+    const std::vector<Event>& advanceTo(Time t);
 
     /// The player's accepted bingo at the current time; a winning one ends the round 1.5 s later.
     /// Nothing once the round is over.
-    std::vector<Event> playerBingo();
+    const std::vector<Event>& playerBingo();
 
     /// An opponent's bingo report arriving now, outside its own delay.
-    std::vector<Event> opponentBingo();
+    const std::vector<Event>& opponentBingo();
 
     /// Ends the round for good without a result (the player leaves): no call, tick, report or end
     /// follows, the reports still waiting are dropped and the round books nothing more.
@@ -76,6 +79,9 @@ public:
 
 private:
     enum class Step { None, Start, Call, Tick, Report, Finish };
+
+    // Room kept in each list of events: more than a frame's steps ever make.
+    static constexpr std::size_t kEventsAhead = 16;
 
     struct PendingReport {
         Time due;
@@ -101,4 +107,7 @@ private:
     long long reportsQueued_ = 0;
     std::vector<PendingReport> reports_;
     std::optional<Time> finishAt_;
+    std::vector<Event> advanced_;
+    std::vector<Event> playerBingos_;
+    std::vector<Event> opponentBingos_;
 };

@@ -1,11 +1,11 @@
 #include "bingo/rules/RoundRules.h"
 
+#include "data/StaticVars.h"
 #include "deal/CardChange.h"
 #include "deal/CardGrid.h"
 #include "deal/ItemKindDraw.h"
 #include "deal/NumberCaller.h"
 #include "deal/RoundCounts.h"
-#include "data/StaticVars.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -20,8 +20,8 @@ RoundRules::CallOrder RoundRules::randomCallOrder(UniformRandom32 random, Entrop
     };
 }
 
-RoundRules::RoundRules(
-    const Setup& setup, CallOrder order, RewardBooking booking, UniformRandom32 random, UniformRandom32 cellRandom)
+RoundRules::RoundRules(const Setup& setup, CallOrder order, RewardBooking booking, UniformRandom32 random,
+    UniformRandom32 cellRandom)
     : setup_(setup)
     , order_(std::move(order))
     , book_(std::move(booking))
@@ -31,6 +31,9 @@ RoundRules::RoundRules(
     , bingosLeft_(bingosTotal_)
 {
     book(TallyKind::COST, -(setup_.cardCount * (setup_.theme + 1)));
+    // Room for the whole round, so that a call or a bingo in its middle allocates nothing.
+    called_.reserve(kHighestNumber);
+    winners_.reserve(static_cast<std::size_t>(std::max(bingosTotal_, 0)) + 1);
 }
 
 RoundRules::Call RoundRules::callNumber()

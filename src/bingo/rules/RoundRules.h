@@ -1,9 +1,9 @@
 #pragma once
 
-#include "deal/ItemType.h"
 #include "bingo/rules/RewardBooking.h"
-#include "deal/RandomSource.h"
 #include "data/RewardConfigView.h"
+#include "deal/ItemType.h"
+#include "deal/RandomSource.h"
 
 #include <functional>
 #include <optional>
