@@ -36,6 +36,20 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kWarmUp = 20; // seconds into the round: balls, daubs of the opponents, rows
 constexpr double kRoundSpan = 250; // rounds are rebuilt before their calls run out
 
+// A new round of four cards on the Director's screen, started by the round's own scene.
+GameScene* startRound(bool first)
+{
+    engine::Director& director = engine::Director::getInstance();
+    auto scene = GameScene::scene(2, 4);
+    auto* round = dynamic_cast<GameScene*>(scene->childWithTag(GameScene::kTag));
+    if (first) {
+        director.runFirstScene(scene);
+    } else {
+        director.replaceScene(scene);
+    }
+    return round;
+}
+
 GameScene* buildRound(bool draw, int opponents = 30, engine::Size frame = engine::Size(1136, 640))
 {
     engine::Director::resetInstance();
@@ -63,9 +77,7 @@ GameScene* buildRound(bool draw, int opponents = 30, engine::Size frame = engine
     config.percent = 100;
     config.itemA = { 1, 1, 1, 1, 1, 1 };
     config.itemP = { 1, 1, 1, 1, 1, 1 };
-    auto scene = GameScene::scene(2, 4);
-    auto* round = dynamic_cast<GameScene*>(scene->childWithTag(GameScene::kTag));
-    director.runFirstScene(scene);
+    GameScene* round = startRound(true);
     for (double t = 0; t < kWarmUp; t += kFrame) {
         director.step(kFrame);
     }
@@ -158,6 +170,49 @@ void wholeRound(benchmark::State& state, bool draw, int opponents = 30)
     engine::AssetLocator::setFileSystem(nullptr);
 }
 
+// Rounds played one after another in one window, as a session plays them, every frame drawn by the
+// software renderer. The first round draws each of its texts for the first time; the figures are
+// those of the rounds after it, counted from their first second to their end.
+void BM_LaterRoundsSoftwareRenderer(benchmark::State& state)
+{
+    engine::Log::setQuiet(true);
+    GameScene* round = buildRound(true);
+    // Steps a round to its end; returns the frames it took.
+    const auto playOut = [](GameScene* playing) {
+        engine::Director& director = engine::Director::getInstance();
+        const double end = director.getTime() + kRoundSpan;
+        std::uint64_t stepped = 0;
+        for (; playing->isRoundRunning() && director.getTime() < end; ++stepped) {
+            director.step(kFrame);
+        }
+        return stepped;
+    };
+    playOut(round);
+    double virtualSeconds = 0;
+    std::chrono::steady_clock::duration wall {};
+    std::uint64_t allocated = 0;
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        engine::Director& director = engine::Director::getInstance();
+        const auto start = std::chrono::steady_clock::now();
+        const double began = director.getTime();
+        round = startRound(false);
+        for (double t = 0; t < 1; t += kFrame) {
+            director.step(kFrame);
+        }
+        const std::uint64_t before = allocations::count();
+        frames += playOut(round);
+        allocated += allocations::count() - before;
+        wall += std::chrono::steady_clock::now() - start;
+        virtualSeconds += director.getTime() - began;
+    }
+    state.counters["times_real_time"] = virtualSeconds / std::chrono::duration<double>(wall).count();
+    state.counters["allocs_per_frame"] = frames ? double(allocated) / double(frames) : 0.0;
+    engine::Director::resetInstance();
+    UserData::resetInstance();
+    engine::AssetLocator::setFileSystem(nullptr);
+}
+
 void BM_WholeRoundNullRenderer(benchmark::State& state)
 {
     wholeRound(state, false);
@@ -191,3 +246,4 @@ BENCHMARK(BM_WholeRoundOpponentsNullRenderer)
     ->Arg(3000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeRoundSoftwareRenderer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaterRoundsSoftwareRenderer)->Unit(benchmark::kMillisecond);

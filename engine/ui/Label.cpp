@@ -2,7 +2,9 @@
 
 #include "engine/render/QuadBatch.h"
 #include "engine/render/TextureRenderer.h"
+#include "engine/ui/DigitStrip.h"
 #include "engine/ui/FontCache.h"
+#include "engine/ui/TextPictureCache.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -328,6 +330,13 @@ void Label::renderTextures(float scale)
     if (!font || lines_.empty() || w <= 0 || h <= 0) {
         return;
     }
+    TextPictureCache& cache = TextPictureCache::shared();
+    const TextPictureCache::Style style = pictureStyle(font, scale, outline);
+    if (const TextPictureCache::Pictures* kept = cache.find(style, text_)) {
+        texture_ = kept->letters;
+        shadowTexture_ = kept->shadow;
+        return;
+    }
     // Pass 0 paints the letters in their colours; pass 1 paints the same shape in white for the shadow.
     for (int pass = 0; pass < (shadow_ ? 2 : 1); ++pass) {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -347,6 +356,79 @@ void Label::renderTextures(float scale)
         }
         (pass == 0 ? texture_ : shadowTexture_) = Texture::adoptSurface(surface);
     }
+    cache.keep(style, text_, { texture_, shadowTexture_ });
+}
+
+TextPictureCache::Style Label::pictureStyle(TTF_Font* font, float scale, int outline) const
+{
+    const auto packed = [](Rgba c) {
+        return (std::uint32_t(c.r) << 24) | (std::uint32_t(c.g) << 16) | (std::uint32_t(c.b) << 8) | c.a;
+    };
+    TextPictureCache::Style style;
+    style.font = font;
+    style.fontSize = fontSize_;
+    style.scale = scale;
+    style.outline = outline;
+    style.textColor = packed(textColor_);
+    style.outlineColor = packed(outlineColor_);
+    style.width = getContentSize().width;
+    style.height = getContentSize().height;
+    style.boxWidth = box_.width;
+    style.lineGap = lineGap_;
+    style.hAlign = static_cast<int>(hAlign_);
+    style.vAlign = static_cast<int>(vAlign_);
+    style.shadow = shadow_;
+    return style;
+}
+
+// A number without outline or shadow is drawn digit by digit from its font's strip, each digit where
+// the number rendered whole would have put it: a new number renders nothing and makes no picture.
+bool Label::drawDigits(TextureRenderer& target, const AffineTransform& nodeToWorld, Rgba tint, float scale)
+{
+    if (lines_.size() != 1 || outlineWidth_ > 0 || shadow_ || !DigitStrip::isNumber(lines_[0])) {
+        return false;
+    }
+    const DigitStrip* strip = DigitStrip::of(fontFor(fontPath_, fontSize_ * scale), textColor_);
+    if (!strip) {
+        return false;
+    }
+    // The picture the whole number would have had, and where its line would have stood in it.
+    const Size content = getContentSize();
+    const int w = static_cast<int>(std::ceil(content.width * scale));
+    const int h = static_cast<int>(std::ceil(content.height * scale));
+    int pen = static_cast<int>(std::lround(lineX(0, content.width) * scale));
+    const int top = static_cast<int>(std::lround(textTop(content.height) * scale));
+    const int rows = std::min(strip->height(), h - top);
+    if (w <= 0 || rows <= 0 || top < 0) {
+        return true;
+    }
+    // The whole picture's corner lands on a pixel edge the renderer rounds to; each digit's corner is
+    // that corner plus whole pixels, but computed in points it can fall a hair short of a half pixel
+    // and round the other way. A thousandth of a pixel towards the rounding keeps every digit in its
+    // column.
+    constexpr float kNudge = 1.0f / 1024;
+    QuadBatch batch(&strip->picture());
+    std::size_t quads = 0;
+    for (char c : lines_[0]) {
+        const int d = c - '0';
+        const int columns = std::min(strip->advance(d), w - pen);
+        if (columns > 0 && pen >= 0) {
+            batch.addQuad(nodeToWorld,
+                Rect((static_cast<float>(pen) + kNudge) / scale,
+                    (static_cast<float>(h - top - rows) - kNudge) / scale,
+                    static_cast<float>(columns) / scale, static_cast<float>(rows) / scale),
+                Rect(static_cast<float>(strip->offset(d)), 0, static_cast<float>(columns),
+                    static_cast<float>(rows)),
+                tint);
+            if (++quads == QuadBatch::kInlineQuads) {
+                batch.draw(target);
+                quads = 0;
+            }
+        }
+        pen += strip->advance(d);
+    }
+    batch.draw(target);
+    return true;
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::uint8_t effectiveOpacity,
@@ -358,6 +440,9 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::ui
     }
     // Quarter steps, so a screen size change redraws the letters but small changes do not.
     float scale = std::clamp(std::round(target->pixelsPerPoint() * 4) / 4, 0.25f, 4.0f);
+    if (drawDigits(*target, nodeToWorld, Rgba(effectiveColor, effectiveOpacity), scale)) {
+        return;
+    }
     if (texturesDirty_ || scale != textureScale_) {
         renderTextures(scale);
     }

@@ -3,12 +3,15 @@
 #include "engine/core/Node.h"
 #include "engine/core/Rgba.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/TextPictureCache.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+class TextureRenderer;
 
 /// Text drawn with a TrueType font. Its content size comes from the font's real metrics (SDL2_ttf, no
 /// display needed), so layouts that read a label's width or right edge work headless. With a box width
@@ -85,6 +88,8 @@ private:
     std::vector<std::string> wrap(const std::string& paragraph) const;
     float measure(std::string_view line) const;
     void renderTextures(float scale);
+    bool drawDigits(TextureRenderer& target, const AffineTransform& nodeToWorld, Rgba tint, float scale);
+    TextPictureCache::Style pictureStyle(_TTF_Font* font, float scale, int outline) const;
     float lineX(std::size_t line, float width) const;
     float textTop(float textHeight) const;
 

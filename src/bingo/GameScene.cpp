@@ -302,7 +302,9 @@ void GameScene::onEnter()
         [] { return NativeHelper::isConnected(); });
     playerPanel_->setBingosLeftCount(rules_->bingosTotal(), false);
     playerPanel_->setPlayerCount(rules_->playerCount());
-    playerPanel_->prepareRows(rules_->bingosTotal());
+    // A card wins one bingo at most, so the rows built ahead are no more than the cards, whatever
+    // share of bingos the hotel sets.
+    playerPanel_->prepareRows(std::min(rules_->bingosTotal(), autoPlayers_->totalCards() + cardCount_));
     schedule([this](float dt) { advanceRound(dt); }, kClockKey);
     director.setKeepScreenOn(true);
 }
