@@ -83,6 +83,14 @@ void generalRun(std::uint32_t* to, const std::uint32_t* from, int count, std::ui
     }
 }
 
+void tintedRun(
+    std::uint32_t* to, const std::uint32_t* from, int count, std::uint32_t opacity, std::uint32_t tint)
+{
+    for (int k = 0; k < count; ++k) {
+        to[k] = tinted(from[k], to[k], opacity, tint);
+    }
+}
+
 // The colour's share of each channel is the same for every pixel: worked out once, only the target's
 // share is blended per pixel.
 void fillRun(std::uint32_t* to, int count, std::uint32_t colour)

@@ -55,4 +55,19 @@ void fillRun(std::uint32_t* to, int count, std::uint32_t colour);
 /// Blends a run of pixels of any alpha as general() blends each.
 void generalRun(std::uint32_t* to, const std::uint32_t* from, int count, std::uint32_t opacity);
 
+// SDL's blit of a colour-modulated copy: each colour channel is first multiplied by the tint's and
+// divided by 255, then the pixel is blended as general() blends it.
+inline std::uint32_t tinted(std::uint32_t s, std::uint32_t d, std::uint32_t opacity, std::uint32_t tint)
+{
+    std::uint32_t modulated = s & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        modulated |= div255(((s >> shift) & 0xFF) * ((tint >> shift) & 0xFF)) << shift;
+    }
+    return general(modulated, d, opacity);
+}
+
+/// Blends a run of pixels of any alpha as tinted() blends each.
+void tintedRun(
+    std::uint32_t* to, const std::uint32_t* from, int count, std::uint32_t opacity, std::uint32_t tint);
+
 } // namespace engine::sdlblend

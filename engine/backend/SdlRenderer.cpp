@@ -271,8 +271,8 @@ bool SdlRenderer::copyAligned(SDL_Texture* native, const Texture* texture, const
     if ((dy < 0) != (dv < 0)) {
         flip |= SDL_FLIP_VERTICAL;
     }
-    const bool untinted = c.r == 255 && c.g == 255 && c.b == 255;
-    if (target_ && untinted && flip == SDL_FLIP_NONE && copyIntoTarget(*texture, source, dest, c.a)) {
+    const std::uint32_t tint = (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
+    if (target_ && flip == SDL_FLIP_NONE && copyIntoTarget(*texture, source, dest, c.a, tint)) {
         return true;
     }
     clearIfPending();
@@ -291,12 +291,14 @@ bool SdlRenderer::copyAligned(SDL_Texture* native, const Texture* texture, const
     return true;
 }
 
-// An untinted, unflipped picture drawn into the off-screen target: copied by the picture's own spans
-// (opaque runs copied, clear pixels skipped, soft edges blended as SDL blends them) instead of SDL's
-// blit, which blends every pixel. A part stretched to a size it keeps is scaled once; stretched copies
-// that the clip or the target's edge would cut are left to SDL, which scales the cut part.
-bool SdlRenderer::copyIntoTarget(
-    const Texture& texture, const SDL_Rect& source, const SDL_FRect& dest, std::uint8_t opacity)
+// An unflipped picture drawn into the off-screen target: copied by the picture's own spans (opaque
+// runs copied, clear pixels skipped, soft edges blended as SDL blends them) instead of SDL's blit, which
+// blends every pixel. A part stretched to a size it keeps is scaled once; stretched copies that the clip
+// or the target's edge would cut are left to SDL, which scales the cut part. A tinted copy (a blinking
+// count) is blended as SDL's colour-modulated blit blends it, without SDL remaking its blit for each
+// change of tint.
+bool SdlRenderer::copyIntoTarget(const Texture& texture, const SDL_Rect& source, const SDL_FRect& dest,
+    std::uint8_t opacity, std::uint32_t tint)
 {
     const int x = static_cast<int>(dest.x);
     const int y = static_cast<int>(dest.y);
@@ -310,15 +312,17 @@ bool SdlRenderer::copyIntoTarget(
     PictureParts& parts = texture.parts();
     const PixelSpans* spans = scaled ? parts.scaledPart(source.x, source.y, source.w, source.h, w, h, frame_)
                                      : parts.part(source.x, source.y, source.w, source.h);
-    // A size not kept (yet) is stretched as it is drawn.
-    if (!spans && !(scaled && parts.inside(source.x, source.y, source.w, source.h))) {
+    // A size not kept (yet) is stretched as it is drawn; tinted, SDL stretches it.
+    const bool isTinted = tint != PixelSpans::kUntinted;
+    if (!spans && !(scaled && !isTinted && parts.inside(source.x, source.y, source.w, source.h))) {
         return false;
     }
     // An opaque picture over the whole frame (a screen's background) makes the frame's clear useless.
     const bool coversFrame = x <= 0 && y <= 0 && x + w >= target_->w && y + h >= target_->h;
     const bool unclipped
         = clipBox_.x0 == 0 && clipBox_.y0 == 0 && clipBox_.x1 == target_->w && clipBox_.y1 == target_->h;
-    if (clearPending_ && spans && spans->opaque() && opacity == 255 && coversFrame && unclipped) {
+    if (clearPending_ && spans && spans->opaque() && opacity == 255 && !isTinted && coversFrame
+        && unclipped) {
         clearPending_ = false;
     }
     clearIfPending();
@@ -327,7 +331,7 @@ bool SdlRenderer::copyIntoTarget(
     const int pitch = target_->pitch / 4;
     if (spans) {
         spans->draw(pixels, pitch, x, y, clipBox_,
-            scaled ? PixelSpans::Blend::General : PixelSpans::Blend::Plain, opacity);
+            scaled ? PixelSpans::Blend::General : PixelSpans::Blend::Plain, opacity, tint);
     } else {
         parts.drawScaled(source.x, source.y, source.w, source.h, pixels, pitch, x, y, w, h, opacity);
     }

@@ -65,8 +65,8 @@ private:
     void copyWithOpaqueBody(
         SDL_Texture* native, const Texture& texture, const SDL_Rect& source, const SDL_FRect& dest);
     bool copyAligned(SDL_Texture* native, const Texture* texture, const SDL_Vertex* quad);
-    bool copyIntoTarget(
-        const Texture& texture, const SDL_Rect& source, const SDL_FRect& dest, std::uint8_t opacity);
+    bool copyIntoTarget(const Texture& texture, const SDL_Rect& source, const SDL_FRect& dest,
+        std::uint8_t opacity, std::uint32_t tint);
     void fillIntoTarget(const SDL_FRect& dest, const SDL_Color& color);
     void clearIfPending();
     void addTriangle(int a, int b, int c, int textureSide);

@@ -57,19 +57,21 @@ const PixelSpans* PictureParts::scaledPart(
     if (auto found = scaled_.find(key); found != scaled_.end()) {
         return found->second.get();
     }
-    if (!keepsScaled_ || scaled_.size() >= kMaxScaled) {
+    if (scaled_.size() >= kMaxScaled) {
         return nullptr;
     }
     // Frame numbers start at 1, so an empty slot (frame 0) never reads as asked the frame before.
     auto seen = std::find_if(
         asked_.begin(), asked_.end(), [&](const Asked& a) { return a.frame != 0 && a.key == key; });
     if (seen == asked_.end()) {
-        asked_[nextAsked_] = { key, frame };
+        asked_[nextAsked_] = { key, frame, 1 };
         nextAsked_ = (nextAsked_ + 1) % asked_.size();
         return nullptr;
     }
-    if (seen->frame + 1 != frame) {
-        seen->frame = frame;
+    // A slow zoom shows a small picture at one size for two frames; a size that stays is kept.
+    seen->framesInARow = seen->frame + 1 == frame ? seen->framesInARow + 1 : 1;
+    seen->frame = frame;
+    if (seen->framesInARow < kFramesToKeep) {
         return nullptr;
     }
     seen->frame = 0;

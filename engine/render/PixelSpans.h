@@ -38,10 +38,15 @@ public:
     /// True when every pixel is fully opaque: a copy then covers what lies below it completely.
     bool opaque() const { return opaque_; }
 
+    /// No tint: the pixels' own colours.
+    static constexpr std::uint32_t kUntinted = 0xFFFFFFu;
+
     /// Draws the block with its top-left pixel at (x, y) of a target of ARGB pixels whose rows lie
     /// `targetPitch` pixels apart, writing only inside `clip`, at `opacity` (255: as the pixels are).
+    /// A `tint` (0xRRGGBB) multiplies the colours as SDL's colour-modulated blit does (always the
+    /// general blend, as SDL's).
     void draw(std::uint32_t* target, int targetPitch, int x, int y, const PixelBox& clip, Blend blend,
-        std::uint8_t opacity = 255) const;
+        std::uint8_t opacity = 255, std::uint32_t tint = kUntinted) const;
 
 private:
     struct Run {

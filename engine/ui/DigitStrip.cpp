@@ -58,11 +58,20 @@ bool DigitStrip::make(TTF_Font* font, Rgba color)
         advances_[static_cast<std::size_t>(d)] = advance;
         pen += advance;
     }
-    // Digits that kern against each other would not line up as the number rendered whole does.
+    // Digits that kern against each other, or whose advances are not whole pixels, would not line up
+    // as the number rendered whole does: every pair is measured as the shaper sets it.
     int width = 0;
     int height = 0;
-    if (TTF_SizeUTF8(font, "0123456789", &width, &height) != 0 || width != pen
-        || TTF_SizeUTF8(font, "9876543210", &width, &height) != 0 || width != pen) {
+    for (int a = 0; a < 10; ++a) {
+        for (int b = 0; b < 10; ++b) {
+            const char pair[3] = { static_cast<char>('0' + a), static_cast<char>('0' + b), '\0' };
+            if (TTF_SizeUTF8(font, pair, &width, &height) != 0
+                || width != advances_[static_cast<std::size_t>(a)] + advances_[static_cast<std::size_t>(b)]) {
+                return false;
+            }
+        }
+    }
+    if (TTF_SizeUTF8(font, "0123456789", &width, &height) != 0 || width != pen) {
         return false;
     }
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, "0123456789", { color.r, color.g, color.b, color.a });
@@ -79,8 +88,6 @@ bool DigitStrip::make(TTF_Font* font, Rgba color)
     if (!picture_) {
         return false;
     }
-    // Drawn a little smaller on a ball that moves aside: scaled as drawn, no size kept per digit.
-    picture_->setKeepsScaledParts(false);
     // Each digit's pixels are prepared for the software target now, with the strip, rather than when
     // the digit is first drawn.
     for (int d = 0; d < 10; ++d) {

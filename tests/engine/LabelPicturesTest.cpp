@@ -59,7 +59,7 @@ TEST_F(LabelPicturesTest, ANumberDrawnDigitByDigitHasThePixelsOfTheNumberRendere
         float size;
     } fonts[] = { { kBold, 35 }, { kBold, 20 }, { kItalic, 20 } };
     for (const auto& font : fonts) {
-        for (const char* number : { "7", "40", "1234567890" }) {
+        for (const char* number : { "7", "11", "71", "40", "1234567890" }) {
             for (float scale : { 1.0f, 1.5f, 2.0f }) {
                 SCOPED_TRACE(font.font + " " + std::to_string(font.size) + " " + number + " x"
                     + std::to_string(scale));

@@ -349,11 +349,11 @@ RefPtr<Texture> makeBackground()
 
 } // namespace
 
-TEST_F(SdlRendererTest, PicturesMatchSdlsOwnBlitsPlainFadedAndStretched)
+TEST_F(SdlRendererTest, PicturesMatchSdlsOwnBlitsPlainFadedStretchedAndTinted)
 {
     // Over a busy opaque background, a picture with opaque, clear and every see-through alpha, drawn
-    // as it is, faded, and stretched (twice, so the second frame uses the stretched part kept from the
-    // first), must come out exactly as SDL's own blit of the same pixels draws it.
+    // as it is, faded, stretched (twice, so the second frame uses the stretched part kept from the
+    // first) and tinted, must come out exactly as SDL's own blit of the same pixels draws it.
     RefPtr<Texture> background = makeBackground();
     RefPtr<Texture> picture = makePicture(24, 16, [](int x, int y) -> Uint32 {
         const Uint32 alpha = x < 4 ? 255 : x < 8 ? 0 : static_cast<Uint32>((x * 16 + y) & 0xFF);
@@ -362,8 +362,10 @@ TEST_F(SdlRendererTest, PicturesMatchSdlsOwnBlitsPlainFadedAndStretched)
     struct Case {
         int opacity;
         float scale;
+        Rgb tint = Rgb::WHITE;
     };
-    const Case cases[] = { { 255, 1.0f }, { 192, 1.0f }, { 255, 2.5f }, { 160, 2.5f }, { 255, 0.75f } };
+    const Case cases[] = { { 255, 1.0f }, { 192, 1.0f }, { 255, 2.5f }, { 160, 2.5f }, { 255, 0.75f },
+        { 255, 1.0f, Rgb(255, 71, 16) }, { 160, 1.0f, Rgb(0, 128, 255) }, { 255, 2.5f, Rgb(255, 163, 136) } };
     for (const Case& c : cases) {
         scene_ = Scene::create();
         auto back = Sprite::createFromTexture(background);
@@ -374,6 +376,7 @@ TEST_F(SdlRendererTest, PicturesMatchSdlsOwnBlitsPlainFadedAndStretched)
         sprite->setPosition(30, 20);
         sprite->setScale(c.scale);
         sprite->setOpacity(static_cast<std::uint8_t>(c.opacity));
+        sprite->setColor(c.tint);
         scene_->addChild(sprite);
 
         SDL_Surface* expected = SDL_ConvertSurfaceFormat(background->surface(), SDL_PIXELFORMAT_ARGB8888, 0);
@@ -382,12 +385,15 @@ TEST_F(SdlRendererTest, PicturesMatchSdlsOwnBlitsPlainFadedAndStretched)
         SDL_Rect to { 30, 100 - 20 - h, w, h };
         SDL_SetSurfaceBlendMode(picture->surface(), SDL_BLENDMODE_BLEND);
         SDL_SetSurfaceAlphaMod(picture->surface(), static_cast<Uint8>(c.opacity));
+        SDL_SetSurfaceColorMod(picture->surface(), c.tint.r, c.tint.g, c.tint.b);
         SDL_BlitScaled(picture->surface(), nullptr, expected, &to);
         SDL_SetSurfaceAlphaMod(picture->surface(), 255);
+        SDL_SetSurfaceColorMod(picture->surface(), 255, 255, 255);
         for (int frame = 0; frame < 2; ++frame) {
             render();
             const int wrong = wrongPixels(*renderer_, expected);
-            EXPECT_EQ(wrong, 0) << "opacity " << c.opacity << " scale " << c.scale << " frame " << frame;
+            EXPECT_EQ(wrong, 0) << "opacity " << c.opacity << " scale " << c.scale << " tint " << int(c.tint.g)
+                                << " frame " << frame;
         }
         SDL_FreeSurface(expected);
     }
