@@ -57,7 +57,7 @@ const PixelSpans* PictureParts::scaledPart(
     if (auto found = scaled_.find(key); found != scaled_.end()) {
         return found->second.get();
     }
-    if (scaled_.size() >= kMaxScaled) {
+    if (!keepsScaled_ || scaled_.size() >= kMaxScaled) {
         return nullptr;
     }
     // Frame numbers start at 1, so an empty slot (frame 0) never reads as asked the frame before.

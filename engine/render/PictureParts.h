@@ -26,6 +26,9 @@ public:
     /// asked for in three frames in a row (`frame` counts the renderer's frames).
     const PixelSpans* scaledPart(int x, int y, int w, int h, int width, int height, std::uint64_t frame);
 
+    /// Whether stretched sizes are kept at all (on by default); off, scaledPart keeps nothing.
+    void setKeepsScaledParts(bool keeps) { keepsScaled_ = keeps; }
+
     /// True when x, y, w, h lies inside the picture.
     bool inside(int x, int y, int w, int h) const;
     /// Draws the part x, y, w, h stretched to width x height with its top-left pixel at (toX, toY) of an
@@ -56,6 +59,7 @@ private:
     static constexpr int kFramesToKeep = 3;
     std::array<Asked, 64> asked_ {};
     std::size_t nextAsked_ = 0;
+    bool keepsScaled_ = true;
 };
 
 } // namespace engine

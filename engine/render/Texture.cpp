@@ -162,10 +162,18 @@ PictureParts& Texture::parts() const
     if (!parts_) {
         parts_ = std::make_unique<PictureParts>(
             static_cast<const std::uint32_t*>(surface_->pixels), surface_->pitch / 4, width_, height_);
+        parts_->setKeepsScaledParts(keepsScaledParts_);
     }
     return *parts_;
 }
 
+void Texture::setKeepsScaledParts(bool keeps)
+{
+    keepsScaledParts_ = keeps;
+    if (parts_) {
+        parts_->setKeepsScaledParts(keeps);
+    }
+}
 
 void Texture::forgetRenderer(const SdlRenderer* owner) const
 {

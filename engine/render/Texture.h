@@ -62,7 +62,10 @@ public:
 
     /// The picture's parts prepared for drawing straight into a software target (made on first use).
     PictureParts& parts() const;
-
+    /// Whether the software target keeps this picture's parts drawn stretched (on by default). A
+    /// picture drawn in small pieces at changing sizes (the digits of a pulsing count or a ball moving
+    /// aside) is stretched as it is drawn instead, so drawing it never allocates.
+    void setKeepsScaledParts(bool keeps);
 
     /// The SDL texture of this picture for `owner` (made on first use); null when SDL refuses.
     SDL_Texture* nativeTextureFor(SdlRenderer& owner, SDL_Renderer* renderer) const;
@@ -76,6 +79,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool placeholder_ = false;
+    bool keepsScaledParts_ = true;
     std::uint64_t serial_ = 0;
     mutable std::vector<std::pair<SdlRenderer*, SDL_Texture*>> uploads_;
     mutable std::unordered_map<std::uint64_t, OpaqueRows> opaqueRegions_;

@@ -88,6 +88,8 @@ bool DigitStrip::make(TTF_Font* font, Rgba color)
     if (!picture_) {
         return false;
     }
+    // A digit is stretched only while its label moves or pulses: stretched as drawn, no size kept.
+    picture_->setKeepsScaledParts(false);
     // Each digit's pixels are prepared for the software target now, with the strip, rather than when
     // the digit is first drawn.
     for (int d = 0; d < 10; ++d) {

@@ -394,9 +394,15 @@ bool Label::drawDigits(TextureRenderer& target, const AffineTransform& nodeToWor
     }
     // The picture the whole number would have had, and where its line would have stood in it.
     const Size content = getContentSize();
-    const int w = static_cast<int>(std::ceil(content.width * scale));
-    const int h = static_cast<int>(std::ceil(content.height * scale));
     int pen = static_cast<int>(std::lround(lineX(0, content.width) * scale));
+    // The font at the screen's scale may set the digits a pixel wider than the layout's points say:
+    // the last digit is not cut for it.
+    int digitsWidth = 0;
+    for (char c : lines_[0]) {
+        digitsWidth += strip->advance(c - '0');
+    }
+    const int w = std::max(static_cast<int>(std::ceil(content.width * scale)), pen + digitsWidth);
+    const int h = static_cast<int>(std::ceil(content.height * scale));
     const int top = static_cast<int>(std::lround(textTop(content.height) * scale));
     const int rows = std::min(strip->height(), h - top);
     if (w <= 0 || rows <= 0 || top < 0) {
@@ -438,11 +444,14 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, std::ui
     if (!target || lines_.empty()) {
         return;
     }
-    // Quarter steps, so a screen size change redraws the letters but small changes do not.
-    float scale = std::clamp(std::round(target->pixelsPerPoint() * 4) / 4, 0.25f, 4.0f);
-    if (drawDigits(*target, nodeToWorld, Rgba(effectiveColor, effectiveOpacity), scale)) {
+    // A number's digits are drawn at the screen's own scale: a strip costs no re-rendering, and drawn
+    // as they are they need no stretched copy.
+    if (drawDigits(*target, nodeToWorld, Rgba(effectiveColor, effectiveOpacity),
+            std::clamp(target->pixelsPerPoint(), 0.25f, 4.0f))) {
         return;
     }
+    // Quarter steps, so a screen size change redraws the letters but small changes do not.
+    float scale = std::clamp(std::round(target->pixelsPerPoint() * 4) / 4, 0.25f, 4.0f);
     if (texturesDirty_ || scale != textureScale_) {
         renderTextures(scale);
     }
