@@ -64,14 +64,12 @@ const PixelSpans* PictureParts::scaledPart(
     auto seen = std::find_if(
         asked_.begin(), asked_.end(), [&](const Asked& a) { return a.frame != 0 && a.key == key; });
     if (seen == asked_.end()) {
-        asked_[nextAsked_] = { key, frame, 1 };
+        asked_[nextAsked_] = { key, frame };
         nextAsked_ = (nextAsked_ + 1) % asked_.size();
         return nullptr;
     }
-    // A slow zoom shows a small picture at one size for two frames; a size that stays is kept.
-    seen->framesInARow = seen->frame + 1 == frame ? seen->framesInARow + 1 : 1;
-    seen->frame = frame;
-    if (seen->framesInARow < kFramesToKeep) {
+    if (seen->frame + 1 != frame) {
+        seen->frame = frame;
         return nullptr;
     }
     seen->frame = 0;

@@ -12,7 +12,7 @@ namespace engine {
 /// The parts of one picture prepared for drawing straight into a software target, each made on first use
 /// and kept with the picture: a sheet frame or 9-slice piece as PixelSpans of its own, and a part that is
 /// drawn stretched to the same size frame after frame (the sides of a stretched panel) scaled once.
-/// Sizes not asked for in three frames in a row (a zoom animation passing through them) are not kept, and
+/// Sizes not asked for in two frames in a row (a zoom animation passing through them) are not kept, and
 /// remembering what was asked allocates nothing.
 class PictureParts {
 public:
@@ -23,7 +23,7 @@ public:
     const PixelSpans* part(int x, int y, int w, int h);
     /// The part x, y, w, h stretched to width x height, sampled as SDL's scaled copy samples (the source
     /// pixel under each target pixel's centre); null when outside the picture, or until the size has been
-    /// asked for in three frames in a row (`frame` counts the renderer's frames).
+    /// asked for in two frames in a row (`frame` counts the renderer's frames).
     const PixelSpans* scaledPart(int x, int y, int w, int h, int width, int height, std::uint64_t frame);
 
     /// Whether stretched sizes are kept at all (on by default); off, scaledPart keeps nothing.
@@ -54,9 +54,7 @@ private:
     struct Asked {
         ScaledKey key {};
         std::uint64_t frame = 0;
-        int framesInARow = 0;
     };
-    static constexpr int kFramesToKeep = 3;
     std::array<Asked, 64> asked_ {};
     std::size_t nextAsked_ = 0;
     bool keepsScaled_ = true;
