@@ -553,6 +553,16 @@ Action* Node::runAction(const RefPtr<Action>& action)
     return action.get();
 }
 
+Action* Node::rerunAction(const RefPtr<Action>& action)
+{
+    if (action) {
+        if (Node* running = action->getTarget()) {
+            running->stopAction(action.get());
+        }
+    }
+    return runAction(action);
+}
+
 void Node::stopAllActions()
 {
     for (auto& action : actions_) {

@@ -235,6 +235,9 @@ public:
     /// Starts an action on this node and returns it. It advances from the next frame while the node is
     /// on the stage; the node stays alive until the action ends. An action runs on one node at a time.
     Action* runAction(const RefPtr<Action>& action);
+    /// Runs again an action kept for reuse (a ball's roll-in, a count's pulse), first stopping it
+    /// where it still runs, on this node or another: running a kept action allocates nothing.
+    Action* rerunAction(const RefPtr<Action>& action);
     /// Stops every action of this node.
     void stopAllActions();
     /// Stops one action (safe from inside that action's own callbacks).

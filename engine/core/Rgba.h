@@ -30,6 +30,12 @@ struct Rgba {
     }
 
     constexpr bool operator==(const Rgba& o) const = default;
+
+    /// The four channels in one number (0xRRGGBBAA), for keys.
+    constexpr std::uint32_t packed() const
+    {
+        return (std::uint32_t(r) << 24) | (std::uint32_t(g) << 16) | (std::uint32_t(b) << 8) | a;
+    }
 };
 
 } // namespace engine

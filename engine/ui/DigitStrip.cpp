@@ -16,9 +16,7 @@ const DigitStrip* DigitStrip::of(TTF_Font* font, Rgba color)
     if (!font) {
         return nullptr;
     }
-    const std::uint32_t packed = (std::uint32_t(color.r) << 24) | (std::uint32_t(color.g) << 16)
-        | (std::uint32_t(color.b) << 8) | color.a;
-    auto [it, added] = strips.try_emplace({ font, packed });
+    auto [it, added] = strips.try_emplace({ font, color.packed() });
     if (added) {
         std::unique_ptr<DigitStrip> strip(new DigitStrip());
         if (strip->make(font, color)) {

@@ -361,16 +361,13 @@ void Label::renderTextures(float scale)
 
 TextPictureCache::Style Label::pictureStyle(TTF_Font* font, float scale, int outline) const
 {
-    const auto packed = [](Rgba c) {
-        return (std::uint32_t(c.r) << 24) | (std::uint32_t(c.g) << 16) | (std::uint32_t(c.b) << 8) | c.a;
-    };
     TextPictureCache::Style style;
     style.font = font;
     style.fontSize = fontSize_;
     style.scale = scale;
     style.outline = outline;
-    style.textColor = packed(textColor_);
-    style.outlineColor = packed(outlineColor_);
+    style.textColor = textColor_.packed();
+    style.outlineColor = outlineColor_.packed();
     style.width = getContentSize().width;
     style.height = getContentSize().height;
     style.boxWidth = box_.width;

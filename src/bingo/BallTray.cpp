@@ -22,15 +22,6 @@ engine::Vec2 placeAt(std::size_t place)
     return engine::Vec2(static_cast<float>(place) * 81 + 62, 5);
 }
 
-// Runs an action held for the whole round again, stopping the run before if it has not ended.
-void rerun(engine::Node& node, const engine::RefPtr<engine::Action>& action)
-{
-    if (engine::Node* running = action->getTarget()) {
-        running->stopAction(action.get());
-    }
-    node.runAction(action);
-}
-
 } // namespace
 
 BallTray::BallTray(engine::Sprite& tray)
@@ -77,7 +68,7 @@ void BallTray::show(int number)
     const std::size_t staying = std::min(shownCount_, kBallsShown - 1);
     for (std::size_t k = 0; k < staying; ++k) {
         Ball& ball = balls_[(newest_ + kBallsShown - k) % kBallsShown];
-        rerun(*ball.sprite, ball.moveTo[k + 1]);
+        ball.sprite->rerunAction(ball.moveTo[k + 1]);
     }
     newest_ = (newest_ + 1) % kBallsShown;
     shownCount_ = std::min(shownCount_ + 1, kBallsShown);
@@ -95,8 +86,8 @@ void BallTray::show(int number)
     ball.sprite->setZOrder(1); // over the balls it rolls past
     ball.number->setText(std::to_string(number));
     ball.number->setOpacity(0);
-    rerun(*ball.sprite, ball.rollIn);
-    rerun(*ball.number, ball.numberIn);
+    ball.sprite->rerunAction(ball.rollIn);
+    ball.number->rerunAction(ball.numberIn);
     putInShownOrder();
 }
 

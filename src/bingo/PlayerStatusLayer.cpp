@@ -30,15 +30,6 @@ constexpr Rgba kBlack { 0, 0, 0, 255 };
 constexpr int kBlinkTimes = 10000;
 const engine::Rect kFrameSlice(40, 40, 20, 20);
 
-// Runs an action the panel keeps again, stopping the run before if it has not ended.
-void rerun(engine::Node& node, const engine::RefPtr<engine::Action>& action)
-{
-    if (engine::Node* running = action->getTarget()) {
-        running->stopAction(action.get());
-    }
-    node.runAction(action);
-}
-
 } // namespace
 
 engine::RefPtr<PlayerStatusLayer> PlayerStatusLayer::create(const engine::Size& size)
@@ -119,10 +110,10 @@ void PlayerStatusLayer::setBingosLeftCount(int left, bool half)
     const StatusPanelRules::BingosLeftCue cue = StatusPanelRules::bingosLeftCue(left, half);
     bingosLeft_->setText(cue.text);
     if (cue.pulse) {
-        rerun(*bingosLeft_, pulse_);
+        bingosLeft_->rerunAction(pulse_);
     }
     if (cue.startBlink) {
-        rerun(*bingosLeft_, blink_);
+        bingosLeft_->rerunAction(blink_);
     }
     if (cue.stopAndWhiten) {
         bingosLeft_->stopAllActions();

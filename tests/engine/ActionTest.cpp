@@ -361,6 +361,27 @@ TEST_F(Actions, StoppingFromInsideACallbackIsSafe)
     EXPECT_EQ(deaths, 1) << "removed, cleaned up and released";
 }
 
+// A kept action run again starts over from where its new node stands, even while it still runs on
+// another node, which it then leaves where it was.
+TEST_F(Actions, AKeptActionRunsAgainFromTheStart)
+{
+    start();
+    auto other = Widget::make();
+    scene->addChild(other);
+    const RefPtr<Action> move = MoveTo::create(1, { 100, 20 });
+    widget->rerunAction(move);
+    driver->advance(2);
+    EXPECT_FLOAT_EQ(widget->getPositionX(), 100);
+    widget->setPosition(0, 20);
+    widget->rerunAction(move);
+    driver->advance(0.5);
+    EXPECT_NEAR(widget->getPositionX(), 50, 1);
+    other->rerunAction(move); // taken over half way
+    driver->advance(2);
+    EXPECT_NEAR(widget->getPositionX(), 50, 1);
+    EXPECT_FLOAT_EQ(other->getPositionX(), 100);
+}
+
 TEST_F(Actions, ARunningActionKeepsItsTargetAlive)
 {
     start();
