@@ -80,6 +80,25 @@ void SdlRenderer::beginFrame(const Size&, const AffineTransform& designToFrame)
     clearPending_ = true;
 }
 
+void SdlRenderer::beginPreparing(const AffineTransform& designToFrame)
+{
+    preparing_ = true;
+    framesDesignToFrame_ = designToFrame_;
+    framesClips_ = std::move(clips_);
+    clips_.clear();
+    designToFrame_ = designToFrame;
+    applyClip();
+}
+
+void SdlRenderer::endPreparing()
+{
+    preparing_ = false;
+    designToFrame_ = framesDesignToFrame_;
+    clips_ = std::move(framesClips_);
+    framesClips_.clear();
+    applyClip();
+}
+
 void SdlRenderer::clearIfPending()
 {
     if (clearPending_) {
@@ -138,7 +157,7 @@ void SdlRenderer::drawTriangles(
         addTriangle(indices[i], indices[i + 1], indices[i + 2], textureSide);
         i += 3;
     }
-    if (!scratchTriangles.empty()) {
+    if (!scratchTriangles.empty() && !preparing_) {
         clearIfPending();
         SDL_RenderGeometry(renderer_, native, scratchTriangles.data(),
             static_cast<int>(scratchTriangles.size()), nullptr, 0);
@@ -229,6 +248,9 @@ bool SdlRenderer::copyQuad(SDL_Texture* native, const Texture* texture, int base
     }
     SDL_FRect dest { (p0.x + p2.x - w) / 2, (p0.y + p2.y - h) / 2, w, h };
     const SDL_Color& c = q[0].color;
+    if (preparing_) {
+        return true;
+    }
     clearIfPending();
     SDL_SetTextureColorMod(native, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(native, c.a);
@@ -248,6 +270,9 @@ bool SdlRenderer::copyAligned(SDL_Texture* native, const Texture* texture, const
     SDL_FRect dest { left, top, std::round(std::max(q[0].position.x, q[1].position.x)) - left,
         std::round(std::max(q[0].position.y, q[3].position.y)) - top };
     const SDL_Color& c = q[0].color;
+    if (preparing_ && !native) {
+        return true;
+    }
     if (!native && target_) {
         fillIntoTarget(dest, c);
         return true;
@@ -273,6 +298,9 @@ bool SdlRenderer::copyAligned(SDL_Texture* native, const Texture* texture, const
     }
     const std::uint32_t tint = (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
     if (target_ && flip == SDL_FLIP_NONE && copyIntoTarget(*texture, source, dest, c.a, tint)) {
+        return true;
+    }
+    if (preparing_) {
         return true;
     }
     clearIfPending();
@@ -310,11 +338,20 @@ bool SdlRenderer::copyIntoTarget(const Texture& texture, const SDL_Rect& source,
         return false;
     }
     PictureParts& parts = texture.parts();
+    if (preparing_) {
+        // A size shown later stays on screen; it is kept now rather than in the frames that show it.
+        if (scaled) {
+            parts.keptScaledPart(source.x, source.y, source.w, source.h, w, h);
+        } else {
+            parts.part(source.x, source.y, source.w, source.h);
+        }
+        return true;
+    }
     const PixelSpans* spans = scaled ? parts.scaledPart(source.x, source.y, source.w, source.h, w, h, frame_)
                                      : parts.part(source.x, source.y, source.w, source.h);
-    // A size not kept (yet) is stretched as it is drawn; tinted, SDL stretches it.
+    // A size not kept (yet) is stretched as it is drawn.
     const bool isTinted = tint != PixelSpans::kUntinted;
-    if (!spans && !(scaled && !isTinted && parts.inside(source.x, source.y, source.w, source.h))) {
+    if (!spans && !(scaled && parts.inside(source.x, source.y, source.w, source.h))) {
         return false;
     }
     // An opaque picture over the whole frame (a screen's background) makes the frame's clear useless.
@@ -333,7 +370,7 @@ bool SdlRenderer::copyIntoTarget(const Texture& texture, const SDL_Rect& source,
         spans->draw(pixels, pitch, x, y, clipBox_,
             scaled ? PixelSpans::Blend::General : PixelSpans::Blend::Plain, opacity, tint);
     } else {
-        parts.drawScaled(source.x, source.y, source.w, source.h, pixels, pitch, x, y, w, h, opacity);
+        parts.drawScaled(source.x, source.y, source.w, source.h, pixels, pitch, x, y, w, h, opacity, tint);
     }
     return true;
 }

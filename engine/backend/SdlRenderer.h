@@ -43,6 +43,8 @@ public:
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
     float pixelsPerPoint() const override;
+    void beginPreparing(const AffineTransform& designToFrame) override;
+    void endPreparing() override;
 
     /// The colour each frame starts from (opaque black by default).
     void setClearColor(Rgba color) { clearColor_ = color; }
@@ -82,6 +84,9 @@ private:
     std::vector<Rect> clips_;
     PixelBox clipBox_; // the innermost clip within the off-screen target, in pixels
     bool clearPending_ = false; // the frame's clear waits for its first drawing, which may cover it
+    bool preparing_ = false; // drawing only makes ready what it needs (beginPreparing)
+    AffineTransform framesDesignToFrame_; // the frame's own mapping while preparing
+    std::vector<Rect> framesClips_;
     std::unordered_set<const Texture*> textures_;
 };
 

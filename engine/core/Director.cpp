@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/FrameSignature.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/TextureRenderer.h"
 
 #include <algorithm>
 
@@ -276,6 +277,18 @@ void Director::drawFrame(bool moving)
     redraw_ = false;
     draw();
     shownSignature_ = signature.value();
+}
+
+void Director::prepareDrawing(Node& node)
+{
+    TextureRenderer* target = TextureRenderer::from(*renderer_);
+    if (!target) {
+        return;
+    }
+    target->beginPreparing(getDesignToFrameTransform());
+    node.visit(
+        *renderer_, node.getParent() ? node.getParent()->getWorldTransform() : AffineTransform::identity());
+    target->endPreparing();
 }
 
 void Director::draw()

@@ -129,6 +129,10 @@ public:
 
     Scheduler& getScheduler() { return scheduler_; }
     ActionRunner& getActionRunner() { return actionRunner_; }
+    /// Draws `node` and what it holds without drawing anything: what its pictures need on the screen
+    /// is made ready now (uploaded, prepared for the target), so that showing it for the first time in
+    /// the middle of a round allocates nothing. Only what is visible is prepared.
+    void prepareDrawing(Node& node);
     /// Sets what frames are drawn with (null: a NullRenderer).
     void setRenderer(std::shared_ptr<Renderer> renderer);
     Renderer& getRenderer() const { return *renderer_; }

@@ -73,6 +73,22 @@ const PixelSpans* PictureParts::scaledPart(
         return nullptr;
     }
     seen->frame = 0;
+    return keptScaledPart(x, y, w, h, width, height);
+}
+
+const PixelSpans* PictureParts::keptScaledPart(int x, int y, int w, int h, int width, int height)
+{
+    if (!inside(x, y, w, h) || width <= 0 || height <= 0 || width > kMaxScaledSide
+        || height > kMaxScaledSide) {
+        return nullptr;
+    }
+    const ScaledKey key { x, y, w, h, width, height };
+    if (auto found = scaled_.find(key); found != scaled_.end()) {
+        return found->second.get();
+    }
+    if (!keepsScaled_ || scaled_.size() >= kMaxScaled) {
+        return nullptr;
+    }
     auto& made = scaled_[key];
     made = std::make_unique<PixelSpans>(scale(x, y, w, h, width, height), width, height);
     return made.get();
@@ -98,7 +114,7 @@ std::vector<std::uint32_t> PictureParts::scale(int x, int y, int w, int h, int w
 }
 
 void PictureParts::drawScaled(int x, int y, int w, int h, std::uint32_t* target, int targetPitch, int toX,
-    int toY, int width, int height, std::uint8_t opacity) const
+    int toY, int width, int height, std::uint8_t opacity, std::uint32_t tint) const
 {
     const std::uint32_t incX = (static_cast<std::uint32_t>(w) << 16) / static_cast<std::uint32_t>(width);
     const std::uint32_t incY = (static_cast<std::uint32_t>(h) << 16) / static_cast<std::uint32_t>(height);
@@ -115,7 +131,11 @@ void PictureParts::drawScaled(int x, int y, int w, int h, std::uint32_t* target,
             for (int i = 0; i < count; ++i, posX += incX) {
                 sampled[static_cast<std::size_t>(i)] = from[posX >> 16];
             }
-            sdlblend::generalRun(to + col, sampled.data(), count, opacity);
+            if (tint == PixelSpans::kUntinted) {
+                sdlblend::generalRun(to + col, sampled.data(), count, opacity);
+            } else {
+                sdlblend::tintedRun(to + col, sampled.data(), count, opacity, tint);
+            }
         }
     }
 }

@@ -25,6 +25,9 @@ public:
     /// pixel under each target pixel's centre); null when outside the picture, or until the size has been
     /// asked for in two frames in a row (`frame` counts the renderer's frames).
     const PixelSpans* scaledPart(int x, int y, int w, int h, int width, int height, std::uint64_t frame);
+    /// The part x, y, w, h stretched to width x height, made and kept now (a size a screen prepares
+    /// ahead); null when outside the picture or when the picture keeps no stretched sizes.
+    const PixelSpans* keptScaledPart(int x, int y, int w, int h, int width, int height);
 
     /// Whether stretched sizes are kept at all (on by default); off, scaledPart keeps nothing.
     void setKeepsScaledParts(bool keeps) { keepsScaled_ = keeps; }
@@ -34,9 +37,10 @@ public:
     /// Draws the part x, y, w, h stretched to width x height with its top-left pixel at (toX, toY) of an
     /// ARGB target whose rows lie `targetPitch` pixels apart, at `opacity`, sampled and blended as SDL's
     /// scaled copy does, without keeping anything: for sizes met once. The stretched part must lie inside
-    /// the target, and the part inside the picture.
+    /// the target, and the part inside the picture. A `tint` multiplies the colours as SDL's
+    /// colour-modulated copy does.
     void drawScaled(int x, int y, int w, int h, std::uint32_t* target, int targetPitch, int toX, int toY,
-        int width, int height, std::uint8_t opacity) const;
+        int width, int height, std::uint8_t opacity, std::uint32_t tint = PixelSpans::kUntinted) const;
 
 private:
     using PartKey = std::array<int, 4>;

@@ -37,6 +37,12 @@ public:
 
     /// Frame pixels per design point, so text can be drawn sharp on large screens.
     virtual float pixelsPerPoint() const { return 1.0f; }
+
+    /// Between these, drawing draws nothing: it makes ready what the same drawing in a frame would
+    /// need (a picture's upload, its parts prepared for the target), so that a node shown later for
+    /// the first time allocates nothing in that frame. `designToFrame` is the frame's mapping.
+    virtual void beginPreparing(const AffineTransform& designToFrame) { (void)designToFrame; }
+    virtual void endPreparing() { }
 };
 
 } // namespace engine

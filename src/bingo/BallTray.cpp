@@ -5,8 +5,8 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Spawn.h"
+#include "engine/core/Director.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -15,6 +15,15 @@ constexpr float kRollInSeconds = 0.3f;
 constexpr float kMoveSeconds = 0.2f;
 constexpr float kMovedScale = 0.8f;
 const engine::Vec2 kEntry(55, 5);
+
+// The ball of a column of the card (B to O), by its picture.
+constexpr int kNumbersPerColumn = 15;
+constexpr int kColumns = kHighestNumber / kNumbersPerColumn;
+
+std::string frameName(int column)
+{
+    return "ball_" + std::to_string(column) + ".png";
+}
 
 // Where a ball stands `place` steps from the newest (place 0 is the entry).
 engine::Vec2 placeAt(std::size_t place)
@@ -30,6 +39,7 @@ BallTray::BallTray(engine::Sprite& tray)
         ball = makeBall(tray);
     }
     shown_.reserve(kBallsShown);
+    prepareBalls();
     // Every number a ball can carry is measured now, so its first call asks the font nothing.
     for (int n = 1; n <= kHighestNumber; ++n) {
         balls_[0].number->widthOf(std::to_string(n));
@@ -61,6 +71,24 @@ BallTray::Ball BallTray::makeBall(engine::Sprite& tray)
     return ball;
 }
 
+// Each ball's picture at the entry and moved aside, with its number, is made ready for the screen when
+// the round starts rather than when the first ball of its colour rolls in.
+void BallTray::prepareBalls()
+{
+    engine::Director& director = engine::Director::getInstance();
+    Ball& ball = balls_[0];
+    ball.sprite->setVisible(true);
+    for (int column = 1; column <= kColumns; ++column) {
+        ball.sprite->setFrameName(frameName(column));
+        for (std::size_t place : { std::size_t { 0 }, std::size_t { 1 } }) {
+            ball.sprite->setPosition(place == 0 ? kEntry : placeAt(place));
+            ball.sprite->setScale(place == 0 ? 1.0f : kMovedScale);
+            director.prepareDrawing(*ball.sprite);
+        }
+    }
+    ball.sprite->setVisible(false);
+}
+
 void BallTray::show(int number)
 {
     // The balls already shown move one place right; the oldest of five leaves and comes back as the new
@@ -75,9 +103,7 @@ void BallTray::show(int number)
     Ball& ball = balls_[newest_];
     ball.sprite->stopAllActions();
     ball.number->stopAllActions();
-    char frame[24];
-    std::snprintf(frame, sizeof frame, "ball_%d.png", (number - 1) / 15 + 1);
-    ball.sprite->setFrameName(frame);
+    ball.sprite->setFrameName(frameName((number - 1) / kNumbersPerColumn + 1));
     ball.sprite->setTag(number);
     ball.sprite->setPosition(kEntry);
     ball.sprite->setScale(0.5f);

@@ -35,6 +35,7 @@ private:
     };
 
     static Ball makeBall(engine::Sprite& tray);
+    void prepareBalls();
     void putInShownOrder();
 
     std::array<Ball, kBallsShown> balls_;

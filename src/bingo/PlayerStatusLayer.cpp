@@ -8,6 +8,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/TintTo.h"
+#include "engine/core/Director.h"
 #include "engine/render/NineSliceSprite.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Layout.h"
@@ -137,6 +138,15 @@ void PlayerStatusLayer::prepareRows(int count)
         bingosLeft_->widthOf(std::to_string(place));
     }
     winners_->reserveItems(spareRows_.size());
+    // The first rows show every word a row can hold ("1st" to "4th", "Bingo!", the player's "ME!"):
+    // they are made ready for the screen now, so the round's first bingos draw nothing new.
+    engine::Director& director = engine::Director::getInstance();
+    for (std::size_t i = 0; i < std::min<std::size_t>(spareRows_.size(), 4); ++i) {
+        for (bool mine : { true, false }) {
+            dress(spareRows_[i], mine);
+            director.prepareDrawing(*spareRows_[i].layout);
+        }
+    }
 }
 
 PlayerStatusLayer::Row PlayerStatusLayer::makeRow(int place)

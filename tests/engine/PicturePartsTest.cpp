@@ -43,6 +43,19 @@ TEST(PictureParts, AStretchedSizeIsKeptOnlyWhenAskedForInFramesInARow)
     }
 }
 
+// A size a screen prepares ahead is kept at once; a picture that keeps no stretched sizes keeps none.
+TEST(PictureParts, ASizePreparedAheadIsKeptAtOnceUnlessThePictureKeepsNone)
+{
+    Picture picture;
+    ASSERT_NE(picture.parts.keptScaledPart(0, 0, 16, 16, 40, 40), nullptr);
+    EXPECT_TRUE(picture.kept(40, 7));
+    Picture digits;
+    digits.parts.setKeepsScaledParts(false);
+    EXPECT_EQ(digits.parts.keptScaledPart(0, 0, 16, 16, 40, 40), nullptr);
+    EXPECT_FALSE(digits.kept(40, 1));
+    EXPECT_FALSE(digits.kept(40, 2));
+}
+
 TEST(PictureParts, AZoomPassingThroughSizesKeepsNoneOfThemHoweverOftenItRuns)
 {
     // A ball growing from 8 to 40 pixels, one size per frame, again and again as each number is called.

@@ -392,11 +392,44 @@ TEST_F(SdlRendererTest, PicturesMatchSdlsOwnBlitsPlainFadedStretchedAndTinted)
         for (int frame = 0; frame < 2; ++frame) {
             render();
             const int wrong = wrongPixels(*renderer_, expected);
-            EXPECT_EQ(wrong, 0) << "opacity " << c.opacity << " scale " << c.scale << " tint " << int(c.tint.g)
-                                << " frame " << frame;
+            EXPECT_EQ(wrong, 0) << "opacity " << c.opacity << " scale " << c.scale << " tint "
+                                << int(c.tint.g) << " frame " << frame;
         }
         SDL_FreeSurface(expected);
     }
+}
+
+// A node prepared ahead draws nothing into the frame on screen, and what it will need is ready: here
+// the stretched size of a picture, kept before any frame has shown it.
+TEST_F(SdlRendererTest, PreparingANodeDrawsNothingAndKeepsWhatItWillNeed)
+{
+    RefPtr<Texture> background = makeBackground();
+    auto back = Sprite::createFromTexture(background);
+    back->setAnchor(Vec2());
+    scene_->addChild(back);
+    render();
+    std::vector<Rgba> before;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            before.push_back(renderer_->pixelAt(x, y));
+        }
+    }
+    RefPtr<Texture> picture = makePicture(24, 16, [](int, int) -> Uint32 { return 0xFF0000FFu; });
+    auto later = Sprite::createFromTexture(picture);
+    later->setAnchor(Vec2());
+    later->setPosition(30, 20);
+    later->setScale(2.5f);
+    renderer_->beginPreparing(Director::getInstance().getDesignToFrameTransform());
+    later->visit(*renderer_, AffineTransform::identity());
+    renderer_->endPreparing();
+    std::vector<Rgba> after;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            after.push_back(renderer_->pixelAt(x, y));
+        }
+    }
+    EXPECT_EQ(after, before);
+    EXPECT_NE(picture->parts().scaledPart(0, 0, 24, 16, 60, 40, 1), nullptr) << "asked once, found kept";
 }
 
 TEST_F(SdlRendererTest, AFrameIsClearedUnlessAnOpaquePictureCoversItAll)
