@@ -60,7 +60,7 @@ public:
     std::size_t size() const { return pictures_.size(); }
 
     /// Pixels kept before pictures no label holds are dropped.
-    static constexpr std::size_t kPixelBudget = 4u << 20;
+    static constexpr std::size_t kPixelBudget = 1u << 20; // 4 MB of ARGB
 
 private:
     struct Less {
