@@ -1,10 +1,10 @@
 // One simulated frame of a running round: four cards, 30 simulated opponents, numbers called every
 // 5 s, the opponents' 0.5 s tick, actions and drawing. The counter "budget_fraction" is the frame's
 // time over the 1/60 s frame budget (1.0 = the whole frame); "allocs_per_frame" the allocations of
-// the C allocator per frame after the warm-up. Drawn once with the null renderer (the
-// round's own work and the tree walk) and once with SDL2's software renderer at 1136x640, each with 30
-// and with 1,000 opponents (the players list then holds thousands of rows); and a whole round on each
-// renderer as a multiple of real time.
+// the C allocator per frame after the warm-up (for whole rounds, after the round's first second).
+// Drawn once with the null renderer (the round's own work and the tree walk) and once with SDL2's
+// software renderer at 1136x640, each with 30 and with 1,000 opponents (the players list then holds
+// thousands of rows); and a whole round on each renderer as a multiple of real time.
 
 #include "AllocationCounter.h"
 
@@ -22,6 +22,7 @@
 #include "engine/testing/FakeClock.h"
 #include "engine/testing/FakeEntropySource.h"
 #include "engine/testing/FakeRandomSource.h"
+#include "host/NativeHelper.h"
 #include "profile/UserData.h"
 
 #include <benchmark/benchmark.h>
@@ -34,6 +35,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kWarmUp = 20; // seconds into the round: balls, daubs of the opponents, rows
+constexpr double kFirstSecond = 1; // a whole round's allocations are counted after it
 constexpr double kRoundSpan = 250; // rounds are rebuilt before their calls run out
 
 // A new round of four cards on the Director's screen, started by the round's own scene.
@@ -50,7 +52,8 @@ GameScene* startRound(bool first)
     return round;
 }
 
-GameScene* buildRound(bool draw, int opponents = 30, engine::Size frame = engine::Size(1136, 640))
+GameScene* buildRound(
+    bool draw, int opponents = 30, engine::Size frame = engine::Size(1136, 640), double warmUp = kWarmUp)
 {
     engine::Director::resetInstance();
     UserData::resetInstance();
@@ -78,7 +81,10 @@ GameScene* buildRound(bool draw, int opponents = 30, engine::Size frame = engine
     config.itemA = { 1, 1, 1, 1, 1, 1 };
     config.itemP = { 1, 1, 1, 1, 1, 1 };
     GameScene* round = startRound(true);
-    for (double t = 0; t < kWarmUp; t += kFrame) {
+    // The benchmark has no host bridge, as the game's hosts have: the note that its methods are missing
+    // is logged once per process, here rather than in a measured frame.
+    NativeHelper::isConnected();
+    for (double t = 0; t < warmUp; t += kFrame) {
         director.step(kFrame);
     }
     return round;
@@ -151,7 +157,7 @@ void wholeRound(benchmark::State& state, bool draw, int opponents = 30)
     std::uint64_t frames = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        GameScene* round = buildRound(draw, opponents);
+        GameScene* round = buildRound(draw, opponents, engine::Size(1136, 640), kFirstSecond);
         engine::Director& director = engine::Director::getInstance();
         const std::uint64_t before = allocations::count();
         while (round->isRoundRunning() && director.getTime() < kRoundSpan) {
@@ -163,7 +169,7 @@ void wholeRound(benchmark::State& state, bool draw, int opponents = 30)
         virtualSeconds += director.getTime();
     }
     state.counters["times_real_time"] = virtualSeconds / std::chrono::duration<double>(wall).count();
-    // After the warm-up (buildRound runs the round's first kWarmUp seconds), to its end.
+    // From the round's first second to its end.
     state.counters["allocs_per_frame"] = frames ? double(allocated) / double(frames) : 0.0;
     engine::Director::resetInstance();
     UserData::resetInstance();

@@ -43,6 +43,7 @@ using engine::Size;
 using engine::Vec2;
 
 constexpr const char* kGameSheet = "images/Pack/Game.plist";
+const std::string kCountdownSound = "sounds/last_bingo_countdown.mp3"; // made once, not at each bingo
 constexpr const char* kClockKey = "roundClock";
 constexpr float kCardWidth = 372;
 constexpr float kCardHeight = 505;
@@ -363,10 +364,12 @@ void GameScene::showReadyGo()
     for (const auto& [frame, wait] : signs) {
         auto sign = Sprite::createFromFrameName(frame);
         sign->setPosition(centre);
+        contentNode->addChild(sign, z--);
+        // Made ready for the screen at its full size, which its zoom passes through.
+        engine::Director::getInstance().prepareDrawing(*sign);
         sign->setVisible(false);
         sign->setOpacity(0);
         sign->setScale(0);
-        contentNode->addChild(sign, z--);
         sign->runAction(Sequence::create(Delay::create(wait), Show::create(),
             Spawn::create(
                 ScaleTo::create(0.6f, 2), Sequence::create(FadeIn::create(0.3f), FadeOut::create(0.3f))),
@@ -432,7 +435,6 @@ void GameScene::showOpponentBingo(int left)
 {
     showBingosLeft(left, left == rules_->bingosTotal() / 2);
     playerPanel_->addPlayer(rollModulo(3, RoundServices::random()));
-    static const std::string kCountdownSound = "sounds/last_bingo_countdown.mp3"; // made once, not per bingo
     Common::playEffectSound(kCountdownSound);
 }
 
