@@ -86,7 +86,7 @@ const PixelSpans* PictureParts::keptScaledPart(int x, int y, int w, int h, int w
     if (auto found = scaled_.find(key); found != scaled_.end()) {
         return found->second.get();
     }
-    if (!keepsScaled_ || scaled_.size() >= kMaxScaled) {
+    if (scaled_.size() >= kMaxScaled) {
         return nullptr;
     }
     auto& made = scaled_[key];

@@ -26,10 +26,12 @@ public:
     /// asked for in two frames in a row (`frame` counts the renderer's frames).
     const PixelSpans* scaledPart(int x, int y, int w, int h, int width, int height, std::uint64_t frame);
     /// The part x, y, w, h stretched to width x height, made and kept now (a size a screen prepares
-    /// ahead); null when outside the picture or when the picture keeps no stretched sizes.
+    /// ahead, kept even by a picture that keeps none of the sizes it meets); null when outside the
+    /// picture.
     const PixelSpans* keptScaledPart(int x, int y, int w, int h, int width, int height);
 
-    /// Whether stretched sizes are kept at all (on by default); off, scaledPart keeps nothing.
+    /// Whether the sizes met in frames are kept (on by default); off, scaledPart keeps only the sizes
+    /// prepared ahead.
     void setKeepsScaledParts(bool keeps) { keepsScaled_ = keeps; }
 
     /// True when x, y, w, h lies inside the picture.

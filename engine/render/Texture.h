@@ -62,9 +62,9 @@ public:
 
     /// The picture's parts prepared for drawing straight into a software target (made on first use).
     PictureParts& parts() const;
-    /// Whether the software target keeps this picture's parts drawn stretched (on by default). A
-    /// picture drawn in small pieces at changing sizes (the digits of a pulsing count or a ball moving
-    /// aside) is stretched as it is drawn instead, so drawing it never allocates.
+    /// Whether the software target keeps the stretched sizes this picture is drawn at (on by default).
+    /// A picture drawn in small pieces at changing sizes (the digits of a pulsing count) is stretched
+    /// as it is drawn instead, so drawing it never allocates; sizes prepared ahead are still kept.
     void setKeepsScaledParts(bool keeps);
 
     /// The SDL texture of this picture for `owner` (made on first use); null when SDL refuses.

@@ -118,6 +118,7 @@ void Label::setTextColor(Rgba color)
 {
     textColor_ = color;
     texturesDirty_ = true;
+    digitsLookedUp_ = false;
 }
 
 void Label::setOutline(Rgba color, int width)
@@ -285,6 +286,7 @@ void Label::relayout()
     setContentSize(Size(box_.width > 0 ? box_.width : std::ceil(textWidth),
         box_.height > 0 ? box_.height : std::ceil(textHeight)));
     texturesDirty_ = true;
+    digitsLookedUp_ = false; // the font or its size may have changed
 }
 
 float Label::lineX(std::size_t line, float width) const
@@ -385,7 +387,13 @@ bool Label::drawDigits(TextureRenderer& target, const AffineTransform& nodeToWor
     if (lines_.size() != 1 || outlineWidth_ > 0 || shadow_ || !DigitStrip::isNumber(lines_[0])) {
         return false;
     }
-    const DigitStrip* strip = DigitStrip::of(fontFor(fontPath_, fontSize_ * scale), textColor_);
+    // The strip is looked up once per font, colour and scale, not at every frame.
+    if (!digitsLookedUp_ || digitsScale_ != scale) {
+        digits_ = DigitStrip::of(fontFor(fontPath_, fontSize_ * scale), textColor_);
+        digitsScale_ = scale;
+        digitsLookedUp_ = true;
+    }
+    const DigitStrip* strip = digits_;
     if (!strip) {
         return false;
     }

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class DigitStrip;
 class TextureRenderer;
 
 /// Text drawn with a TrueType font. Its content size comes from the font's real metrics (SDL2_ttf, no
@@ -113,6 +114,9 @@ private:
     float textureScale_ = 1;
     RefPtr<Texture> texture_;
     RefPtr<Texture> shadowTexture_;
+    const DigitStrip* digits_ = nullptr; // the strip numbers are drawn from, when looked up
+    float digitsScale_ = 0;
+    bool digitsLookedUp_ = false;
 };
 
 } // namespace engine

@@ -18,7 +18,6 @@ const engine::Vec2 kEntry(55, 5);
 
 // The ball of a column of the card (B to O), by its picture.
 constexpr int kNumbersPerColumn = 15;
-constexpr int kColumns = kHighestNumber / kNumbersPerColumn;
 
 std::string frameName(int column)
 {
@@ -71,15 +70,17 @@ BallTray::Ball BallTray::makeBall(engine::Sprite& tray)
     return ball;
 }
 
-// Each ball's picture at the entry and moved aside, with its number, is made ready for the screen when
-// the round starts rather than when the first ball of its colour rolls in.
+// Every ball, with each number it can carry, is made ready for the screen at the entry and moved
+// aside (where the places further right are whole pixels apart) when the round starts, rather than
+// when its first call rolls it in.
 void BallTray::prepareBalls()
 {
     engine::Director& director = engine::Director::getInstance();
     Ball& ball = balls_[0];
     ball.sprite->setVisible(true);
-    for (int column = 1; column <= kColumns; ++column) {
-        ball.sprite->setFrameName(frameName(column));
+    for (int number = 1; number <= kHighestNumber; ++number) {
+        ball.sprite->setFrameName(frameName((number - 1) / kNumbersPerColumn + 1));
+        ball.number->setText(std::to_string(number));
         for (std::size_t place : { std::size_t { 0 }, std::size_t { 1 } }) {
             ball.sprite->setPosition(place == 0 ? kEntry : placeAt(place));
             ball.sprite->setScale(place == 0 ? 1.0f : kMovedScale);

@@ -43,17 +43,19 @@ TEST(PictureParts, AStretchedSizeIsKeptOnlyWhenAskedForInFramesInARow)
     }
 }
 
-// A size a screen prepares ahead is kept at once; a picture that keeps no stretched sizes keeps none.
-TEST(PictureParts, ASizePreparedAheadIsKeptAtOnceUnlessThePictureKeepsNone)
+// A size a screen prepares ahead is kept at once, even by a picture that keeps none of the sizes
+// its frames meet.
+TEST(PictureParts, ASizePreparedAheadIsKeptAtOnceEvenByAPictureThatKeepsNoneItMeets)
 {
     Picture picture;
     ASSERT_NE(picture.parts.keptScaledPart(0, 0, 16, 16, 40, 40), nullptr);
     EXPECT_TRUE(picture.kept(40, 7));
     Picture digits;
     digits.parts.setKeepsScaledParts(false);
-    EXPECT_EQ(digits.parts.keptScaledPart(0, 0, 16, 16, 40, 40), nullptr);
-    EXPECT_FALSE(digits.kept(40, 1));
-    EXPECT_FALSE(digits.kept(40, 2));
+    EXPECT_FALSE(digits.kept(30, 1));
+    EXPECT_FALSE(digits.kept(30, 2));
+    ASSERT_NE(digits.parts.keptScaledPart(0, 0, 16, 16, 40, 40), nullptr);
+    EXPECT_TRUE(digits.kept(40, 9));
 }
 
 TEST(PictureParts, AZoomPassingThroughSizesKeepsNoneOfThemHoweverOftenItRuns)
