@@ -73,7 +73,7 @@ const PixelSpans* PictureParts::scaledPart(
         return nullptr;
     }
     seen->frame = 0;
-    return keptScaledPart(x, y, w, h, width, height);
+    return keepScaled(key);
 }
 
 const PixelSpans* PictureParts::keptScaledPart(int x, int y, int w, int h, int width, int height)
@@ -86,9 +86,12 @@ const PixelSpans* PictureParts::keptScaledPart(int x, int y, int w, int h, int w
     if (auto found = scaled_.find(key); found != scaled_.end()) {
         return found->second.get();
     }
-    if (scaled_.size() >= kMaxScaled) {
-        return nullptr;
-    }
+    return scaled_.size() < kMaxScaled ? keepScaled(key) : nullptr;
+}
+
+const PixelSpans* PictureParts::keepScaled(const ScaledKey& key)
+{
+    const auto [x, y, w, h, width, height] = key;
     auto& made = scaled_[key];
     made = std::make_unique<PixelSpans>(scale(x, y, w, h, width, height), width, height);
     return made.get();

@@ -49,6 +49,8 @@ private:
     using ScaledKey = std::array<int, 6>;
 
     std::vector<std::uint32_t> scale(int x, int y, int w, int h, int width, int height) const;
+    // Makes the stretched part of a key not kept yet, and keeps it.
+    const PixelSpans* keepScaled(const ScaledKey& key);
 
     const std::uint32_t* pixels_;
     int pitch_;

@@ -397,20 +397,15 @@ bool Label::drawDigits(TextureRenderer& target, const AffineTransform& nodeToWor
     if (!strip) {
         return false;
     }
-    // The picture the whole number would have had, and where its line would have stood in it.
+    // The picture the whole number would have had, and where its line would have stood in it. The
+    // font at the screen's scale may set the digits a pixel wider than the layout's points say: the
+    // last digit is not cut for it.
     const Size content = getContentSize();
     int pen = static_cast<int>(std::lround(lineX(0, content.width) * scale));
-    // The font at the screen's scale may set the digits a pixel wider than the layout's points say:
-    // the last digit is not cut for it.
-    int digitsWidth = 0;
-    for (char c : lines_[0]) {
-        digitsWidth += strip->advance(c - '0');
-    }
-    const int w = std::max(static_cast<int>(std::ceil(content.width * scale)), pen + digitsWidth);
     const int h = static_cast<int>(std::ceil(content.height * scale));
     const int top = static_cast<int>(std::lround(textTop(content.height) * scale));
     const int rows = std::min(strip->height(), h - top);
-    if (w <= 0 || rows <= 0 || top < 0) {
+    if (rows <= 0 || top < 0) {
         return true;
     }
     // The whole picture's corner lands on a pixel edge the renderer rounds to; each digit's corner is
@@ -422,8 +417,8 @@ bool Label::drawDigits(TextureRenderer& target, const AffineTransform& nodeToWor
     std::size_t quads = 0;
     for (char c : lines_[0]) {
         const int d = c - '0';
-        const int columns = std::min(strip->advance(d), w - pen);
-        if (columns > 0 && pen >= 0) {
+        const int columns = strip->advance(d);
+        if (pen >= 0) {
             batch.addQuad(nodeToWorld,
                 Rect((static_cast<float>(pen) + kNudge) / scale,
                     (static_cast<float>(h - top - rows) - kNudge) / scale,

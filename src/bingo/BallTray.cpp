@@ -16,12 +16,12 @@ constexpr float kMoveSeconds = 0.2f;
 constexpr float kMovedScale = 0.8f;
 const engine::Vec2 kEntry(55, 5);
 
-// The ball of a column of the card (B to O), by its picture.
+// A number's ball has the picture of its column of the card (B to O).
 constexpr int kNumbersPerColumn = 15;
 
-std::string frameName(int column)
+std::string ballPicture(int number)
 {
-    return "ball_" + std::to_string(column) + ".png";
+    return "ball_" + std::to_string((number - 1) / kNumbersPerColumn + 1) + ".png";
 }
 
 // Where a ball stands `place` steps from the newest (place 0 is the entry).
@@ -39,10 +39,6 @@ BallTray::BallTray(engine::Sprite& tray)
     }
     shown_.reserve(kBallsShown);
     prepareBalls();
-    // Every number a ball can carry is measured now, so its first call asks the font nothing.
-    for (int n = 1; n <= kHighestNumber; ++n) {
-        balls_[0].number->widthOf(std::to_string(n));
-    }
 }
 
 BallTray::Ball BallTray::makeBall(engine::Sprite& tray)
@@ -70,16 +66,16 @@ BallTray::Ball BallTray::makeBall(engine::Sprite& tray)
     return ball;
 }
 
-// Every ball, with each number it can carry, is made ready for the screen at the entry and moved
-// aside (where the places further right are whole pixels apart) when the round starts, rather than
-// when its first call rolls it in.
+// Every ball, with each number it can carry, is laid out (its width measured) and made ready for the
+// screen at the entry and moved aside (where the places further right are whole pixels apart) when
+// the round starts, rather than when its first call rolls it in.
 void BallTray::prepareBalls()
 {
     engine::Director& director = engine::Director::getInstance();
     Ball& ball = balls_[0];
     ball.sprite->setVisible(true);
     for (int number = 1; number <= kHighestNumber; ++number) {
-        ball.sprite->setFrameName(frameName((number - 1) / kNumbersPerColumn + 1));
+        ball.sprite->setFrameName(ballPicture(number));
         ball.number->setText(std::to_string(number));
         for (std::size_t place : { std::size_t { 0 }, std::size_t { 1 } }) {
             ball.sprite->setPosition(place == 0 ? kEntry : placeAt(place));
@@ -104,7 +100,7 @@ void BallTray::show(int number)
     Ball& ball = balls_[newest_];
     ball.sprite->stopAllActions();
     ball.number->stopAllActions();
-    ball.sprite->setFrameName(frameName((number - 1) / kNumbersPerColumn + 1));
+    ball.sprite->setFrameName(ballPicture(number));
     ball.sprite->setTag(number);
     ball.sprite->setPosition(kEntry);
     ball.sprite->setScale(0.5f);
